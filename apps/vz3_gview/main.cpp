@@ -1,0 +1,14 @@
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VZ3_GView"));
+    QMainWindow window;
+    window.setObjectName(QStringLiteral("frmGV_Main"));
+    window.setWindowTitle(QStringLiteral("VZ3 Graph Viewer EV2.0.0"));
+    window.resize(1024, 720);
+    window.show();
+    return app.exec();
+}

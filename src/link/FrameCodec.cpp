@@ -1,0 +1,189 @@
+#include "link/FrameCodec.h"
+
+namespace mdlVZ3 {
+namespace {
+
+char digit(int value)
+{
+    return char('0' + value);
+}
+
+void putTwoDigits(QByteArray& frame, int offset, int value)
+{
+    frame[offset] = digit(value / 10);
+    frame[offset + 1] = digit(value % 10);
+}
+
+void putFourDigits(QByteArray& frame, int offset, int value)
+{
+    frame[offset] = digit(value / 1000);
+    frame[offset + 1] = digit((value % 1000) / 100);
+    frame[offset + 2] = digit((value % 100) / 10);
+    frame[offset + 3] = digit(value % 10);
+}
+
+void putHeader(QByteArray& frame, int meter, const char* command)
+{
+    frame[0] = STX;
+    putTwoDigits(frame, 1, meter);
+    frame[3] = command[0];
+    frame[4] = command[1];
+    frame[5] = command[2];
+}
+
+void finish(QByteArray& frame, int checksumLength)
+{
+    if (checksumLength > 0)
+        AppendChecksum(frame);
+    frame[frame.size() - 2] = CR;
+    frame[frame.size() - 1] = LF;
+}
+
+int sumOfBody(const QByteArray& frame)
+{
+    int sum = 0;
+    for (qsizetype i = 1; i <= frame.size() - 5; ++i)
+        sum += static_cast<unsigned char>(frame[i]);
+    return sum % 256;
+}
+
+char hexDigit(int nibble)
+{
+    return "0123456789ABCDEF"[nibble & 0xF];
+}
+
+} // namespace
+
+QByteArray BuildReadFrame(int meter, const QList<int>& registers, int count, int checksumLength)
+{
+    const int c = checksumLength > 0 ? checksumLength : 0;
+    QByteArray frame(11 + 5 * count + c, '\0');
+    putHeader(frame, meter, "DRR");
+    frame[6] = ',';
+    putTwoDigits(frame, 7, count);
+    for (int k = 0; k < count; ++k) {
+        frame[9 + 5 * k] = ',';
+        putFourDigits(frame, 10 + 5 * k, registers.value(k));
+    }
+    finish(frame, c);
+    return frame;
+}
+
+QByteArray BuildWriteFrame(int meter, const QList<int>& registers, const QList<int>& values, int count,
+                           int checksumLength)
+{
+    const int c = checksumLength > 0 ? checksumLength : 0;
+    QByteArray frame(11 + 10 * count + c, '\0');
+    putHeader(frame, meter, "DWR");
+    frame[6] = ',';
+    putTwoDigits(frame, 7, count);
+    for (int k = 0; k < count; ++k) {
+        frame[9 + 10 * k] = ',';
+        putFourDigits(frame, 10 + 10 * k, registers.value(k));
+        frame[14 + 10 * k] = ',';
+        const QByteArray value = EncodeValue(values.value(k)).toLatin1();
+        for (int i = 0; i < 4; ++i)
+            frame[15 + 10 * k + i] = value[i];
+    }
+    finish(frame, c);
+    return frame;
+}
+
+QByteArray BuildIdentifyFrame(int meter, int checksumLength)
+{
+    const int c = checksumLength > 0 ? checksumLength : 0;
+    QByteArray frame(8 + c, '\0');
+    putHeader(frame, meter, "WHO");
+    finish(frame, c);
+    return frame;
+}
+
+void AppendChecksum(QByteArray& frame)
+{
+    if (frame.size() < 5)
+        return;
+    const int sum = sumOfBody(frame);
+    frame[frame.size() - 4] = hexDigit(sum >> 4);
+    frame[frame.size() - 3] = hexDigit(sum);
+}
+
+bool VerifyChecksum(const QByteArray& frame, int checksumLength)
+{
+    if (checksumLength <= 0)
+        return true;
+    const qsizetype l = frame.size();
+    if (l < 5)
+        return false;
+    return sumOfBody(frame) == HexDigitsValue(frame.mid(l - 4, 2));
+}
+
+QString EncodeValue(int value)
+{
+    qint64 v = value;
+    if (v < 0)
+        v += 65536;
+    QString text = QString::number(v, 16).toUpper();
+    if (text.size() < 4)
+        text = QString(4 - text.size(), u'0') + text;
+    return text.left(4);
+}
+
+qint64 HexDigitsValue(QStringView hex)
+{
+    qint64 value = 0;
+    for (QChar ch : hex) {
+        const char16_t c = ch.unicode();
+        int d = 0;
+        if (c >= u'A' && c <= u'F')
+            d = c - u'A' + 10;
+        else if (c >= u'0' && c <= u'9')
+            d = c - u'0';
+        value = static_cast<qint64>(static_cast<quint64>(value) * 16u + static_cast<quint64>(d));
+    }
+    return value;
+}
+
+qint64 HexDigitsValue(const QByteArray& hex)
+{
+    return HexDigitsValue(QString::fromLatin1(hex));
+}
+
+QString DecodeValue(QStringView hex)
+{
+    qint64 n = HexDigitsValue(hex);
+    if (!hex.isEmpty() && hex.front() == u'F')
+        n -= 65536;
+    return QString::number(n);
+}
+
+QString DecodeValue(const QByteArray& hex)
+{
+    return DecodeValue(QString::fromLatin1(hex));
+}
+
+int ReadReplyThreshold()
+{
+    return 1;
+}
+
+int WriteReplyThreshold(int checksumLength)
+{
+    return 11 + (checksumLength > 0 ? checksumLength : 0);
+}
+
+QByteArray ReplyValueField(const QByteArray& reply, int k, int checksumLength)
+{
+    const int c = checksumLength > 0 ? checksumLength : 0;
+    const qsizetype bodyEnd = reply.size() - 2 - c; // first byte of checksum or CR
+    const qsizetype first = ReplyValueOffset(k);
+    if (k < 0 || first + 4 > bodyEnd)
+        return {};
+    return reply.mid(first, 4);
+}
+
+QString ModelText(const QByteArray& identifyReply)
+{
+    return identifyReply.mid(16, 4) == "0033" ? QStringLiteral("VZ3-105") : QStringLiteral("VZ3-???");
+}
+
+} // namespace mdlVZ3

@@ -1,0 +1,42 @@
+#include "link/LinkSettings.h"
+
+#include "shared/NumberText.h"
+#include "shared/SettingsFile.h"
+
+#include <QDir>
+
+QString LinkSettings::PortSettingsText() const
+{
+    return Baudrate + u',' + ParityBit + u',' + DataBit + u',' + StopBit;
+}
+
+LinkSettings LoadLinkSettings(const QString& cfgDir)
+{
+    const auto lines = SettingsFile::readLines(QDir(cfgDir).filePath(QLatin1String(kCommCfgName)));
+    if (!lines || lines->size() < 7)
+        return {};
+    const QStringList& l = *lines;
+    return LinkSettings{l[0], l[1], l[2], l[3], l[4], l[5], l[6]};
+}
+
+bool SaveLinkSettings(const QString& cfgDir, const LinkSettings& s)
+{
+    return SettingsFile::writeLines(QDir(cfgDir).filePath(QLatin1String(kCommCfgName)),
+                                    {s.Port, s.Baudrate, s.ParityBit, s.DataBit, s.StopBit, s.Protocol,
+                                     s.RtsControl});
+}
+
+int PortNumber(const QString& portText)
+{
+    return NumberText::wholeNumber(QStringView(portText).mid(qMin<qsizetype>(3, portText.size())));
+}
+
+QString DevicePathForPort(const QString& portText)
+{
+    if (portText.startsWith(u'/'))
+        return portText;
+    const int n = PortNumber(portText);
+    if (n < 1)
+        return {};
+    return QStringLiteral("/dev/ttyS%1").arg(n - 1);
+}

@@ -1,0 +1,135 @@
+#include "link/QtSerialPortAdapter.h"
+
+#include "shared/NumberText.h"
+
+#include <QFileInfo>
+
+void ApplyPortSettingsText(QSerialPort& port, const QString& settingsText)
+{
+    const QStringList parts = settingsText.split(u',');
+    const int baud = NumberText::wholeNumber(parts.value(0));
+    if (baud > 0)
+        port.setBaudRate(baud);
+    const QString parity = parts.value(1).trimmed().toUpper();
+    if (parity == u"E")
+        port.setParity(QSerialPort::EvenParity);
+    else if (parity == u"O")
+        port.setParity(QSerialPort::OddParity);
+    else
+        port.setParity(QSerialPort::NoParity);
+    port.setDataBits(NumberText::wholeNumber(parts.value(2)) == 7 ? QSerialPort::Data7 : QSerialPort::Data8);
+    port.setStopBits(NumberText::wholeNumber(parts.value(3)) == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
+}
+
+QtSerialPortAdapter::QtSerialPortAdapter(QObject* parent) : SerialPort(parent)
+{
+    connect(&m_port, &QSerialPort::readyRead, this, &QtSerialPortAdapter::onReadyRead);
+    connect(&m_port, &QSerialPort::errorOccurred, this, &QtSerialPortAdapter::onError);
+}
+
+QtSerialPortAdapter::~QtSerialPortAdapter()
+{
+    // Closing here, not in QSerialPort's own destructor, keeps our error slot from running half-destroyed.
+    m_port.disconnect(this);
+    if (m_port.isOpen())
+        m_port.close();
+}
+
+SerialPort::OpenResult QtSerialPortAdapter::open(const QString& device, const QString& settingsText)
+{
+    if (m_port.isOpen())
+        m_port.close();
+    m_resourceErrorReported = false;
+    m_port.setPortName(device);
+    ApplyPortSettingsText(m_port, settingsText);
+    if (m_port.open(QIODevice::ReadWrite)) {
+        m_port.clearError();
+        return {};
+    }
+    OpenResult result;
+    result.message = m_port.errorString();
+    switch (m_port.error()) {
+    case QSerialPort::DeviceNotFoundError:
+        result.error = OpenError::NotFound;
+        break;
+    case QSerialPort::PermissionError:
+        // QSerialPort reports a port locked by another user of it as a permission error.
+        result.error = QFileInfo::exists(device) ? OpenError::InUse : OpenError::NotFound;
+        break;
+    default:
+        result.error = device.isEmpty() || !QFileInfo::exists(device) ? OpenError::NotFound : OpenError::Other;
+        break;
+    }
+    m_port.clearError();
+    return result;
+}
+
+void QtSerialPortAdapter::close()
+{
+    if (m_port.isOpen())
+        m_port.close();
+}
+
+bool QtSerialPortAdapter::isOpen() const
+{
+    return m_port.isOpen();
+}
+
+qint64 QtSerialPortAdapter::write(const QByteArray& bytes)
+{
+    return m_port.isOpen() ? m_port.write(bytes) : -1;
+}
+
+QByteArray QtSerialPortAdapter::readAll()
+{
+    return m_port.isOpen() ? m_port.readAll() : QByteArray();
+}
+
+void QtSerialPortAdapter::discardInput()
+{
+    if (!m_port.isOpen())
+        return;
+    m_port.readAll();
+    m_port.clear(QSerialPort::Input);
+}
+
+void QtSerialPortAdapter::setRts(bool on)
+{
+    if (m_port.isOpen())
+        m_port.setRequestToSend(on);
+}
+
+void QtSerialPortAdapter::setReceiveThreshold(int bytes)
+{
+    m_threshold = qMax(1, bytes);
+}
+
+void QtSerialPortAdapter::onReadyRead()
+{
+    if (m_port.bytesAvailable() >= m_threshold)
+        Q_EMIT dataArrived();
+}
+
+void QtSerialPortAdapter::onError(QSerialPort::SerialPortError error)
+{
+    switch (error) {
+    case QSerialPort::NoError:
+    case QSerialPort::UnsupportedOperationError: // a pty refuses parity and RTS
+        m_port.clearError();
+        return;
+    case QSerialPort::ResourceError: {
+        const QString message = m_port.errorString();
+        // Closing stops the read notifier that would otherwise repeat this error without end.
+        if (m_port.isOpen())
+            m_port.close();
+        m_port.clearError();
+        if (!m_resourceErrorReported) {
+            m_resourceErrorReported = true;
+            Q_EMIT resourceError(message);
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include "link/SerialPort.h"
+
+#include <QSerialPort>
+
+/// SerialPort over QSerialPort, with the Linux rules: a pty's refusals are not errors, and a
+/// resource error closes the port and is reported once.
+class QtSerialPortAdapter final : public SerialPort {
+    Q_OBJECT
+public:
+    explicit QtSerialPortAdapter(QObject* parent = nullptr);
+    ~QtSerialPortAdapter() override;
+
+    OpenResult open(const QString& device, const QString& settingsText) override;
+    void close() override;
+    bool isOpen() const override;
+    qint64 write(const QByteArray& bytes) override;
+    QByteArray readAll() override;
+    void discardInput() override;
+    void setRts(bool on) override;
+    void setReceiveThreshold(int bytes) override;
+
+private:
+    void onReadyRead();
+    void onError(QSerialPort::SerialPortError error);
+
+    QSerialPort m_port;
+    int m_threshold = 1;
+    bool m_resourceErrorReported = false;
+};
+
+/// Applies "baud,parity,data,stop" to a port; parts the port refuses are skipped.
+void ApplyPortSettingsText(QSerialPort& port, const QString& settingsText);

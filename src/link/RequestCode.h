@@ -1,0 +1,70 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+/// The scheduler's request selector and the registers each request reads or writes. Pure data.
+namespace RequestCode {
+
+inline constexpr int Identify = 1;
+inline constexpr int Monitor = 11;
+inline constexpr int ParamBlock1 = 21;
+inline constexpr int ParamBlock2 = 22;
+inline constexpr int ParamBlock3 = 23;
+inline constexpr int ParamBlock4 = 24;
+inline constexpr int WriteAlarm = 101;
+inline constexpr int WriteAutoTuning = 102;
+inline constexpr int WriteControl = 103;
+inline constexpr int WriteHeaterBreak = 104;
+inline constexpr int WriteInputType = 105;
+inline constexpr int WriteOutput = 106;
+inline constexpr int WritePid = 107;
+inline constexpr int WriteSetValues = 109;
+inline constexpr int WriteInputRange = 110;
+inline constexpr int WritePrinterKey = 120;
+inline constexpr int WriteClock = 121;
+inline constexpr int WriteOtherMeter = 220;
+
+enum class Kind { None, Identify, Read, Write };
+enum class Destination { Polled, Target, Handed };
+
+struct Entry {
+    Kind kind = Kind::None;
+    Destination destination = Destination::Polled;
+    /// The fixed register list; empty for identify and for the writes whose window gives the addresses.
+    QList<int> registers;
+    /// Number of registers a write with a window-given list sends.
+    int handedCount = 0;
+};
+
+/// The table entry of a code; Kind::None for any code outside the table.
+const Entry& entry(int code);
+/// The fixed register list of a code (empty when it has none).
+const QList<int>& registers(int code);
+
+/// The registers of parameter block 1..4 (codes 21..24), in read order.
+const QList<int>& parameterBlock(int block);
+/// The 19 live registers of the monitoring read, in read order.
+const QList<int>& monitoringRegisters();
+
+} // namespace RequestCode
+
+/// The scheduler's shared variables.
+struct PollState {
+    int CurrentCode = 0;
+    int PendingCode = 0;
+    int PollIndex = 0;
+    int NextIndex = 0;
+    int TargetMeter = 0;
+    int SelectedIndex = 0;
+    bool StopRequested = false;
+    bool Connected = false;
+    int TimeoutCount = 0;
+};
+
+/// The hand-off from a dialog to the scheduler: what to write, refilled for every request.
+struct WriteRequest {
+    QList<int> Addresses;
+    QList<int> Values;
+    QList<int> FollowUpValues; ///< registers 612..619, written by code 110
+    int Meter = 0;             ///< destination of code 220
+};

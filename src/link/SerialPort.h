@@ -1,0 +1,37 @@
+#pragma once
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+/// What the link needs of a serial port. The program binds it to QSerialPort; tests bind a scripted
+/// fake. It knows nothing of frames.
+class SerialPort : public QObject {
+    Q_OBJECT
+public:
+    enum class OpenError { None, NotFound, InUse, Other };
+    struct OpenResult {
+        OpenError error = OpenError::None;
+        QString message; ///< the port's own description of the failure
+        bool ok() const { return error == OpenError::None; }
+    };
+
+    using QObject::QObject;
+
+    /// Opens the device with a settings text "9600,N,8,1". Settings the device refuses (a pty
+    /// refuses parity) are not errors.
+    virtual OpenResult open(const QString& device, const QString& settingsText) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    virtual qint64 write(const QByteArray& bytes) = 0;
+    virtual QByteArray readAll() = 0;
+    virtual void discardInput() = 0;
+    virtual void setRts(bool on) = 0;
+    /// Number of buffered bytes at which dataArrived is raised.
+    virtual void setReceiveThreshold(int bytes) = 0;
+
+Q_SIGNALS:
+    /// At least the receive threshold of bytes is waiting.
+    void dataArrived();
+    /// The device went away (adapter unplugged, pty closed). Raised once; the port is closed by then.
+    void resourceError(const QString& message);
+};

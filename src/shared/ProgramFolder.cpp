@@ -1,0 +1,52 @@
+#include "shared/ProgramFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+namespace {
+
+bool canWriteIn(const QString& dir)
+{
+    if (!QDir().mkpath(dir))
+        return false;
+    // Permission bits lie for root and some file systems: only a real file proves it.
+    QTemporaryFile probe(dir + QStringLiteral("/.vz3-probe-XXXXXX"));
+    return probe.open();
+}
+
+} // namespace
+
+ProgramFolder ProgramFolder::forRunningProgram()
+{
+    return ProgramFolder(QCoreApplication::applicationDirPath(),
+                         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+}
+
+ProgramFolder::ProgramFolder(QString programDir, QString userConfigHome)
+    : m_programDir(std::move(programDir))
+    , m_userConfigHome(std::move(userConfigHome))
+{
+}
+
+QString ProgramFolder::cfgDir() const
+{
+    const QString beside = QDir(m_programDir).filePath(QStringLiteral("CFG"));
+    if (canWriteIn(beside))
+        return beside;
+    const QString fallback = QDir(m_userConfigHome).filePath(QStringLiteral("vz3/CFG"));
+    QDir().mkpath(fallback);
+    return fallback;
+}
+
+QString ProgramFolder::cfgFile(const QString& name) const
+{
+    return QDir(cfgDir()).filePath(name);
+}
+
+QString ProgramFolder::programFile(const QString& name) const
+{
+    return QDir(m_programDir).filePath(name);
+}

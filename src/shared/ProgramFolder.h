@@ -1,0 +1,25 @@
+#pragma once
+#include <QString>
+
+/// Where a program finds its settings: the CFG folder beside the executable, or the user's
+/// configuration folder when the program's own folder cannot be written. Knows no file names.
+class ProgramFolder {
+public:
+    /// Folders of the running program (the executable's folder and $XDG_CONFIG_HOME).
+    static ProgramFolder forRunningProgram();
+    /// Folders given explicitly (tests, tools).
+    ProgramFolder(QString programDir, QString userConfigHome);
+
+    QString programDir() const { return m_programDir; }
+    /// The CFG folder, created when missing: programDir/CFG when that can be written,
+    /// else userConfigHome/vz3/CFG.
+    QString cfgDir() const;
+    /// Path of a settings file in the CFG folder.
+    QString cfgFile(const QString& name) const;
+    /// Path of a file in the program folder itself.
+    QString programFile(const QString& name) const;
+
+private:
+    QString m_programDir;
+    QString m_userConfigHome;
+};
