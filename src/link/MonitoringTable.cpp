@@ -27,6 +27,8 @@ void MonitoringTable::setCell(int row, int column, const QString& text)
 bool MonitoringTable::StoreMonitoringReply(int rosterIndex, const QByteArray& reply, int checksumLength)
 {
     const int row = rosterIndex + 1;
+    if (row < 1 || row > m_rows.size())
+        return false;
     const int count = int(RequestCode::monitoringRegisters().size());
     for (int k = 1; k <= count; ++k) {
         const QByteArray field = mdlVZ3::ReplyValueField(reply, k - 1, checksumLength);
