@@ -113,10 +113,14 @@ void QtSerialPortAdapter::onReadyRead()
 void QtSerialPortAdapter::onError(QSerialPort::SerialPortError error)
 {
     switch (error) {
-    case QSerialPort::NoError:
+    case QSerialPort::NoError: // clearError() itself reports this
+        return;
     case QSerialPort::UnsupportedOperationError: // a pty refuses parity and RTS
         m_port.clearError();
         return;
+    // A closed pty answers every read with an error, and an unplugged adapter reports a resource
+    // error: both are permanent, and both repeat at the read notifier's pace until the port is closed.
+    case QSerialPort::ReadError:
     case QSerialPort::ResourceError: {
         const QString message = m_port.errorString();
         // Closing stops the read notifier that would otherwise repeat this error without end.

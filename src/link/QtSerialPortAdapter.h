@@ -4,7 +4,7 @@
 #include <QSerialPort>
 
 /// SerialPort over QSerialPort, with the Linux rules: a pty's refusals are not errors, and a
-/// resource error closes the port and is reported once.
+/// vanished device (resource or read error) closes the port and is reported once.
 class QtSerialPortAdapter final : public SerialPort {
     Q_OBJECT
 public:

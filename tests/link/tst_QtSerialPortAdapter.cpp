@@ -1,0 +1,131 @@
+#include "link/QtSerialPortAdapter.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+/// The master side of a pseudo-terminal; the adapter opens the slave path.
+class Pty {
+public:
+    Pty()
+    {
+        m_master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
+            qFatal("no pty");
+        m_slave = QString::fromLatin1(ptsname(m_master));
+        fcntl(m_master, F_SETFL, O_NONBLOCK);
+    }
+    ~Pty() { closeMaster(); }
+    QString slave() const { return m_slave; }
+    void write(const QByteArray& b) { QCOMPARE(::write(m_master, b.constData(), b.size()), ssize_t(b.size())); }
+    QByteArray read()
+    {
+        QByteArray all;
+        char buf[256];
+        for (int i = 0; i < 50; ++i) {
+            const ssize_t n = ::read(m_master, buf, sizeof buf);
+            if (n > 0)
+                all.append(buf, n);
+            else if (!all.isEmpty())
+                break;
+            else
+                QTest::qWait(10);
+        }
+        return all;
+    }
+    void closeMaster()
+    {
+        if (m_master >= 0)
+            ::close(m_master);
+        m_master = -1;
+    }
+
+private:
+    int m_master = -1;
+    QString m_slave;
+};
+
+} // namespace
+
+class tst_QtSerialPortAdapter : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void ptyOpensWithAnySettingsAndCarriesBytes()
+    {
+        Pty pty;
+        QtSerialPortAdapter port;
+        const auto result = port.open(pty.slave(), QStringLiteral("2400,E,7,2"));
+        QVERIFY2(result.ok(), qPrintable(result.message));
+        QVERIFY(port.isOpen());
+        port.setRts(true); // a pty has no RTS line: not an error
+        port.setRts(false);
+        QVERIFY(port.isOpen());
+        QCOMPARE(port.write(QByteArray("\x02" "01WHO\r\n")), 8);
+        QCOMPARE(pty.read(), QByteArray("\x02" "01WHO\r\n"));
+    }
+
+    void dataArrivesOnlyAtTheThreshold()
+    {
+        Pty pty;
+        QtSerialPortAdapter port;
+        QVERIFY(port.open(pty.slave(), QStringLiteral("9600,N,8,1")).ok());
+        QSignalSpy arrived(&port, &SerialPort::dataArrived);
+        port.setReceiveThreshold(11);
+        pty.write("\x02" "01DWR,OK");
+        QTest::qWait(100);
+        QCOMPARE(arrived.count(), 0);
+        pty.write("\r\n");
+        QTRY_VERIFY(arrived.count() >= 1);
+        QCOMPARE(port.readAll(), QByteArray("\x02" "01DWR,OK\r\n"));
+
+        port.setReceiveThreshold(1);
+        pty.write("x");
+        QTRY_VERIFY(arrived.count() >= 2);
+        port.discardInput();
+        QCOMPARE(port.readAll(), QByteArray());
+    }
+
+    void vanishedPtyIsReportedOnceAndClosesThePort()
+    {
+        Pty pty;
+        QtSerialPortAdapter port;
+        QVERIFY(port.open(pty.slave(), QStringLiteral("9600,N,8,1")).ok());
+        QSignalSpy gone(&port, &SerialPort::resourceError);
+        pty.closeMaster();
+        QTRY_COMPARE(gone.count(), 1);
+        QVERIFY(!port.isOpen());
+        // The read notifier must be quiet now: no further reports, no busy loop.
+        QTest::qWait(200);
+        QCOMPARE(gone.count(), 1);
+        QVERIFY(!gone.at(0).at(0).toString().isEmpty());
+    }
+
+    void openFailuresCarryThePortsOwnText()
+    {
+        QtSerialPortAdapter port;
+        const auto missing = port.open(QStringLiteral("/dev/ttyVZ3-no-such-port"), QStringLiteral("9600,N,8,1"));
+        QCOMPARE(missing.error, SerialPort::OpenError::NotFound);
+        QVERIFY(!missing.message.isEmpty());
+        QVERIFY(!port.isOpen());
+
+        Pty pty;
+        QtSerialPortAdapter first;
+        QVERIFY(first.open(pty.slave(), QStringLiteral("9600,N,8,1")).ok());
+        QtSerialPortAdapter second;
+        const auto busy = second.open(pty.slave(), QStringLiteral("9600,N,8,1"));
+        QCOMPARE(busy.error, SerialPort::OpenError::InUse);
+        QVERIFY(!busy.message.isEmpty());
+        first.close();
+        QVERIFY(second.open(pty.slave(), QStringLiteral("9600,N,8,1")).ok());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_QtSerialPortAdapter)
+#include "tst_QtSerialPortAdapter.moc"
