@@ -1,0 +1,180 @@
+#include "link/PollCycle.h"
+
+#include "link/FrameCodec.h"
+#include "link/LinkContext.h"
+
+namespace PollCycle {
+namespace {
+
+const QString kOk = QStringLiteral("OK");
+const QString kNg = QStringLiteral("NG");
+
+void setLinkState(LinkContext& context, const QString& state)
+{
+    const int row = context.poll.PollIndex + 1;
+    context.tables.status.setLinkState(row, state);
+    context.tables.monitoring.setExchangeState(row, state);
+}
+
+bool inRoster(const MeterRoster& roster, int index)
+{
+    return index >= 0 && index < roster.size();
+}
+
+/// A poll position for a new round: the first responding entry, or 0 when none is (never outside).
+int FirstResponding(const MeterRoster& roster)
+{
+    return qMax(0, NextRespondingIndex(roster, 0));
+}
+
+} // namespace
+
+int NextRosterIndex(const PollState& poll, const MeterRoster& roster)
+{
+    return poll.PollIndex + 1 <= roster.LastIndex() ? poll.PollIndex + 1 : 0;
+}
+
+int NextRespondingIndex(const MeterRoster& roster, int start)
+{
+    const int from = start >= 0 && start <= roster.LastIndex() ? start : 0;
+    for (int i = from; i <= roster.LastIndex(); ++i)
+        if (roster.Responding.value(i))
+            return i;
+    return -1;
+}
+
+Step AfterGoodFrame(LinkContext& context, const QByteArray& frame)
+{
+    PollState& poll = context.poll;
+    MeterRoster& roster = context.tables.roster;
+    const int c = context.settings.ChecksumLength();
+    Step step;
+
+    setLinkState(context, kOk);
+    context.tables.counters.increment(poll.PollIndex + 1, CounterTable::Ok);
+    poll.TimeoutCount = 0;
+
+    switch (poll.CurrentCode) {
+    case RequestCode::Identify: {
+        if (!inRoster(roster, poll.PollIndex))
+            break;
+        if (poll.TargetMeter == 0) {
+            poll.SelectedIndex = poll.PollIndex;
+            poll.TargetMeter = roster.Addresses[poll.PollIndex];
+            poll.Connected = true;
+            step.targetChosen = true;
+        }
+        step.modelRow = poll.PollIndex + 1;
+        context.tables.status.setModel(step.modelRow, mdlVZ3::ModelText(frame));
+        roster.Responding[poll.PollIndex] = true;
+        const int n = NextRosterIndex(poll, roster);
+        if (n != 0) {
+            poll.NextIndex = n;
+            poll.PollIndex = n;
+            poll.PendingCode = RequestCode::Identify;
+        } else {
+            step.message = QString();
+            step.goOnline = true;
+            poll.PollIndex = FirstResponding(roster);
+            poll.CurrentCode = RequestCode::ParamBlock1;
+        }
+        break;
+    }
+    case RequestCode::Monitor: {
+        if (!context.tables.monitoring.StoreMonitoringReply(poll.PollIndex, frame, c)) {
+            step.storeFailed = true;
+            break;
+        }
+        const int next = NextRespondingIndex(roster, poll.PollIndex + 1);
+        poll.PollIndex = next >= 0 ? next : FirstResponding(roster);
+        break;
+    }
+    case RequestCode::ParamBlock1:
+    case RequestCode::ParamBlock2:
+    case RequestCode::ParamBlock3:
+    case RequestCode::ParamBlock4:
+        if (!context.parameters.StoreParameterBlock(poll.CurrentCode - 20, frame, c)) {
+            step.storeFailed = true;
+            break;
+        }
+        if (++poll.CurrentCode > RequestCode::ParamBlock4) {
+            step.parameterReadComplete = context.ParameterWindowOpen;
+            poll.PollIndex = FirstResponding(roster);
+            poll.CurrentCode = RequestCode::Monitor;
+        }
+        break;
+    case RequestCode::WriteAlarm:
+    case RequestCode::WriteAutoTuning:
+    case RequestCode::WriteControl:
+    case RequestCode::WriteHeaterBreak:
+    case RequestCode::WriteOutput:
+    case RequestCode::WritePid:
+    case RequestCode::WriteSetValues:
+    case RequestCode::WriteInputRange:
+        poll.CurrentCode = RequestCode::ParamBlock1;
+        break;
+    case RequestCode::WriteInputType:
+        // The meter needs time to take the new input type before its range is written.
+        step.pauseBeforeNext = true;
+        poll.CurrentCode = RequestCode::WriteInputRange;
+        break;
+    case RequestCode::WritePrinterKey:
+    case RequestCode::WriteClock:
+    case RequestCode::WriteOtherMeter:
+        poll.CurrentCode = RequestCode::ParamBlock3;
+        break;
+    default:
+        break;
+    }
+    return step;
+}
+
+void AfterFailure(LinkContext& context, CounterTable::Counter counter)
+{
+    setLinkState(context, kNg);
+    context.tables.counters.increment(context.poll.PollIndex + 1, counter);
+}
+
+Step AfterTimeout(LinkContext& context)
+{
+    PollState& poll = context.poll;
+    MeterRoster& roster = context.tables.roster;
+    Step step;
+
+    setLinkState(context, kNg);
+    context.tables.counters.increment(poll.PollIndex + 1, CounterTable::TimeOver);
+    if (++poll.TimeoutCount < 3)
+        return step;
+    poll.TimeoutCount = 0;
+
+    if (poll.CurrentCode == RequestCode::Identify) {
+        if (inRoster(roster, poll.PollIndex)) {
+            step.message = kMessageCommunicationNg.arg(roster.Addresses[poll.PollIndex]);
+            roster.Responding[poll.PollIndex] = false;
+        }
+        const int n = NextRosterIndex(poll, roster);
+        poll.NextIndex = n;
+        if (n != 0) {
+            poll.PollIndex = n;
+            poll.PendingCode = RequestCode::Identify;
+        } else if (context.tables.status.countOk() == 0) {
+            step.closePort = true;
+        } else {
+            step.goOnline = true;
+            step.message = QString();
+            poll.PendingCode = RequestCode::ParamBlock1;
+            poll.PollIndex = FirstResponding(roster);
+        }
+        return step;
+    }
+    // A next index of 0 would mean "stay", so a wrap to the first entry moves the poll index itself:
+    // otherwise a silent last meter would be asked for ever and the others never again.
+    const int next = NextRespondingIndex(roster, poll.PollIndex + 1);
+    if (next >= 1)
+        poll.NextIndex = next;
+    else
+        poll.PollIndex = FirstResponding(roster);
+    return step;
+}
+
+} // namespace PollCycle

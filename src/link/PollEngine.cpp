@@ -1,0 +1,438 @@
+#include "link/PollEngine.h"
+
+#include "link/FrameCodec.h"
+#include "link/LinkContext.h"
+#include "link/PollCycle.h"
+#include "link/RequestFrame.h"
+#include "shared/Clock.h"
+#include "shared/NumberText.h"
+
+namespace {
+
+const QString kOpen = QStringLiteral("OPEN");
+const QString kClose = QStringLiteral("CLOSE");
+const QString kNoMeter = QStringLiteral("No usable meter in the roster");
+const QString kWriteIncomplete = QStringLiteral("Write request incomplete: not sent");
+const QString kPortLost = QStringLiteral("Port %1 lost: %2");
+
+} // namespace
+
+PollEngine::PollEngine(LinkContext& context, SerialPort& port, Clock& clock, QObject* parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_port(port)
+    , tmrSend(clock.createTimer(kSendMs, [this] { onSendTurn(); }))
+    , tmrRecvErr(clock.createTimer(kRecvTimeoutMs, [this] { onRecvTimeout(); }))
+    , tmrBall_Send(clock.createTimer(kLampMs, [this] {
+        tmrBall_Send->stop();
+        m_sendLit = false;
+        Q_EMIT sendLampChanged(false);
+    }))
+    , tmrBall_Recv(clock.createTimer(kLampMs, [this] {
+        tmrBall_Recv->stop();
+        m_recvLit = false;
+        Q_EMIT recvLampChanged(false);
+    }))
+    , m_settle(clock.createTimer(kSettleMs, [this] { onSettled(); }))
+    , m_pause(clock.createTimer(kInputTypePauseMs, [this] { onPauseEnded(); }))
+    , m_link(port, context.log, *tmrSend, *tmrRecvErr)
+{
+    connect(&m_port, &SerialPort::dataArrived, this, &PollEngine::onDataArrived);
+    connect(&m_port, &SerialPort::resourceError, this, &PollEngine::onResourceError);
+    connect(&m_context.log, &CommLog::activeRowChanged, this, &PollEngine::logChanged);
+    connect(&m_context.log, &CommLog::modelReset, this, &PollEngine::logChanged);
+    m_panels[PanelPortStatus] = kClose;
+    setLinkSettings(m_context.settings);
+}
+
+PollEngine::~PollEngine() = default;
+
+// ---- port command, closing ------------------------------------------------------------------
+
+void PollEngine::portCommand()
+{
+    if (m_menuCaption == kMenuOpen) {
+        openLink();
+        return;
+    }
+    m_context.poll.StopRequested = true;
+    // Once a meter has answered, the next turn or reply closes the link between two exchanges.
+    if (m_context.poll.Connected)
+        return;
+    ClosePort();
+    setCaptions(false);
+}
+
+void PollEngine::openLink()
+{
+    PollState& poll = m_context.poll;
+    setStatus(PanelMessage, kChecking);
+    setCaptions(true);
+    m_context.log.clear();
+    poll.StopRequested = false;
+    poll.Connected = false;
+    m_context.tables.status.clearLinkStates();
+
+    const SerialPort::OpenResult result = m_link.OpenPort(m_context.settings);
+    if (!result.ok()) {
+        setStatus(PanelMessage, result.message);
+        setCaptions(false);
+        return;
+    }
+    if (m_port.isOpen())
+        setStatus(PanelPortStatus, kOpen);
+    Q_EMIT trendResetRequested();
+
+    poll.TargetMeter = 0;
+    poll.PollIndex = 0;
+    poll.CurrentCode = RequestCode::Identify;
+    // Left over from the last link, these would send a stale write to meter 00 or drop a meter early.
+    poll.PendingCode = 0;
+    poll.NextIndex = 0;
+    poll.TimeoutCount = 0;
+    m_buffer.clear();
+    startSend();
+}
+
+void PollEngine::ClosePort()
+{
+    m_link.ClosePort();
+    m_deferredTurn = false;
+    stopRecvErr();
+    cancelWaits();
+    if (!m_port.isOpen()) {
+        setStatus(PanelPortStatus, kClose);
+        setCaptions(false);
+    }
+}
+
+void PollEngine::CloseLink()
+{
+    stopSend();
+    stopRecvErr();
+    cancelWaits();
+    if (m_port.isOpen())
+        m_port.close();
+    setCaptions(false);
+    setStatus(PanelPortStatus, kClose);
+    setOnline(false);
+    setStatus(PanelMessage, QString());
+}
+
+void PollEngine::onResourceError(const QString& message)
+{
+    if (m_menuCaption == kMenuOpen && !m_port.isOpen())
+        return;
+    CloseLink();
+    setStatus(PanelMessage, kPortLost.arg(m_context.settings.Port, message));
+}
+
+// ---- meter selection, roster, settings --------------------------------------------------------
+
+bool PollEngine::selectMeter(int row)
+{
+    PollState& poll = m_context.poll;
+    const MeterRoster& roster = m_context.tables.roster;
+    if (!poll.Connected || row < 1 || row > roster.size() || !roster.Responding[row - 1])
+        return false;
+    poll.SelectedIndex = row - 1;
+    poll.TargetMeter = NumberText::wholeNumber(m_context.tables.status.text(row, MeterStatusTable::ColAddress));
+    Q_EMIT selectedMeterChanged(poll.TargetMeter);
+    // During the identify pass the pass itself reads the target's blocks at its end; taking code 21
+    // now would cut the pass short and leave the remaining meters unasked.
+    const bool identifying = poll.CurrentCode == RequestCode::Identify || poll.PendingCode == RequestCode::Identify;
+    if (!identifying)
+        poll.PendingCode = RequestCode::ParamBlock1;
+    Q_EMIT trendRestartRequested();
+    return true;
+}
+
+void PollEngine::applyRosterChange(MeterRoster roster)
+{
+    const int target = m_context.poll.TargetMeter;
+    ApplyRosterChange(m_context.tables, m_context.poll, std::move(roster));
+    Q_EMIT rosterChanged();
+    if (m_context.poll.TargetMeter != target)
+        Q_EMIT selectedMeterChanged(m_context.poll.TargetMeter);
+}
+
+void PollEngine::setLinkSettings(const LinkSettings& settings)
+{
+    m_context.settings = settings;
+    setStatus(PanelPort, settings.Port);
+    setStatus(PanelPortSettings, settings.PortSettingsText());
+    setStatus(PanelProtocol, settings.Protocol);
+}
+
+// ---- scheduler turn ---------------------------------------------------------------------------
+
+void PollEngine::onSendTurn()
+{
+    if (busy()) {
+        m_deferredTurn = true;
+        return;
+    }
+    stopSend();
+    PollState& poll = m_context.poll;
+    if (poll.StopRequested) {
+        CloseLink();
+        return;
+    }
+    const MeterRoster& roster = m_context.tables.roster;
+    if (roster.isEmpty()) {
+        lightSendLamp();
+        CloseLink();
+        setStatus(PanelMessage, kNoMeter);
+        return;
+    }
+    if (poll.NextIndex >= 1) {
+        if (poll.NextIndex <= roster.LastIndex())
+            poll.PollIndex = poll.NextIndex;
+        poll.NextIndex = 0;
+    }
+    if (poll.PollIndex < 0 || poll.PollIndex > roster.LastIndex())
+        poll.PollIndex = 0;
+    const int polled = roster.Addresses[poll.PollIndex];
+    m_buffer.clear();
+    if (poll.PendingCode > 0) {
+        poll.CurrentCode = poll.PendingCode;
+        poll.PendingCode = 0;
+    }
+    lightSendLamp();
+
+    OutgoingRequest request = BuildRequestFrame(m_context, polled);
+    if (request.frame.isEmpty() && RequestCode::entry(poll.CurrentCode).kind == RequestCode::Kind::Write) {
+        // A write the window left unfinished is dropped; the meter's real values are read back instead.
+        setStatus(PanelMessage, kWriteIncomplete);
+        poll.CurrentCode = RequestCode::ParamBlock1;
+        request = BuildRequestFrame(m_context, polled);
+    }
+    if (request.frame.isEmpty())
+        return; // nothing to send for this code: polling halts
+    m_link.SendFrame(request.frame, request.replyThreshold, m_context.settings.rtsSwitching());
+}
+
+// ---- time-out -----------------------------------------------------------------------------------
+
+void PollEngine::onRecvTimeout()
+{
+    if (busy()) {
+        m_deferredTimeout = true;
+        return;
+    }
+    stopRecvErr();
+    const PollCycle::Step step = PollCycle::AfterTimeout(m_context);
+    Q_EMIT countersChanged();
+    apply(step);
+    if (step.closePort)
+        ClosePort();
+    startSend();
+}
+
+// ---- receive event --------------------------------------------------------------------------------
+
+void PollEngine::onDataArrived()
+{
+    // During a wait the bytes stay in the port; the settle's read takes them.
+    if (busy())
+        return;
+    if (!m_port.isOpen()) {
+        m_port.discardInput();
+        return;
+    }
+    lightRecvLamp();
+    m_settle->start();
+}
+
+void PollEngine::onSettled()
+{
+    m_chunk = m_port.readAll();
+    m_context.log.LogFrame(QStringLiteral("Recv"), m_chunk);
+    if (m_context.poll.StopRequested) {
+        CloseLink();
+        m_chunk.clear();
+        return;
+    }
+    m_chunkPos = 0;
+    m_answered = false;
+    scanChunk();
+}
+
+void PollEngine::scanChunk()
+{
+    while (m_chunkPos < m_chunk.size()) {
+        const char byte = m_chunk[m_chunkPos++];
+        if (m_answered) {
+            // The request on the line has its answer; a further frame in the same chunk answers
+            // nothing that was asked and must not be stored as the next request's reply.
+            m_buffer.keep(byte);
+            continue;
+        }
+        switch (m_buffer.push(byte)) {
+        case ReplyBuffer::Outcome::Collecting:
+            break;
+        case ReplyBuffer::Outcome::Refused:
+            failReply(CounterTable::Ng);
+            return;
+        case ReplyBuffer::Outcome::Frame:
+            stopRecvErr();
+            if (!handleFrame())
+                return;
+            break;
+        }
+    }
+    endEvent();
+}
+
+bool PollEngine::handleFrame()
+{
+    const QByteArray& frame = m_buffer.frame();
+    if (!mdlVZ3::VerifyChecksum(frame, m_context.settings.ChecksumLength())) {
+        failReply(CounterTable::SumError);
+        return false;
+    }
+    if (!frame.contains("OK")) {
+        failReply(CounterTable::Ng);
+        return false;
+    }
+    const PollCycle::Step step = PollCycle::AfterGoodFrame(m_context, frame);
+    Q_EMIT countersChanged();
+    apply(step);
+    if (step.storeFailed) {
+        m_port.discardInput();
+        if (m_context.poll.CurrentCode > 0)
+            startSend();
+        endEvent();
+        return false;
+    }
+    m_answered = true;
+    if (step.pauseBeforeNext) {
+        m_pause->start();
+        return false;
+    }
+    if (m_context.poll.CurrentCode > 0)
+        startSend();
+    return true;
+}
+
+void PollEngine::onPauseEnded()
+{
+    if (m_context.poll.CurrentCode > 0)
+        startSend();
+    scanChunk();
+}
+
+void PollEngine::failReply(int counter)
+{
+    PollCycle::AfterFailure(m_context, CounterTable::Counter(counter));
+    Q_EMIT countersChanged();
+    m_port.discardInput();
+    stopRecvErr();
+    startSend();
+    endEvent();
+}
+
+void PollEngine::endEvent()
+{
+    m_chunk.clear();
+    m_chunkPos = 0;
+    // What fell due during the wait runs now, in the order the waits kept it back.
+    if (m_deferredTimeout) {
+        m_deferredTimeout = false;
+        onRecvTimeout();
+    }
+    if (m_deferredTurn) {
+        m_deferredTurn = false;
+        onSendTurn();
+    }
+}
+
+void PollEngine::apply(const PollCycle::Step& step)
+{
+    if (step.targetChosen)
+        Q_EMIT selectedMeterChanged(m_context.poll.TargetMeter);
+    if (step.modelRow > 0)
+        Q_EMIT modelTextChanged(step.modelRow,
+                                m_context.tables.status.text(step.modelRow, MeterStatusTable::ColModel));
+    if (step.message)
+        setStatus(PanelMessage, *step.message);
+    if (step.goOnline)
+        setOnline(true);
+    if (step.parameterReadComplete)
+        Q_EMIT parameterReadComplete();
+}
+
+// ---- timers and indicators ------------------------------------------------------------------------
+
+bool PollEngine::busy() const
+{
+    return m_settle->isActive() || m_pause->isActive();
+}
+
+void PollEngine::startSend()
+{
+    // A turn that fell due during a wait runs when the wait is over; restarting would delay it.
+    if (!m_deferredTurn)
+        tmrSend->start();
+}
+
+void PollEngine::stopSend()
+{
+    tmrSend->stop();
+    m_deferredTurn = false;
+}
+
+void PollEngine::stopRecvErr()
+{
+    tmrRecvErr->stop();
+    m_deferredTimeout = false;
+}
+
+void PollEngine::cancelWaits()
+{
+    // A closed link has no reply to settle and no write to continue; a new link starts clean.
+    m_settle->stop();
+    m_pause->stop();
+    m_chunk.clear();
+    m_chunkPos = 0;
+}
+
+void PollEngine::setStatus(int panel, const QString& text)
+{
+    if (panel < PanelPort || panel > PanelProtocol)
+        return;
+    m_panels[panel] = text;
+    Q_EMIT statusPanelChanged(panel, text);
+}
+
+QString PollEngine::statusPanel(int panel) const
+{
+    return panel >= PanelPort && panel <= PanelProtocol ? m_panels[panel] : QString();
+}
+
+void PollEngine::setCaptions(bool linkOpen)
+{
+    m_menuCaption = linkOpen ? kMenuClose : kMenuOpen;
+    m_buttonCaption = linkOpen ? kButtonClose : kButtonOpen;
+    Q_EMIT portCaptionsChanged(m_menuCaption, m_buttonCaption);
+}
+
+void PollEngine::setOnline(bool online)
+{
+    m_online = online;
+    Q_EMIT SetOnline(online);
+}
+
+void PollEngine::lightSendLamp()
+{
+    m_sendLit = true;
+    Q_EMIT sendLampChanged(true);
+    tmrBall_Send->start();
+}
+
+void PollEngine::lightRecvLamp()
+{
+    m_recvLit = true;
+    Q_EMIT recvLampChanged(true);
+    tmrBall_Recv->start();
+}

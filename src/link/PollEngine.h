@@ -1,0 +1,137 @@
+#pragma once
+#include "link/LinkPort.h"
+#include "link/ReplyBuffer.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class Clock;
+class Timer;
+struct LinkContext;
+struct LinkSettings;
+struct MeterRoster;
+namespace PollCycle {
+struct Step;
+}
+
+/// The link's main loop: scheduler turns, the receive event with its settle wait, the reply time-out,
+/// the identify pass, the port command and the activity lamps, on an injected clock and port. It tells
+/// the windows what to show through signals and must not know any window.
+class PollEngine final : public QObject {
+    Q_OBJECT
+public:
+    enum StatusPanel { PanelPort = 1, PanelPortSettings = 2, PanelPortStatus = 3, PanelMessage = 4, PanelProtocol = 5 };
+    static constexpr int kSendMs = 50;
+    static constexpr int kRecvTimeoutMs = 500;
+    static constexpr int kSettleMs = 150;
+    static constexpr int kInputTypePauseMs = 2000;
+    static constexpr int kLampMs = 250;
+
+    static inline const QString kMenuOpen = QStringLiteral("Port &Open");
+    static inline const QString kMenuClose = QStringLiteral("Port &Close");
+    static inline const QString kButtonOpen = QStringLiteral("Port Open");
+    static inline const QString kButtonClose = QStringLiteral("Port Close");
+    static inline const QString kChecking = QStringLiteral("Checking ... (Connect status)");
+
+    PollEngine(LinkContext& context, SerialPort& port, Clock& clock, QObject* parent = nullptr);
+    ~PollEngine() override;
+
+    LinkContext& context() { return m_context; }
+
+    /// The port command: opens the link and starts the identify pass, or asks the link to close.
+    void portCommand();
+    /// Closes the port and switches the windows offline.
+    void CloseLink();
+    /// Stops polling and closes the port (shutdown; no meter answered).
+    void ClosePort();
+    /// A click on data row row of the status grid. False when the click is ignored.
+    bool selectMeter(int row);
+    /// The roster dialog's apply step.
+    void applyRosterChange(MeterRoster roster);
+    /// New link settings (start-up, port set-up): panels 1, 2 and 5 follow.
+    void setLinkSettings(const LinkSettings& settings);
+
+    QString statusPanel(int panel) const;
+    QString menuCaption() const { return m_menuCaption; }
+    QString buttonCaption() const { return m_buttonCaption; }
+    bool online() const { return m_online; }
+    bool sendLampLit() const { return m_sendLit; }
+    bool recvLampLit() const { return m_recvLit; }
+    const ReplyBuffer& replyBuffer() const { return m_buffer; }
+
+Q_SIGNALS:
+    /// The main window switches between link down and link up.
+    void SetOnline(bool online);
+    void statusPanelChanged(int panel, const QString& text);
+    /// Captions of the port command: the menu item's and the side button's.
+    void portCaptionsChanged(const QString& menuCaption, const QString& buttonCaption);
+    void sendLampChanged(bool lit);
+    void recvLampChanged(bool lit);
+    /// The selected meter's address (lblMC_No).
+    void selectedMeterChanged(int address);
+    /// The model text of status row row was written.
+    void modelTextChanged(int row, const QString& model);
+    /// The four parameter blocks were stored while the parameter window is open.
+    void parameterReadComplete();
+    void countersChanged();
+    void logChanged();
+    /// The port was opened: stop the trend chart and reset its and the log writer's last times.
+    void trendResetRequested();
+    /// A meter was selected: restart the trend chart.
+    void trendRestartRequested();
+    /// The roster and the per-meter tables were replaced.
+    void rosterChanged();
+
+private:
+    void openLink();
+    void onSendTurn();
+    void onRecvTimeout();
+    void onDataArrived();
+    void onSettled();
+    void onPauseEnded();
+    void onResourceError(const QString& message);
+
+    /// Goes on through the chunk read by the settle; stops at a failure or a pause.
+    void scanChunk();
+    /// False when the event has to end here (a failure, a short reply or a pause).
+    bool handleFrame();
+    void failReply(int counter);
+    void endEvent();
+    void apply(const PollCycle::Step& step);
+
+    void startSend();
+    void stopSend();
+    void stopRecvErr();
+    void cancelWaits();
+    bool busy() const;
+    void setStatus(int panel, const QString& text);
+    void setCaptions(bool linkOpen);
+    void setOnline(bool online);
+    void lightSendLamp();
+    void lightRecvLamp();
+
+    LinkContext& m_context;
+    SerialPort& m_port;
+    std::unique_ptr<Timer> tmrSend;
+    std::unique_ptr<Timer> tmrRecvErr;
+    std::unique_ptr<Timer> tmrBall_Send;
+    std::unique_ptr<Timer> tmrBall_Recv;
+    std::unique_ptr<Timer> m_settle;
+    std::unique_ptr<Timer> m_pause;
+    LinkPort m_link;
+    ReplyBuffer m_buffer;
+
+    QByteArray m_chunk;
+    int m_chunkPos = 0;
+    bool m_answered = false;      ///< this chunk already answered the request on the line
+    bool m_deferredTurn = false;  ///< tmrSend fell due during a wait
+    bool m_deferredTimeout = false; ///< tmrRecvErr fell due during a wait
+
+    QString m_panels[6];
+    QString m_menuCaption = kMenuOpen;
+    QString m_buttonCaption = kButtonOpen;
+    bool m_online = false;
+    bool m_sendLit = false;
+    bool m_recvLit = false;
+};

@@ -1,0 +1,63 @@
+#include "link/RequestFrame.h"
+
+#include "link/FrameCodec.h"
+#include "link/LinkContext.h"
+
+namespace {
+
+bool validMeter(int address)
+{
+    return address >= 1 && address <= 99;
+}
+
+} // namespace
+
+OutgoingRequest BuildRequestFrame(LinkContext& context, int polledAddress)
+{
+    const int code = context.poll.CurrentCode;
+    const RequestCode::Entry& entry = RequestCode::entry(code);
+    const int c = context.settings.ChecksumLength();
+    WriteRequest& w = context.write;
+
+    OutgoingRequest out;
+    switch (entry.destination) {
+    case RequestCode::Destination::Polled:
+        out.meter = polledAddress;
+        break;
+    case RequestCode::Destination::Target:
+        out.meter = context.poll.TargetMeter;
+        break;
+    case RequestCode::Destination::Handed:
+        out.meter = w.Meter;
+        break;
+    }
+    if (entry.kind == RequestCode::Kind::None || !validMeter(out.meter))
+        return {};
+
+    switch (entry.kind) {
+    case RequestCode::Kind::None:
+        return {};
+    case RequestCode::Kind::Identify:
+        out.frame = mdlVZ3::BuildIdentifyFrame(out.meter, c);
+        out.replyThreshold = mdlVZ3::ReadReplyThreshold();
+        return out;
+    case RequestCode::Kind::Read:
+        w.Addresses = entry.registers;
+        out.frame = mdlVZ3::BuildReadFrame(out.meter, w.Addresses, int(w.Addresses.size()), c);
+        out.replyThreshold = mdlVZ3::ReadReplyThreshold();
+        return out;
+    case RequestCode::Kind::Write: {
+        if (!entry.registers.isEmpty())
+            w.Addresses = entry.registers;
+        const int n = entry.registers.isEmpty() ? entry.handedCount : int(entry.registers.size());
+        const QList<int>& values = code == RequestCode::WriteInputRange ? w.FollowUpValues : w.Values;
+        // A window that left a list short would make the frame read past it: such a write is not sent.
+        if (w.Addresses.size() < n || values.size() < n)
+            return {};
+        out.frame = mdlVZ3::BuildWriteFrame(out.meter, w.Addresses, values, n, c);
+        out.replyThreshold = mdlVZ3::WriteReplyThreshold(c);
+        return out;
+    }
+    }
+    return {};
+}
