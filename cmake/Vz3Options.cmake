@@ -27,3 +27,8 @@ function(vz3_ui_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC Qt6::Widgets ${A_LIBS})
 endfunction()
+
+# The fuzz build instruments every library for coverage; only the fuzz targets link the fuzzer's main.
+if(VZ3_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

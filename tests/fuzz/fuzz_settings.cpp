@@ -1,0 +1,34 @@
+// Settings files come from disk and may hold anything: every reader must end with defaults or values,
+// never read outside a buffer.
+#include "link/LinkSettings.h"
+#include "link/MeterRoster.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static QTemporaryDir dir;
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    for (const char* name : {kCommCfgName, kSetEnvName}) {
+        QFile f(QDir(dir.path()).filePath(QLatin1String(name)));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        f.write(bytes);
+    }
+    const LinkSettings s = LoadLinkSettings(dir.path());
+    (void)s.ChecksumLength();
+    (void)DevicePathForPort(s.Port);
+    const MeterRoster r = LoadRoster(dir.path());
+    if (r.size() > kMaxMeters || r.Descriptions.size() != r.Addresses.size())
+        __builtin_trap();
+    for (int a : r.Addresses)
+        if (a < 1 || a > kMaxMeters)
+            __builtin_trap();
+    (void)RosterFromRows(ReadRosterRows(dir.path()));
+    return 0;
+}
