@@ -61,7 +61,7 @@ struct Profile {
 const Profile kProfiles[MeterModel::kProfileCount] = {
     {3, 0, 1, 150.0, 200.0, 250.0, 170.0, 50.0, 0.5},   // J thermocouple, 0.1 °C
     {7, 0, 0, 600, 800, 1000, 650, 200, 2},              // B thermocouple, 1 °C
-    {30, 0, 2, 40.00, 60.00, 80.00, 50.00, 10.00, 0.10}, // 1-5 V, scale 0.00 .. 100.00
+    {30, 0, 2, 40.00, 55.00, 70.00, 50.00, 10.00, 0.10}, // 1-5 V, scale 0.00 .. 100.00
     {20, 1, 1, 300.0, 350.0, 400.0, 330.0, 150.0, 1.0},  // KSPt100 in °F, 0.1 °F
 };
 
@@ -346,8 +346,11 @@ void MeterModel::stepOnce(double dt)
 
     // The controller sees the process without noise, so D does not amplify it.
     const double error = setValue() - m_pv;
-    const double derivative = (m_pv - m_lastPv) / dt;
+    // Derivative through a lag of D/8, as controllers do: unfiltered, D rings the loop at this step.
+    const double lag = std::max(derivativeSeconds / 8, 1.0);
+    m_derivative += ((m_pv - m_lastPv) / dt - m_derivative) * dt / (lag + dt);
     m_lastPv = m_pv;
+    const double derivative = m_derivative;
     double mv = gain * (error - derivativeSeconds * derivative) + (integralSeconds > 0 ? m_integral : manualReset);
     const bool saturatedHigh = mv >= outHigh && error > 0;
     const bool saturatedLow = mv <= outLow && error < 0;

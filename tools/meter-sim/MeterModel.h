@@ -59,6 +59,7 @@ private:
     double m_shownPv = 0; ///< what the meter measures: the process plus a little noise
     double m_mv = 0;      ///< percent
     double m_integral = 0;
+    double m_derivative = 0; ///< filtered rate of change of the process, units per second
     double m_lastPv = 0;
     double m_atSeconds = 0;
     int m_alarmBits = 0;
