@@ -1,0 +1,35 @@
+#include "shell/LockSettings.h"
+
+#include "shared/ProgramFolder.h"
+#include "shared/SettingsFile.h"
+#include "shell/PasswordHash.h"
+
+#include <QFileInfo>
+
+LockSettings LoadLockSettings(const QString& path)
+{
+    LockSettings settings;
+    const auto lines = SettingsFile::readLines(path);
+    if (!lines)
+        return settings;
+    for (const QString& line : *lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        const QStringView key = QStringView(line).left(eq).trimmed();
+        const QString value = line.mid(eq + 1);
+        if (key == u"DefaultPassword")
+            settings.DefaultPassword = value;
+        else if (key == u"MasterPasswordHash" && PasswordHash::parse(value))
+            settings.MasterPasswordHash = value;
+    }
+    return settings;
+}
+
+QString lockSettingsPath(const ProgramFolder& folder)
+{
+    const QString inUse = folder.cfgFile(QString::fromLatin1(kLockCfgName));
+    if (QFileInfo::exists(inUse))
+        return inUse;
+    return folder.programFile(QStringLiteral("CFG/") + QString::fromLatin1(kLockCfgName));
+}
