@@ -1,0 +1,53 @@
+#pragma once
+#include "monitor/MainViewReading.h"
+
+#include <QList>
+#include <QWidget>
+
+class Lamp;
+class QLabel;
+class QPushButton;
+
+/// The big single-meter display: PV and SV with their unit, MV, the lamps, the printer keys and the
+/// print speed. It shows a MainViewReading and reports clicks; it never reads the meter data itself.
+class MeterViewPanel final : public QWidget {
+    Q_OBJECT
+public:
+    enum PrinterKey { KeyPrint, KeyText, KeyList, KeyFeed, KeyZoom };
+
+    explicit MeterViewPanel(QWidget* parent = nullptr);
+
+    /// One refresh: PV and SV captions are rewritten only when their text changes.
+    void apply(const MainViewReading& reading);
+
+    QString pvCaption() const;
+    QString svCaption() const;
+    QString mvCaption() const;
+    QString unitCaption() const;
+    QString speedCaption() const;
+    bool lampLit(const QString& caption) const;
+    bool keyActive(PrinterKey key) const;
+    /// How often the PV and SV captions were assigned (they must not flicker).
+    int bigCaptionWrites() const { return m_bigWrites; }
+
+Q_SIGNALS:
+    void printerKeyClicked(int key);
+    void speedClicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setKey(PrinterKey key, bool active);
+    void setBigCaption(QLabel* label, const QString& text);
+
+    QLabel* lblPV;
+    QLabel* lblSV;
+    QLabel* lblMV;
+    QLabel* lblUnit[2];
+    QLabel* lblSPD;
+    QList<Lamp*> m_lamps;
+    QPushButton* btnPrint[5];
+    bool m_keyActive[5] = {};
+    int m_bigWrites = 0;
+};

@@ -1,0 +1,123 @@
+#include "monitor/ui/TrendPanel.h"
+
+#include "shared/NumberText.h"
+#include "shared/chart/Chart.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TrendPanel::TrendPanel(QWidget* parent) : QWidget(parent)
+{
+    Chart1 = new Chart(this);
+    Chart1->setObjectName(QStringLiteral("Chart1"));
+    Chart1->setBackgroundColor(QApplication::palette().color(QPalette::Button));
+    const QStringList legends{"SV", "PV", "MV"};
+    const QList<QColor> colours{QColor(0x1F, 0x77, 0xB4), QColor(0xD6, 0x27, 0x28), QColor(0x2C, 0xA0, 0x2C)};
+    for (int s = 0; s < 3; ++s) {
+        Chart1->setSeriesLegend(s, legends[s]);
+        Chart1->setSeriesColor(s, colours[s]);
+        Chart1->setSeriesLineWidth(s, 2);
+    }
+    Chart1->setSeriesOnSecondary(2, true);
+    Chart1->setAxisRange(ChartAxisId::Primary, 0, 100);
+    Chart1->setAxisDecimals(ChartAxisId::Primary, 0);
+    Chart1->setAxisTitle(ChartAxisId::Primary, QStringLiteral("Temp"));
+    Chart1->setAxisRange(ChartAxisId::Secondary, 0, 100);
+    Chart1->setAxisDecimals(ChartAxisId::Secondary, 1);
+    Chart1->setAxisTitle(ChartAxisId::Secondary, QStringLiteral("MV"));
+    Chart1->setAxisTitle(ChartAxisId::X, QStringLiteral("Time"));
+    Chart1->set3D(true);
+    Chart1->setMinimumHeight(220);
+
+    btnStart = new QPushButton(QStringLiteral("&Start Graph"), this);
+    btnStart->setObjectName(QStringLiteral("btnStart"));
+    connect(btnStart, &QPushButton::clicked, this, &TrendPanel::startStopClicked);
+
+    chb3D = new QCheckBox(QStringLiteral("3D"), this);
+    chb3D->setObjectName(QStringLiteral("chb3D"));
+    chb3D->setChecked(true);
+    connect(chb3D, &QCheckBox::toggled, Chart1, &Chart::set3D);
+
+    txtGrpInterval = new QLineEdit(QStringLiteral("5"), this);
+    txtGrpInterval->setObjectName(QStringLiteral("txtGrpInterval"));
+    txtGrpInterval->setMaximumWidth(48);
+    txtGrpInterval->setAlignment(Qt::AlignRight);
+    connect(txtGrpInterval, &QLineEdit::textEdited, this, &TrendPanel::clampInterval);
+    connect(txtGrpInterval, &QLineEdit::editingFinished, this, [this] {
+        clampInterval();
+        Q_EMIT intervalConfirmed(intervalSeconds());
+    });
+
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(btnStart);
+    controls->addSpacing(12);
+    controls->addWidget(chb3D);
+    controls->addSpacing(12);
+    controls->addWidget(new QLabel(QStringLiteral("Interval"), this));
+    controls->addWidget(txtGrpInterval);
+    controls->addWidget(new QLabel(QStringLiteral("sec"), this));
+    controls->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Chart1, 1);
+    layout->addLayout(controls);
+    ResetChart();
+}
+
+void TrendPanel::clampInterval()
+{
+    const QString clamped = QString::number(ClampGraphInterval(NumberText::wholeNumber(txtGrpInterval->text())));
+    if (txtGrpInterval->text() != clamped)
+        txtGrpInterval->setText(clamped);
+}
+
+int TrendPanel::intervalSeconds() const
+{
+    return ClampGraphInterval(NumberText::wholeNumber(txtGrpInterval->text()));
+}
+
+bool TrendPanel::threeD() const
+{
+    return chb3D->isChecked();
+}
+
+void TrendPanel::setRunning(bool running)
+{
+    btnStart->setText(running ? QStringLiteral("&Stop") : QStringLiteral("&Start Graph"));
+}
+
+void TrendPanel::ResetChart()
+{
+    ChartData data;
+    data.values.assign(3, std::vector<double>(10, kNoValue));
+    for (int k = 0; k < 10; ++k) {
+        data.x.push_back(k);
+        data.labels.append(QString());
+    }
+    Chart1->setData(std::move(data));
+    Chart1->setAxisRange(ChartAxisId::X, 0, 10);
+}
+
+void TrendPanel::showSamples(const QList<TrendSampler::Sample>& buffer)
+{
+    ChartData data;
+    const auto n = buffer.size();
+    data.values.assign(3, std::vector<double>(size_t(n)));
+    data.x.resize(size_t(n));
+    for (qsizetype k = 0; k < n; ++k) {
+        data.values[0][size_t(k)] = buffer[k].sv;
+        data.values[1][size_t(k)] = buffer[k].pv;
+        data.values[2][size_t(k)] = buffer[k].mv;
+        data.x[size_t(k)] = double(k);
+        data.labels.append(buffer[k].time);
+    }
+    Chart1->setData(std::move(data));
+    Chart1->setAxisRange(ChartAxisId::X, 0, qMax<double>(1, double(n - 1)));
+}
