@@ -1,0 +1,80 @@
+#include "logging/DataFile.h"
+
+#include "link/MeterDecimals.h"
+#include "link/MonitoringTable.h"
+#include "logging/LogSettings.h"
+#include "shared/NumberText.h"
+
+#include <QFile>
+
+namespace DataFile {
+namespace {
+
+// At least two digits with the sign in front ("-05"), as the day-change rule compares texts.
+QString twoDigits(qint64 n)
+{
+    const QString digits = QString::number(n < 0 ? -n : n).rightJustified(2, u'0');
+    return n < 0 ? u'-' + digits : digits;
+}
+
+double cellNumber(const MonitoringTable& table, int row, int column)
+{
+    return NumberText::leadingNumber(table.cell(row, column));
+}
+
+} // namespace
+
+QDate FileDate(const LogSettings& settings, const QDateTime& now)
+{
+    const QDate today = now.date();
+    const QString dayChange = today.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + twoDigits(settings.DayStartHour)
+                              + u':' + twoDigits(settings.DayStartMinute) + QStringLiteral(":00");
+    const QString current = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return current < dayChange ? today.addDays(-1) : today;
+}
+
+QString DataFileName(const LogSettings& settings, int address, const QDateTime& now)
+{
+    QString name = settings.SaveFolder + u'/' + settings.FileName + u'_' + twoDigits(address);
+    if (settings.SaveByDay)
+        name += u'_' + FileDate(settings, now).toString(QStringLiteral("yyyyMMdd"));
+    return name + QStringLiteral(".DAT");
+}
+
+QByteArray DataLine(const MonitoringTable& table, int row, const QDateTime& now)
+{
+    const int d = mdlVZ3::DecimalPlaces(NumberText::wholeNumber(table.cell(row, MonitoringTable::ColInp)),
+                                        NumberText::wholeNumber(table.cell(row, MonitoringTable::ColUnit)),
+                                        NumberText::wholeNumber(table.cell(row, MonitoringTable::ColDpp)));
+    const QString line = now.toString(QStringLiteral("yyyy-MM-dd\tHH:mm:ss")) + u'\t'
+                         + mdlVZ3::ScaledValueText(cellNumber(table, row, MonitoringTable::ColNsv), d) + u'\t'
+                         + mdlVZ3::ScaledValueText(cellNumber(table, row, MonitoringTable::ColNpv), d) + u'\t'
+                         + mdlVZ3::ScaledValueText(cellNumber(table, row, MonitoringTable::ColMvout), 1)
+                         + QStringLiteral("\r\n");
+    return line.toLatin1();
+}
+
+bool AppendWhole(QFile& file, const QByteArray& bytes)
+{
+    // Unbuffered: the line goes to the file in this one write, not in a later flush that could
+    // fail half-way after we have looked.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return false;
+    const qint64 before = file.size();
+    const qint64 written = file.write(bytes);
+    const bool ok = written == bytes.size();
+    // A failed write may still have put part of the line on disk; a half line would read back as
+    // a wrong value.
+    if (!ok && file.size() != before)
+        file.resize(before);
+    file.close();
+    return ok;
+}
+
+bool WriteDataLine(const QString& path, const MonitoringTable& table, int row, const QDateTime& now)
+{
+    QFile file(path);
+    return AppendWhole(file, DataLine(table, row, now));
+}
+
+} // namespace DataFile

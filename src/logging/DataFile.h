@@ -1,0 +1,33 @@
+#pragma once
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+class QFile;
+class MonitoringTable;
+struct LogSettings;
+
+/// The data file format: names, the text of one line and appending it whole. Knows nothing of
+/// timing, the roster or the link state.
+namespace DataFile {
+
+/// The date that names a daily file: yesterday while now sorts before today's day-change time.
+QDate FileDate(const LogSettings& settings, const QDateTime& now);
+
+/// Folder, "/", file name, "_", two-digit address, with daily files "_" and the file date, ".DAT".
+/// Folder and file name are used exactly as stored.
+QString DataFileName(const LogSettings& settings, int address, const QDateTime& now);
+
+/// "YYYY-MM-DD TAB HH:MM:SS TAB SV TAB PV TAB MV CR LF" for a monitoring row: SV and PV with the
+/// row's own decimals, MV in tenths with one decimal; a non-numeric cell counts as 0.
+QByteArray DataLine(const MonitoringTable& table, int row, const QDateTime& now);
+
+/// Appends bytes to the file with one write call, creating the file when missing. On a short or
+/// failed write the file is cut back to its size before, so no half line is left. The file is
+/// closed on every path. False when the line is not in the file.
+bool AppendWhole(QFile& file, const QByteArray& bytes);
+
+/// AppendWhole of DataLine to the file at path.
+bool WriteDataLine(const QString& path, const MonitoringTable& table, int row, const QDateTime& now);
+
+} // namespace DataFile

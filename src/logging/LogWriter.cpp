@@ -1,0 +1,58 @@
+#include "logging/LogWriter.h"
+
+#include "link/MeterRoster.h"
+#include "link/MeterStatusTable.h"
+#include "link/MonitoringTable.h"
+#include "logging/DataFile.h"
+#include "logging/LogSettings.h"
+#include "shared/Clock.h"
+
+LogWriter::LogWriter(const Clock& clock)
+    : m_clock(clock)
+{
+}
+
+bool LogWriter::StartStopSave(bool locked, bool portOpen)
+{
+    if (locked || !portOpen)
+        return false;
+    m_savingActive = !m_savingActive;
+    return true;
+}
+
+SaveTickResult LogWriter::SaveTick(const SaveSources& in)
+{
+    SaveTickResult result;
+    if (!in.settings.savingAllowed() || !m_savingActive)
+        return result;
+
+    const QDateTime now = m_clock.now();
+    const qint64 intervalMs = in.settings.intervalSeconds() * 1000;
+    // A save point in the future means the clock was set back; waiting for it would silence the
+    // log for as long as the clock moved, so start again from now.
+    if (m_lastSaveTime.isValid() && now < m_lastSaveTime)
+        m_lastSaveTime = {};
+    if (m_lastSaveTime.isValid() && m_lastSaveTime.msecsTo(now) < intervalMs)
+        return result;
+
+    // Fixed steps, one per tick: the cadence does not drift with the tick's lateness, and after a
+    // pause later ticks keep writing until the save point has caught up.
+    m_lastSaveTime = m_lastSaveTime.isValid() ? m_lastSaveTime.addMSecs(intervalMs) : now;
+    result.savePoint = true;
+    if (!in.portOpen)
+        return result;
+
+    for (int i = 0; i <= in.roster.LastIndex(); ++i) {
+        const int row = i + 1;
+        if (i >= in.roster.Responding.size() || !in.roster.Responding[i])
+            continue;
+        if (in.status.text(row, MeterStatusTable::ColComState) != QLatin1String("OK"))
+            continue;
+        const QString path = DataFile::DataFileName(in.settings, in.roster.Addresses[i], now);
+        if (DataFile::WriteDataLine(path, in.monitoring, row, now))
+            ++result.linesWritten;
+        else
+            ++result.linesFailed;
+    }
+    return result;
+}
