@@ -1,0 +1,869 @@
+#include "FakeSerialPort.h"
+#include "ManualClock.h"
+#include "link/LinkContext.h"
+#include "link/PollEngine.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <deque>
+#include <optional>
+
+namespace {
+
+// Register lists written out here, independent of the code table they check.
+QList<int> span(int first, int last)
+{
+    QList<int> r;
+    for (int i = first; i <= last; ++i)
+        r.append(i);
+    return r;
+}
+const QList<int> kMonitor{610, 611, 614, 1, 2, 3, 4, 5, 8, 9, 17, 18, 300, 501, 502, 503, 504, 505, 506};
+const QList<int> kBlock1 = span(1, 18) + QList<int>{100, 101, 102, 103, 104, 106, 108, 109, 110};
+const QList<int> kBlock2 = QList<int>{300, 301, 302, 303, 305, 306} + span(310, 318) + span(320, 328) + span(330, 337);
+const QList<int> kBlock3 = QList<int>{400, 401, 402} + span(410, 418) + span(501, 506) + span(510, 516) + span(520, 525);
+const QList<int> kBlock4 = span(600, 608) + span(610, 619);
+
+template <typename... Args>
+QByteArray fmt(const char* format, Args... args)
+{
+    return QString::asprintf(format, args...).toLatin1();
+}
+
+QByteArray framed(const QByteArray& body, int checksumLength = 0)
+{
+    QByteArray sum;
+    if (checksumLength > 0) {
+        int s = 0;
+        for (char c : body)
+            s += static_cast<unsigned char>(c);
+        sum = fmt("%02X", s % 256);
+    }
+    return '\x02' + body + sum + "\r\n";
+}
+QByteArray who(int meter, int c = 0)
+{
+    return framed(fmt("%02dWHO", meter), c);
+}
+QByteArray drr(int meter, const QList<int>& regs, int c = 0)
+{
+    QByteArray b = fmt("%02dDRR,%02d", meter, int(regs.size()));
+    for (int r : regs)
+        b += fmt(",%04d", r);
+    return framed(b, c);
+}
+QByteArray dwr(int meter, const QList<int>& regs, const QList<int>& values)
+{
+    QByteArray b = fmt("%02dDWR,%02d", meter, int(regs.size()));
+    for (int k = 0; k < regs.size(); ++k)
+        b += fmt(",%04d,%04X", regs[k], values[k] & 0xFFFF);
+    return framed(b);
+}
+
+using Sent = QList<QPair<qint64, QByteArray>>;
+
+/// The engine on a fake line of meters in virtual time. A reply delay of 20 ms gives a period of
+/// 20 + 150 (settle) + 50 (tmrSend) = 220 ms per answered request.
+struct Rig {
+    ManualClock clock;
+    LinkContext ctx;
+    FakeSerialPort port{clock};
+    FakeMeterLine meters;
+    /// Overrides the meter line for the next writes, one entry per frame: a reply or silence.
+    std::deque<std::optional<FakeSerialPort::Reply>> script;
+    std::unique_ptr<PollEngine> engine;
+
+    explicit Rig(const QList<int>& roster, const QList<int>& answering = {}, int checksumLength = 0)
+        : meters(answering.isEmpty() ? roster : answering, checksumLength)
+    {
+        ctx.settings.Port = QStringLiteral("/dev/fake");
+        if (checksumLength > 0)
+            ctx.settings.Protocol = QStringLiteral("SUM");
+        MeterRoster r;
+        for (int a : roster)
+            r.add(a, QString());
+        ctx.tables.setRoster(r);
+        engine = std::make_unique<PollEngine>(ctx, port, clock);
+        port.setResponder([this](const QByteArray& request) -> std::optional<FakeSerialPort::Reply> {
+            if (!script.empty()) {
+                auto next = script.front();
+                script.pop_front();
+                return next;
+            }
+            return meters(request);
+        });
+    }
+
+    Sent sent() const
+    {
+        Sent s;
+        for (const auto& w : port.writes())
+            if (w.bytes != QByteArray(1, '\0'))
+                s.append({w.ms, w.bytes});
+        return s;
+    }
+    /// Runs timers until n frames have been written (or nothing is left to run).
+    void runUntilFrames(int n)
+    {
+        while (port.frames().size() < n && clock.msToNextTimer() >= 0 && clock.elapsedMs() < 600000)
+            clock.advanceToNextTimer();
+    }
+    /// Opens the link and runs until the first monitoring read is on the line.
+    void goMonitoring()
+    {
+        engine->portCommand();
+        // Block 24 also reads 19 registers; the monitoring read is the one that starts at 610.
+        while (port.frames().isEmpty() || port.frames().last().mid(3, 11) != "DRR,19,0610") {
+            QVERIFY(clock.advanceToNextTimer());
+        }
+    }
+    int counter(int row, CounterTable::Counter c) const
+    {
+        return ctx.tables.counters.text(row, c).toInt();
+    }
+};
+
+} // namespace
+
+class tst_PollEngine : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void identifyPassSkipsSilentMeterThenReadsBlocksAndAlternates();
+    void noMeterAnsweringClosesThePort_data();
+    void noMeterAnsweringClosesThePort();
+    void timeoutCountResetsOnGoodReply();
+    void silentMeterDuringMonitoringMovesOn_data();
+    void silentMeterDuringMonitoringMovesOn();
+    void writeGoesToItsMeterThenBlocksAreReadAgain_data();
+    void writeGoesToItsMeterThenBlocksAreReadAgain();
+    void twoWritesBeforeATurnSendOnlyTheSecond();
+    void inputGroupWritePausesThenWritesRange();
+    void closeWhileRequestIsOut_data();
+    void closeWhileRequestIsOut();
+    void closeBeforeAnyMeterAnsweredClosesAtOnce();
+    void replyVerdicts_data();
+    void replyVerdicts();
+    void splitReplyIsAssembledOnce();
+    void twoFramesInOneChunk();
+    void refusalCountsBeforeItsLineFeed();
+    void overlongTextCountsOneNg_data();
+    void overlongTextCountsOneNg();
+    void timeoutDuringSettle_data();
+    void timeoutDuringSettle();
+    void replyAfterItsTimeout_data();
+    void replyAfterItsTimeout();
+    void shortReplyRepeatsTheRequest();
+    void rtsFramesEachRequestWithNul();
+    void lampsLightAndGoOut();
+    void openFailureKeepsLinkClosed();
+    void vanishedPortClosesOnceAndKeepsData();
+    void meterSelection_data();
+    void meterSelection();
+    void rosterChangeDuringIdentifyPass_data();
+    void rosterChangeDuringIdentifyPass();
+    void parameterWindowRefresh_data();
+    void parameterWindowRefresh();
+    void staleRequestsDoNotSurviveReopen();
+};
+
+void tst_PollEngine::identifyPassSkipsSilentMeterThenReadsBlocksAndAlternates()
+{
+    Rig rig({1, 5, 7}, {1, 7});
+    QSignalSpy online(rig.engine.get(), &PollEngine::SetOnline);
+    QSignalSpy panels(rig.engine.get(), &PollEngine::statusPanelChanged);
+    QSignalSpy selected(rig.engine.get(), &PollEngine::selectedMeterChanged);
+
+    rig.engine->portCommand();
+    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelPortStatus), QStringLiteral("OPEN"));
+    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage), PollEngine::kChecking);
+    QCOMPARE(rig.engine->menuCaption(), PollEngine::kMenuClose);
+    rig.runUntilFrames(13);
+
+    const Sent expected{
+        {50, who(1)},           {270, who(5)},          {820, who(5)},          {1370, who(5)},
+        {1920, who(7)},         {2140, drr(1, kBlock1)}, {2360, drr(1, kBlock2)}, {2580, drr(1, kBlock3)},
+        {2800, drr(1, kBlock4)}, {3020, drr(1, kMonitor)}, {3240, drr(7, kMonitor)}, {3460, drr(1, kMonitor)},
+        {3680, drr(7, kMonitor)},
+    };
+    QCOMPARE(rig.sent(), expected);
+
+    QCOMPARE(rig.ctx.poll.TargetMeter, 1);
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first().first().toInt(), 1);
+    QCOMPARE(online.size(), 1);
+    QCOMPARE(online.first().first().toBool(), true);
+    // The silent meter was reported, then the successful pass emptied the message.
+    QStringList messages;
+    for (const auto& args : panels)
+        if (args[0].toInt() == PollEngine::PanelMessage)
+            messages << args[1].toString();
+    QCOMPARE(messages, (QStringList{PollEngine::kChecking, QStringLiteral("Meter [5] ==> Communication NG"), QString()}));
+    QCOMPARE(rig.ctx.tables.roster.Responding, (QList<bool>{true, false, true}));
+    QCOMPARE(rig.ctx.tables.status.text(2, MeterStatusTable::ColComState), QStringLiteral("NG"));
+    QCOMPARE(rig.ctx.tables.status.text(1, MeterStatusTable::ColModel), QStringLiteral("VZ3-105"));
+    QCOMPARE(rig.counter(2, CounterTable::TimeOver), 3);
+    // Values landed in the data image: the fake meter answers each register with its own address.
+    QCOMPARE(rig.ctx.parameters.value(337), QStringLiteral("337"));
+    QCOMPARE(rig.ctx.parameters.value(525), QStringLiteral("525"));
+    QCOMPARE(rig.ctx.tables.monitoring.cell(1, MonitoringTable::ColNpv), QStringLiteral("1"));
+    QCOMPARE(rig.ctx.tables.monitoring.cell(3, MonitoringTable::ColSpd), QStringLiteral("506"));
+    QCOMPARE(rig.ctx.tables.monitoring.cell(2, MonitoringTable::ColComsts), QStringLiteral("NG"));
+}
+
+void tst_PollEngine::noMeterAnsweringClosesThePort_data()
+{
+    QTest::addColumn<QList<int>>("roster");
+    QTest::newRow("one meter") << QList<int>{1};
+    QTest::newRow("three meters") << QList<int>{2, 10, 99};
+}
+
+void tst_PollEngine::noMeterAnsweringClosesThePort()
+{
+    QFETCH(QList<int>, roster);
+    Rig rig(roster, {42});
+    QSignalSpy online(rig.engine.get(), &PollEngine::SetOnline);
+    rig.engine->portCommand();
+    rig.clock.advance(20000);
+
+    Sent expected;
+    qint64 t = 50;
+    for (int m : roster)
+        for (int i = 0; i < 3; ++i, t += 550)
+            expected.append({t, who(m)});
+    QCOMPARE(rig.sent(), expected);
+    QVERIFY(!rig.port.isOpen());
+    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelPortStatus), QStringLiteral("CLOSE"));
+    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage),
+             QStringLiteral("Meter [%1] ==> Communication NG").arg(roster.last()));
+    QCOMPARE(rig.engine->menuCaption(), PollEngine::kMenuOpen);
+    QCOMPARE(rig.engine->buttonCaption(), PollEngine::kButtonOpen);
+    QVERIFY(online.isEmpty());
+    // The turn after the close still logs the frame it built, but writes nothing.
+    QCOMPARE(rig.ctx.log.rows(), int(expected.size()) + 1);
+    QCOMPARE(rig.ctx.log.bytes(rig.ctx.log.rows() - 1), who(roster.last()));
+}
+
+void tst_PollEngine::timeoutCountResetsOnGoodReply()
+{
+    Rig rig({1});
+    rig.goMonitoring();
+    const qint64 t = rig.clock.elapsedMs() + 220; // the next read leaves then
+    // The next four reads: silent, silent, answered, silent.
+    rig.script = {std::nullopt, std::nullopt, FakeSerialPort::Reply{FakeMeterLine::readReply(1, kMonitor, 0), 20},
+                  std::nullopt};
+    const int before = int(rig.sent().size());
+    rig.runUntilFrames(before + 5);
+    const Sent expected{{t, drr(1, kMonitor)},
+                        {t + 550, drr(1, kMonitor)},
+                        {t + 1100, drr(1, kMonitor)},
+                        {t + 1100 + 220, drr(1, kMonitor)},
+                        {t + 1100 + 220 + 550, drr(1, kMonitor)}};
+    QCOMPARE(rig.sent().mid(before), expected);
+    QCOMPARE(rig.ctx.poll.TimeoutCount, 1);
+    QCOMPARE(rig.counter(1, CounterTable::TimeOver), 3);
+}
+
+void tst_PollEngine::silentMeterDuringMonitoringMovesOn_data()
+{
+    QTest::addColumn<int>("silent");
+    QTest::addColumn<int>("nextMeter");
+    QTest::newRow("middle meter: on to the next") << 2 << 3;
+    QTest::newRow("last meter: wraps to the first") << 3 << 1;
+}
+
+void tst_PollEngine::silentMeterDuringMonitoringMovesOn()
+{
+    QFETCH(int, silent);
+    QFETCH(int, nextMeter);
+    Rig rig({1, 2, 3});
+    rig.goMonitoring();
+    rig.meters.setSilent(silent);
+    // Run until the silent meter's read goes out.
+    while (rig.port.frames().last() != drr(silent, kMonitor))
+        QVERIFY(rig.clock.advanceToNextTimer());
+    const qint64 t = rig.clock.elapsedMs();
+    const int before = int(rig.sent().size());
+    rig.runUntilFrames(before + 3);
+    const Sent after = rig.sent().mid(before - 1);
+    const Sent expected{{t, drr(silent, kMonitor)},
+                        {t + 550, drr(silent, kMonitor)},
+                        {t + 1100, drr(silent, kMonitor)},
+                        {t + 1650, drr(nextMeter, kMonitor)}};
+    QCOMPARE(after, expected);
+    QCOMPARE(rig.counter(silent, CounterTable::TimeOver), 3);
+    QCOMPARE(rig.ctx.tables.monitoring.cell(silent, MonitoringTable::ColComsts), QStringLiteral("NG"));
+    // A meter that fails during monitoring stays in the responding set.
+    QVERIFY(rig.ctx.tables.roster.Responding[silent - 1]);
+}
+
+void tst_PollEngine::writeGoesToItsMeterThenBlocksAreReadAgain_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QList<int>>("addresses"); // filled by the window (codes 120, 121, 220)
+    QTest::addColumn<QList<int>>("values");
+    QTest::addColumn<int>("meter");            // WriteRequest.Meter
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<QByteArray>("followUp");
+
+    const QList<int> six{1, 2, 3, 4, 5, 6};
+    const QList<int> pidValues = span(100, 126);
+    QTest::newRow("101 alarm") << 101 << QList<int>{} << six << 0
+                               << dwr(1, {410, 411, 413, 414, 416, 417}, six) << drr(1, kBlock1);
+    QTest::newRow("102 auto tuning") << 102 << QList<int>{} << QList<int>{0, 1} << 0 << dwr(1, {305, 306}, {0, 1})
+                                     << drr(1, kBlock1);
+    QTest::newRow("103 control") << 103 << QList<int>{} << six << 0
+                                 << dwr(1, {102, 103, 106, 108, 109, 110}, six) << drr(1, kBlock1);
+    QTest::newRow("104 heater break") << 104 << QList<int>{} << QList<int>{-1, 255} << 0
+                                      << framed("01DWR,02,0400,FFFF,0401,00FF") << drr(1, kBlock1);
+    QTest::newRow("106 output") << 106 << QList<int>{} << span(1, 9) << 0 << dwr(1, span(600, 608), span(1, 9))
+                                << drr(1, kBlock1);
+    QTest::newRow("107 PID, 104 first") << 107 << QList<int>{} << pidValues << 0
+                                        << dwr(1, QList<int>{104} + span(310, 318) + span(320, 328) + span(330, 337),
+                                               pidValues)
+                                        << drr(1, kBlock1);
+    QTest::newRow("109 set values") << 109 << QList<int>{} << QList<int>{1, 2, 3, 4} << 0
+                                    << dwr(1, {300, 301, 302, 303}, {1, 2, 3, 4}) << drr(1, kBlock1);
+    QTest::newRow("120 printer key") << 120 << QList<int>{501} << QList<int>{1} << 0 << framed("01DWR,01,0501,0001")
+                                     << drr(1, kBlock3);
+    QTest::newRow("121 clock") << 121 << span(520, 525) << QList<int>{26, 1, 2, 3, 4, 5} << 0
+                               << dwr(1, span(520, 525), {26, 1, 2, 3, 4, 5}) << drr(1, kBlock3);
+    QTest::newRow("220 to its own meter") << 220 << QList<int>{506} << QList<int>{3} << 3
+                                          << framed("03DWR,01,0506,0003") << drr(1, kBlock3);
+}
+
+void tst_PollEngine::writeGoesToItsMeterThenBlocksAreReadAgain()
+{
+    QFETCH(int, code);
+    QFETCH(QList<int>, addresses);
+    QFETCH(QList<int>, values);
+    QFETCH(int, meter);
+    QFETCH(QByteArray, frame);
+    QFETCH(QByteArray, followUp);
+
+    Rig rig({1, 2, 3});
+    rig.goMonitoring();
+    // Place the write while meter 2's monitoring read is on the line.
+    while (rig.port.frames().last() != drr(2, kMonitor))
+        QVERIFY(rig.clock.advanceToNextTimer());
+    const qint64 t = rig.clock.elapsedMs();
+    rig.ctx.write.Addresses = addresses;
+    rig.ctx.write.Values = values;
+    rig.ctx.write.Meter = meter;
+    rig.ctx.poll.PendingCode = code;
+
+    const int before = int(rig.sent().size());
+    rig.runUntilFrames(before + 2);
+    const Sent expected{{t + 220, frame}, {t + 440, followUp}};
+    QCOMPARE(rig.sent().mid(before), expected);
+    // The read that was on the line was still stored for the meter it went to.
+    QCOMPARE(rig.counter(2, CounterTable::Ok), 2);
+    QCOMPARE(rig.ctx.tables.monitoring.cell(2, MonitoringTable::ColComsts), QStringLiteral("OK"));
+    // After the blocks, monitoring starts again from the first responding meter.
+    const int blocks = followUp == drr(1, kBlock1) ? 4 : 2;
+    rig.runUntilFrames(before + 2 + blocks);
+    QCOMPARE(rig.port.frames().last(), drr(1, kMonitor));
+}
+
+void tst_PollEngine::twoWritesBeforeATurnSendOnlyTheSecond()
+{
+    Rig rig({1});
+    rig.goMonitoring();
+    rig.ctx.write.Values = {1, 2, 3, 4};
+    rig.ctx.poll.PendingCode = 109;
+    rig.ctx.write.Values = {7, 8};
+    rig.ctx.poll.PendingCode = 102;
+    const int before = int(rig.sent().size());
+    rig.runUntilFrames(before + 2);
+    QCOMPARE(rig.port.frames().mid(before), (QList<QByteArray>{dwr(1, {305, 306}, {7, 8}), drr(1, kBlock1)}));
+    QCOMPARE(rig.meters.writesTo(1), (QList<QPair<int, int>>{{305, 7}, {306, 8}}));
+}
+
+void tst_PollEngine::inputGroupWritePausesThenWritesRange()
+{
+    Rig rig({1});
+    rig.goMonitoring();
+    const qint64 t = rig.clock.elapsedMs();
+    rig.ctx.write.Values = {3, 0};
+    rig.ctx.write.FollowUpValues = span(11, 18);
+    rig.ctx.poll.PendingCode = 105;
+    const int before = int(rig.sent().size());
+    // Bytes that arrive during the pause wait in the port and answer nothing.
+    rig.clock.advance(220 + 20 + 150 + 1000);
+    rig.port.receive("junk");
+    rig.runUntilFrames(before + 3);
+    const Sent expected{{t + 220, dwr(1, {610, 611}, {3, 0})},
+                        {t + 220 + 20 + 150 + 2000 + 50, dwr(1, span(612, 619), span(11, 18))},
+                        {t + 220 + 20 + 150 + 2000 + 50 + 220, drr(1, kBlock1)}};
+    QCOMPARE(rig.sent().mid(before), expected);
+    QCOMPARE(rig.counter(1, CounterTable::Ng), 0);
+}
+
+void tst_PollEngine::closeWhileRequestIsOut_data()
+{
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<qint64>("closedAfter");
+    QTest::newRow("the reply closes") << true << qint64(20 + 150);
+    QTest::newRow("the time-out turn closes") << false << qint64(500 + 50);
+}
+
+void tst_PollEngine::closeWhileRequestIsOut()
+{
+    QFETCH(bool, answered);
+    QFETCH(qint64, closedAfter);
+    Rig rig({1});
+    rig.goMonitoring();
+    QSignalSpy online(rig.engine.get(), &PollEngine::SetOnline);
+    rig.meters.setSilent(1, !answered);
+    rig.meters.setRegister(1, 1, 999); // in the reply to the read that the close overtakes
+    rig.runUntilFrames(int(rig.sent().size()) + 1);
+    const QString storedPv = rig.ctx.tables.monitoring.cell(1, MonitoringTable::ColNpv);
+    QCOMPARE(storedPv, QStringLiteral("1"));
+    const int ok = rig.counter(1, CounterTable::Ok);
+
+    rig.engine->portCommand();
+    QVERIFY(rig.port.isOpen());
+    QCOMPARE(rig.engine->menuCaption(), PollEngine::kMenuClose);
+    rig.clock.advance(closedAfter - 1);
+    QVERIFY(rig.port.isOpen());
+    rig.clock.advance(1);
+    QVERIFY(!rig.port.isOpen());
+    QCOMPARE(rig.engine->menuCaption(), PollEngine::kMenuOpen);
+    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelPortStatus), QStringLiteral("CLOSE"));
+    QCOMPARE(online.size(), 1);
+    QCOMPARE(online.first().first().toBool(), false);
+    // The closing reply is not stored.
+    QCOMPARE(rig.ctx.tables.monitoring.cell(1, MonitoringTable::ColNpv), storedPv);
+    QCOMPARE(rig.counter(1, CounterTable::Ok), ok);
+    const int frames = int(rig.port.frames().size());
+    rig.clock.advance(5000);
+    QCOMPARE(int(rig.port.frames().size()), frames);
+    QCOMPARE(rig.counter(1, CounterTable::TimeOver), answered ? 0 : 1);
+}
+
+void tst_PollEngine::closeBeforeAnyMeterAnsweredClosesAtOnce()
+{
+    Rig rig({1, 2}, {9});
+    rig.engine->portCommand();
+    rig.clock.advance(100); // "WHO" to meter 1 is on the line
+    rig.engine->portCommand();
+    QVERIFY(!rig.port.isOpen());
+    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelPortStatus), QStringLiteral("CLOSE"));
+    QCOMPARE(rig.engine->menuCaption(), PollEngine::kMenuOpen);
+    QCOMPARE(rig.engine->buttonCaption(), PollEngine::kButtonOpen);
+    rig.clock.advance(5000);
+    QCOMPARE(rig.port.frames().size(), 1);
+    QCOMPARE(rig.counter(1, CounterTable::TimeOver), 0); // a closed line has no time-out
+}
+
+void tst_PollEngine::replyVerdicts_data()
+{
+    QTest::addColumn<int>("checksumLength");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("ok");
+    QTest::addColumn<int>("ng");
+    QTest::addColumn<int>("sumError");
+
+    QByteArray good = FakeMeterLine::identifyReply(1, "0033", 0);
+    QTest::newRow("good identify STD") << 0 << good << 1 << 0 << 0;
+    QTest::newRow("refused") << 0 << framed("01WHO,NG") << 0 << 1 << 0;
+    QTest::newRow("garbage ending in LF") << 0 << QByteArray("\x02xyz\r\n") << 0 << 1 << 0;
+    QByteArray sum = FakeMeterLine::identifyReply(1, "0033", 2);
+    QTest::newRow("SUM good") << 2 << sum << 1 << 0 << 0;
+    QByteArray bad = sum;
+    bad[bad.size() - 3] = bad[bad.size() - 3] == '0' ? '1' : '0';
+    QTest::newRow("SUM wrong checksum") << 2 << bad << 0 << 0 << 1;
+    QTest::newRow("STD does not look at a checksum") << 0 << bad << 1 << 0 << 0;
+}
+
+void tst_PollEngine::replyVerdicts()
+{
+    QFETCH(int, checksumLength);
+    QFETCH(QByteArray, reply);
+    QFETCH(int, ok);
+    QFETCH(int, ng);
+    QFETCH(int, sumError);
+
+    Rig rig({1}, {1}, checksumLength);
+    rig.script = {FakeSerialPort::Reply{reply, 20}, std::nullopt};
+    rig.engine->portCommand();
+    rig.runUntilFrames(2);
+    QCOMPARE(rig.counter(1, CounterTable::Ok), ok);
+    QCOMPARE(rig.counter(1, CounterTable::Ng), ng);
+    QCOMPARE(rig.counter(1, CounterTable::SumError), sumError);
+    QCOMPARE(rig.ctx.tables.status.text(1, MeterStatusTable::ColComState), ok ? QStringLiteral("OK") : QStringLiteral("NG"));
+    // A failure repeats the same request at once; a good identify of the only meter goes on to block 1.
+    const Sent s = rig.sent();
+    QCOMPARE(s[1].first, 50 + 20 + 150 + 50);
+    QCOMPARE(s[1].second, ok ? drr(1, kBlock1, checksumLength) : who(1, checksumLength));
+    QCOMPARE(rig.ctx.poll.TimeoutCount, 0);
+    if (!ok)
+        QVERIFY(rig.port.discards() > 0);
+}
+
+void tst_PollEngine::splitReplyIsAssembledOnce()
+{
+    Rig rig({1});
+    rig.goMonitoring();
+    rig.script = {std::nullopt};
+    rig.runUntilFrames(int(rig.sent().size()) + 1); // this read gets its reply by hand
+    const qint64 t = rig.clock.elapsedMs();
+    const int logRows = rig.ctx.log.rows();
+    // Two pieces, the second after the first settle has read the first.
+    const QByteArray reply = FakeMeterLine::readReply(1, span(1000, 1018), 0);
+    rig.port.receiveLater(reply.left(40), 10);
+    rig.port.receiveLater(reply.mid(40), 200);
+    const int before = int(rig.sent().size());
+    rig.runUntilFrames(before + 1);
+    QCOMPARE(rig.sent().last(), (QPair<qint64, QByteArray>{t + 200 + 150 + 50, drr(1, kMonitor)}));
+    QCOMPARE(rig.ctx.log.rows() - logRows, 3);
+    QCOMPARE(rig.ctx.log.bytes(logRows), reply.left(40));
+    QCOMPARE(rig.ctx.log.bytes(logRows + 1), reply.mid(40));
+    QCOMPARE(rig.counter(1, CounterTable::Ng), 0);
+    QCOMPARE(rig.counter(1, CounterTable::TimeOver), 0);
+    QCOMPARE(rig.ctx.tables.monitoring.cell(1, MonitoringTable::ColSpd), QStringLiteral("1018"));
+}
+
+void tst_PollEngine::twoFramesInOneChunk()
+{
+    Rig rig({1, 2});
+    rig.goMonitoring();
+    rig.clock.advance(rig.clock.msToNextTimer()); // the fake line's reply to meter 1 arrives: settle starts
+    const int ok = rig.counter(1, CounterTable::Ok);
+    const int okOther = rig.counter(2, CounterTable::Ok);
+    // A second, complete frame and the start of a third in the same chunk.
+    const QByteArray extra = FakeMeterLine::readReply(2, span(2000, 2018), 0);
+    rig.port.receive(extra + "\x02" "02DRR,OK,00");
+    rig.clock.advance(PollEngine::kSettleMs);
+    QCOMPARE(rig.counter(1, CounterTable::Ok), ok + 1);
+    // Only the request on the line was answered: the extra frame was not stored for the next meter.
+    QCOMPARE(rig.counter(2, CounterTable::Ok), okOther);
+    QVERIFY(rig.ctx.tables.monitoring.cell(2, MonitoringTable::ColNpv) != QStringLiteral("2003"));
+    QCOMPARE(rig.engine->replyBuffer().frame(), QByteArray("\x02" "02DRR,OK,00"));
+    rig.clock.advance(PollEngine::kSendMs);
+    QCOMPARE(rig.port.frames().last(), drr(2, kMonitor));
+    QCOMPARE(rig.engine->replyBuffer().size(), 0); // the turn emptied it
+}
+
+void tst_PollEngine::refusalCountsBeforeItsLineFeed()
+{
+    Rig rig({1});
+    rig.goMonitoring();
+    rig.script = {FakeSerialPort::Reply{QByteArray("\x02" "01DRR,NG"), 20}};
+    rig.runUntilFrames(int(rig.sent().size()) + 1);
+    const qint64 t = rig.clock.elapsedMs();
+    rig.clock.advance(20 + 150);
+    QCOMPARE(rig.counter(1, CounterTable::Ng), 1);
+    QCOMPARE(rig.ctx.tables.monitoring.cell(1, MonitoringTable::ColComsts), QStringLiteral("NG"));
+    // The same request goes again at once; the late CR LF is discarded with the input.
+    QVERIFY(rig.port.discards() > 0);
+    rig.runUntilFrames(int(rig.sent().size()) + 1);
+    QCOMPARE(rig.sent().last(), (QPair<qint64, QByteArray>{t + 220, drr(1, kMonitor)}));
+}
+
+void tst_PollEngine::overlongTextCountsOneNg_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("ng");
+    QTest::newRow("512 bytes: still collecting") << 512 << 0;
+    QTest::newRow("513 bytes: one NG") << 513 << 1;
+    QTest::newRow("600 bytes: still one NG") << 600 << 1;
+}
+
+void tst_PollEngine::overlongTextCountsOneNg()
+{
+    QFETCH(int, length);
+    QFETCH(int, ng);
+    Rig rig({1});
+    rig.goMonitoring();
+    rig.script = {FakeSerialPort::Reply{QByteArray(length, 'x'), 20}};
+    rig.runUntilFrames(int(rig.sent().size()) + 1);
+    rig.clock.advance(20 + 150);
+    QCOMPARE(rig.counter(1, CounterTable::Ng), ng);
+    QCOMPARE(rig.counter(1, CounterTable::TimeOver), 0);
+}
+
+void tst_PollEngine::timeoutDuringSettle_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("timeOver");
+    QTest::newRow("a whole reply drops the time-out") << FakeMeterLine::readReply(1, kMonitor, 0) << 0;
+    QTest::newRow("a part of a reply lets it run after the settle") << QByteArray("\x02" "01DRR,OK,0001") << 1;
+}
+
+void tst_PollEngine::timeoutDuringSettle()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(int, timeOver);
+    Rig rig({1});
+    rig.goMonitoring();
+    rig.script = {FakeSerialPort::Reply{reply, 400}};
+    rig.runUntilFrames(int(rig.sent().size()) + 1);
+    const qint64 t = rig.clock.elapsedMs();
+    const int before = int(rig.sent().size());
+    rig.runUntilFrames(before + 1);
+    QCOMPARE(rig.counter(1, CounterTable::TimeOver), timeOver);
+    // Either way the next turn follows the settle (t + 550), not the time-out inside it.
+    QCOMPARE(rig.sent().last(), (QPair<qint64, QByteArray>{t + 400 + 150 + 50, drr(1, kMonitor)}));
+}
+
+void tst_PollEngine::replyAfterItsTimeout_data()
+{
+    QTest::addColumn<int>("delay");
+    QTest::addColumn<QList<qint64>>("offsets");
+    QTest::addColumn<QList<int>>("meters");
+    // Before the re-send: the turn that fell due during the settle runs right after it.
+    QTest::newRow("between time-out and re-send") << 530 << QList<qint64>{530 + 150} << QList<int>{1};
+    // After the re-send: taken as the answer to the re-sent request.
+    QTest::newRow("after the re-send") << 560 << QList<qint64>{550, 560 + 150 + 50} << QList<int>{2, 1};
+}
+
+void tst_PollEngine::replyAfterItsTimeout()
+{
+    QFETCH(int, delay);
+    QFETCH(QList<qint64>, offsets);
+    QFETCH(QList<int>, meters);
+    Rig rig({1, 2});
+    rig.goMonitoring();
+    // Meter 2's next read is answered late; its re-send gets no answer of its own.
+    rig.script = {FakeSerialPort::Reply{FakeMeterLine::readReply(2, span(3000, 3018), 0), delay}, std::nullopt};
+    rig.runUntilFrames(int(rig.sent().size()) + 1);
+    const qint64 t = rig.clock.elapsedMs();
+    const int before = int(rig.sent().size());
+    rig.runUntilFrames(before + int(offsets.size()));
+    Sent expected;
+    for (int i = 0; i < offsets.size(); ++i)
+        expected.append({t + offsets[i], drr(meters[i], kMonitor)});
+    QCOMPARE(rig.sent().mid(before), expected);
+    QCOMPARE(rig.counter(2, CounterTable::TimeOver), 1);
+    QCOMPARE(rig.counter(2, CounterTable::Ok), 2);
+    QCOMPARE(rig.ctx.tables.monitoring.cell(2, MonitoringTable::ColNpv), QStringLiteral("3003"));
+    QCOMPARE(rig.ctx.poll.TimeoutCount, 0);
+}
+
+void tst_PollEngine::shortReplyRepeatsTheRequest()
+{
+    Rig rig({1});
+    rig.goMonitoring();
+    const QByteArray shortReply = FakeMeterLine::readReply(1, span(4000, 4009), 0); // 10 of 19 values
+    rig.script = {FakeSerialPort::Reply{shortReply, 20}};
+    const int ok = rig.counter(1, CounterTable::Ok);
+    const int before = int(rig.sent().size());
+    rig.runUntilFrames(before + 2);
+    QCOMPARE(rig.port.frames().mid(before), (QList<QByteArray>{drr(1, kMonitor), drr(1, kMonitor)}));
+    // The values present were stored, the rest kept; the frame counted as a good exchange.
+    QCOMPARE(rig.ctx.tables.monitoring.cell(1, MonitoringTable::ColInp), QStringLiteral("4000"));
+    QCOMPARE(rig.ctx.tables.monitoring.cell(1, MonitoringTable::ColAlmsts), QStringLiteral("4009"));
+    QCOMPARE(rig.ctx.tables.monitoring.cell(1, MonitoringTable::ColErrsts), QStringLiteral("17"));
+    QCOMPARE(rig.counter(1, CounterTable::Ok), ok + 2); // the read already on the line, and the short one
+}
+
+void tst_PollEngine::rtsFramesEachRequestWithNul()
+{
+    Rig rig({1});
+    rig.ctx.settings.RtsControl = QStringLiteral("ON");
+    rig.engine->portCommand();
+    rig.runUntilFrames(2);
+    const auto& w = rig.port.writes();
+    QCOMPARE(w.size(), 4);
+    for (int i : {0, 2}) {
+        QVERIFY(w[i].rts);
+        QCOMPARE(w[i + 1].bytes, QByteArray(1, '\0'));
+        QVERIFY(w[i + 1].rts);
+        QCOMPARE(w[i + 1].ms, w[i].ms);
+    }
+    QCOMPARE(w[0].bytes, who(1));
+    QCOMPARE(rig.port.rtsChanges(), (QList<bool>{true, false, true, false}));
+}
+
+void tst_PollEngine::lampsLightAndGoOut()
+{
+    Rig rig({1}, {9});
+    QSignalSpy send(rig.engine.get(), &PollEngine::sendLampChanged);
+    rig.engine->portCommand();
+    rig.clock.advance(50);
+    QVERIFY(rig.engine->sendLampLit());
+    rig.clock.advance(249);
+    QVERIFY(rig.engine->sendLampLit());
+    rig.clock.advance(1);
+    QVERIFY(!rig.engine->sendLampLit());
+    QCOMPARE(send.size(), 2);
+
+    // A turn that finds the port closed lights the lamp too: the pass closes at 1650, the turn runs at 1700.
+    rig.clock.advance(1400);
+    QVERIFY(!rig.port.isOpen());
+    QVERIFY(rig.engine->sendLampLit());
+
+    Rig answering({1});
+    answering.script = {FakeSerialPort::Reply{FakeMeterLine::identifyReply(1, "0033", 0), 20}, std::nullopt};
+    answering.engine->portCommand();
+    answering.clock.advance(50 + 20);
+    QVERIFY(answering.engine->recvLampLit());
+    answering.clock.advance(249);
+    QVERIFY(answering.engine->recvLampLit());
+    answering.clock.advance(1);
+    QVERIFY(!answering.engine->recvLampLit());
+}
+
+void tst_PollEngine::openFailureKeepsLinkClosed()
+{
+    Rig rig({1});
+    QSignalSpy reset(rig.engine.get(), &PollEngine::trendResetRequested);
+    rig.port.failNextOpen(SerialPort::OpenError::InUse, QStringLiteral("Device or resource busy"));
+    rig.engine->portCommand();
+    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage), QStringLiteral("Device or resource busy"));
+    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelPortStatus), QStringLiteral("CLOSE"));
+    QCOMPARE(rig.engine->menuCaption(), PollEngine::kMenuOpen);
+    QCOMPARE(rig.engine->buttonCaption(), PollEngine::kButtonOpen);
+    QCOMPARE(rig.port.device(), QStringLiteral("/dev/fake"));
+    QCOMPARE(rig.clock.msToNextTimer(), -1);
+    QVERIFY(reset.isEmpty());
+    // The next command tries again.
+    rig.engine->portCommand();
+    QVERIFY(rig.port.isOpen());
+    QCOMPARE(reset.size(), 1);
+    rig.runUntilFrames(1);
+    QCOMPARE(rig.port.frames().first(), who(1));
+}
+
+void tst_PollEngine::vanishedPortClosesOnceAndKeepsData()
+{
+    Rig rig({1, 2});
+    rig.goMonitoring();
+    rig.clock.advance(100);
+    QSignalSpy online(rig.engine.get(), &PollEngine::SetOnline);
+    const int logRows = rig.ctx.log.rows();
+    const QString pv = rig.ctx.tables.monitoring.cell(1, MonitoringTable::ColNpv);
+    const int ok = rig.counter(1, CounterTable::Ok);
+
+    rig.port.loseDevice(QStringLiteral("Input/output error"));
+    QCOMPARE(online.size(), 1);
+    QCOMPARE(online.first().first().toBool(), false);
+    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage),
+             QStringLiteral("Port /dev/fake lost: Input/output error"));
+    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelPortStatus), QStringLiteral("CLOSE"));
+    QCOMPARE(rig.engine->menuCaption(), PollEngine::kMenuOpen);
+    rig.clock.advance(10000);
+    QCOMPARE(online.size(), 1);
+    QCOMPARE(rig.ctx.log.rows(), logRows);
+    QCOMPARE(rig.ctx.tables.monitoring.cell(1, MonitoringTable::ColNpv), pv);
+    QCOMPARE(rig.counter(1, CounterTable::Ok), ok);
+    QCOMPARE(rig.counter(1, CounterTable::TimeOver), 0);
+    QCOMPARE(rig.clock.msToNextTimer(), -1);
+}
+
+void tst_PollEngine::meterSelection_data()
+{
+    QTest::addColumn<bool>("afterPass");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("before any meter answered") << false << 1 << false;
+    QTest::newRow("a meter that did not answer") << true << 2 << false;
+    QTest::newRow("past the last row") << true << 4 << false;
+    QTest::newRow("row 0") << true << 0 << false;
+    QTest::newRow("an answering meter") << true << 3 << true;
+}
+
+void tst_PollEngine::meterSelection()
+{
+    QFETCH(bool, afterPass);
+    QFETCH(int, row);
+    QFETCH(bool, accepted);
+    Rig rig({1, 5, 7}, {1, 7});
+    QSignalSpy restart(rig.engine.get(), &PollEngine::trendRestartRequested);
+    if (afterPass)
+        rig.goMonitoring();
+    const int before = int(rig.sent().size());
+    QCOMPARE(rig.engine->selectMeter(row), accepted);
+    QCOMPARE(rig.ctx.poll.TargetMeter, afterPass ? (accepted ? 7 : 1) : 0);
+    QCOMPARE(restart.size(), accepted ? 1 : 0);
+    if (!accepted)
+        return;
+    QCOMPARE(rig.ctx.poll.SelectedIndex, 2);
+    rig.runUntilFrames(before + 4);
+    QCOMPARE(rig.port.frames().mid(before),
+             (QList<QByteArray>{drr(7, kBlock1), drr(7, kBlock2), drr(7, kBlock3), drr(7, kBlock4)}));
+}
+
+void tst_PollEngine::rosterChangeDuringIdentifyPass_data()
+{
+    QTest::addColumn<QList<int>>("newRoster");
+    QTest::addColumn<QByteArray>("nextFrame"); // empty: nothing is sent
+    // The reply of meter 4 on the line is taken for the entry at the kept poll index, meter 2: the pass
+    // ends and meter 2, the new first entry, becomes the selected meter.
+    QTest::newRow("shorter roster") << QList<int>{2} << drr(2, kBlock1);
+    QTest::newRow("empty roster") << QList<int>{} << QByteArray();
+}
+
+void tst_PollEngine::rosterChangeDuringIdentifyPass()
+{
+    QFETCH(QList<int>, newRoster);
+    QFETCH(QByteArray, nextFrame);
+    Rig rig({1, 2, 3, 4}, {1, 2, 3, 4});
+    QSignalSpy rosterChanged(rig.engine.get(), &PollEngine::rosterChanged);
+    rig.engine->portCommand();
+    rig.runUntilFrames(4); // "WHO" to meter 4, index 3, is on the line
+    MeterRoster r;
+    for (int a : newRoster)
+        r.add(a, QString());
+    rig.engine->applyRosterChange(r);
+    QCOMPARE(rosterChanged.size(), 1);
+    QVERIFY(rig.ctx.poll.PollIndex <= qMax(0, rig.ctx.tables.roster.LastIndex()));
+    rig.clock.advance(5000);
+    const QList<QByteArray> after = rig.port.frames().mid(4);
+    if (nextFrame.isEmpty()) {
+        QVERIFY(after.isEmpty());
+        QVERIFY(!rig.port.isOpen());
+        QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage), QStringLiteral("No usable meter in the roster"));
+        return;
+    }
+    QVERIFY(!after.isEmpty());
+    QCOMPARE(after.first(), nextFrame);
+    for (const QByteArray& f : after)
+        QCOMPARE(f.mid(1, 2), QByteArray("02"));
+}
+
+void tst_PollEngine::parameterWindowRefresh_data()
+{
+    QTest::addColumn<bool>("windowOpen");
+    QTest::newRow("open") << true;
+    QTest::newRow("closed") << false;
+}
+
+void tst_PollEngine::parameterWindowRefresh()
+{
+    QFETCH(bool, windowOpen);
+    Rig rig({1});
+    rig.ctx.ParameterWindowOpen = windowOpen;
+    QSignalSpy refresh(rig.engine.get(), &PollEngine::parameterReadComplete);
+    rig.engine->portCommand();
+    rig.runUntilFrames(5); // WHO, 21, 22, 23, 24 on the line
+    QVERIFY(refresh.isEmpty());
+    rig.runUntilFrames(6);
+    QCOMPARE(refresh.size(), windowOpen ? 1 : 0);
+}
+
+void tst_PollEngine::staleRequestsDoNotSurviveReopen()
+{
+    Rig rig({1, 2});
+    rig.goMonitoring();
+    rig.meters.setSilent(2);
+    rig.runUntilFrames(int(rig.sent().size()) + 2); // meter 2 timed out once, its re-send is out
+    rig.clock.advance(500);                         // and timed out again: two in a row
+    QCOMPARE(rig.ctx.poll.TimeoutCount, 2);
+    rig.ctx.write.Values = {1, 2};
+    rig.ctx.poll.PendingCode = 102;
+    rig.engine->portCommand(); // connected: the next turn closes, with the write still pending
+    rig.clock.advance(1000);
+    QVERIFY(!rig.port.isOpen());
+
+    rig.port.clearWrites();
+    rig.meters.setSilent(2, false);
+    rig.script = {std::nullopt}; // meter 1 misses the first "WHO" of the new pass
+    rig.engine->portCommand();
+    rig.runUntilFrames(4);
+    QCOMPARE(rig.port.frames(), (QList<QByteArray>{who(1), who(1), who(2), drr(1, kBlock1)}));
+    QCOMPARE(rig.ctx.tables.roster.Responding, (QList<bool>{true, true}));
+}
+
+QTEST_GUILESS_MAIN(tst_PollEngine)
+#include "tst_PollEngine.moc"
