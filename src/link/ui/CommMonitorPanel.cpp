@@ -1,0 +1,109 @@
+#include "link/ui/CommMonitorPanel.h"
+
+#include "link/CommLog.h"
+#include "link/CounterTable.h"
+#include "shared/grid/Grid.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* makeButton(const char* objectName, const QString& caption, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(objectName));
+    button->setMinimumWidth(110);
+    return button;
+}
+
+} // namespace
+
+CommMonitorPanel::CommMonitorPanel(CounterTable& counters, CommLog& log, QWidget* parent)
+    : QWidget(parent)
+    , m_log(log)
+    , sprdCommCNT(new Grid(this))
+    , sprdCommD(new Grid(this))
+{
+    setObjectName(QStringLiteral("picComm"));
+    setAutoFillBackground(true);
+
+    sprdCommCNT->setObjectName(QStringLiteral("sprdCommCNT"));
+    sprdCommCNT->setModel(&counters);
+    sprdCommCNT->setEditable(false);
+    sprdCommCNT->setColumnWidthChars(0, 5);
+    for (int column = CounterTable::Ok; column <= CounterTable::SumError; ++column)
+        sprdCommCNT->setColumnWidthChars(column, 10);
+    QTableView* counterView = sprdCommCNT->view();
+    counterView->setSelectionMode(QAbstractItemView::NoSelection);
+    counterView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int counterWidth = sprdCommCNT->columnWidth(0) + 4 * sprdCommCNT->columnWidth(CounterTable::Ok)
+        + counterView->verticalScrollBar()->sizeHint().width() + 2 * counterView->frameWidth();
+    sprdCommCNT->setFixedWidth(counterWidth);
+    sprdCommCNT->setFixedHeight(8 * counterView->verticalHeader()->defaultSectionSize());
+
+    auto* btnCountClear = makeButton("btnCountClear", tr("Count Clear"), this);
+    auto* btnDataClear = makeButton("btnDataClear", tr("Data Clear"), this);
+    auto* btnExitCommView = makeButton("btnExitCommView", tr("Close"), this);
+    connect(btnCountClear, &QPushButton::clicked, &counters, &CounterTable::clearCounts);
+    connect(btnDataClear, &QPushButton::clicked, &log, &CommLog::clear);
+    connect(btnExitCommView, &QPushButton::clicked, this, &CommMonitorPanel::closeRequested);
+
+    sprdCommD->setObjectName(QStringLiteral("sprdCommD"));
+    sprdCommD->setModel(&log);
+    sprdCommD->setEditable(false);
+    sprdCommD->setColumnWidthChars(0, 5);
+    QTableView* logView = sprdCommD->view();
+    // 512 equal, fixed columns keep inserting rows and columns cheap: nothing is measured per cell.
+    QHeaderView* columns = logView->horizontalHeader();
+    columns->setMinimumSectionSize(1);
+    columns->setDefaultSectionSize(logView->fontMetrics().horizontalAdvance(QStringLiteral("STX")) + 8);
+    columns->setSectionResizeMode(QHeaderView::Fixed);
+    logView->setSelectionMode(QAbstractItemView::NoSelection);
+    connect(&log, &CommLog::activeRowChanged, this, &CommMonitorPanel::followRow);
+    // A row just inserted is laid out later; scroll once the scroll range has grown to hold it.
+    connect(logView->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        if (m_pendingRow >= 0)
+            followRow(m_pendingRow);
+    });
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(btnCountClear);
+    buttons->addWidget(btnDataClear);
+    buttons->addStretch();
+    buttons->addWidget(btnExitCommView);
+    auto* top = new QHBoxLayout;
+    top->addWidget(sprdCommCNT);
+    top->addLayout(buttons);
+    top->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(sprdCommD, 1);
+}
+
+void CommMonitorPanel::followRow(int row)
+{
+    m_pendingRow = row;
+    if (!isVisible())
+        return;
+    QTableView* view = sprdCommD->view();
+    const QModelIndex index = m_log.index(row, std::max(0, view->columnAt(0)));
+    if (!index.isValid()) {
+        m_pendingRow = -1;
+        return;
+    }
+    view->scrollTo(index);
+    if (view->viewport()->rect().contains(view->visualRect(index)))
+        m_pendingRow = -1;
+}
+
+void CommMonitorPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_log.rows() > 0)
+        followRow(m_log.rows() - 1);
+}

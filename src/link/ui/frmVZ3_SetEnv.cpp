@@ -1,0 +1,73 @@
+#include "link/ui/frmVZ3_SetEnv.h"
+
+#include "shared/grid/Grid.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+frmVZ3_SetEnv::frmVZ3_SetEnv(const QList<RosterRow>& rows, QWidget* parent)
+    : QDialog(parent)
+    , sprdList(new Grid(this))
+{
+    setObjectName(QStringLiteral("frmVZ3_SetEnv"));
+    setWindowTitle(tr("Usable Meter"));
+    setModal(true);
+
+    sprdList->setObjectName(QStringLiteral("sprdList"));
+    sprdList->setColumnCount(2);
+    sprdList->setRowCount(kMaxMeters);
+    sprdList->setText(0, 0, QStringLiteral("M.No"));
+    sprdList->setHeaderText(ColUse, 0, QStringLiteral("Use"));
+    sprdList->setHeaderText(ColDescription, 0, QStringLiteral("Description"));
+    const QStringList useChoices{QStringLiteral("O"), QStringLiteral("X")};
+    for (int row = 1; row <= kMaxMeters; ++row) {
+        const RosterRow r = rows.value(row - 1);
+        sprdList->setText(0, row, QString::number(row));
+        sprdList->setChoices(ColUse, row, useChoices);
+        sprdList->setText(ColUse, row, r.use);
+        sprdList->setText(ColDescription, row, r.description);
+        sprdList->setRowBackground(row, row % 2 ? kOddRowColour : kEvenRowColour);
+        sprdList->setRowForeground(row, Qt::black);
+    }
+    sprdList->setColumnWidthChars(0, 5);
+    sprdList->setColumnWidthChars(ColUse, 6);
+    sprdList->setColumnWidthChars(ColDescription, 36);
+    sprdList->view()->horizontalHeader()->setStretchLastSection(true);
+    sprdList->view()->setMinimumHeight(16 * sprdList->view()->verticalHeader()->defaultSectionSize());
+
+    auto* btnOK = new QPushButton(tr("&OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    auto* btnCancel = new QPushButton(tr("&Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(sprdList);
+    layout->addLayout(buttons);
+}
+
+QList<RosterRow> frmVZ3_SetEnv::rows() const
+{
+    QList<RosterRow> rows;
+    rows.reserve(kMaxMeters);
+    for (int row = 1; row <= kMaxMeters; ++row)
+        rows.append({sprdList->text(ColUse, row), sprdList->text(ColDescription, row)});
+    return rows;
+}
+
+std::optional<QList<RosterRow>> frmVZ3_SetEnv::edit(const QList<RosterRow>& rows, QWidget* parent)
+{
+    frmVZ3_SetEnv dialog(rows, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.rows();
+}

@@ -1,0 +1,139 @@
+#include "link/ui/frmVZ3_SetPort.h"
+
+#include "link/SerialPort.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct ComboField {
+    const char* objectName;
+    const char* label;
+    QStringList choices;
+    QString LinkSettings::*field;
+};
+
+QList<ComboField> comboFields(const QStringList& portChoices)
+{
+    return {
+        {"cmbPort", "Port", portChoices, &LinkSettings::Port},
+        {"cmbBaud", "Baudrate", {"9600", "4800", "2400", "1200"}, &LinkSettings::Baudrate},
+        {"cmbParity", "Parity Bit", {"N", "E", "O"}, &LinkSettings::ParityBit},
+        {"cmbData", "Data Bit", {"7", "8"}, &LinkSettings::DataBit},
+        {"cmbStop", "Stop Bit", {"1", "2"}, &LinkSettings::StopBit},
+        {"cmbProtocol", "Protocol", {"STD", "SUM"}, &LinkSettings::Protocol},
+        {"cmbRTS", "RTS Control", {"OFF", "ON"}, &LinkSettings::RtsControl},
+    };
+}
+
+} // namespace
+
+frmVZ3_SetPort::frmVZ3_SetPort(const LinkSettings& settings, PortFactory makePort, QWidget* parent,
+                               const QStringList& systemPorts)
+    : QDialog(parent)
+    , MSComm1(makePort())
+{
+    setObjectName(QStringLiteral("frmVZ3_SetPort"));
+    setWindowTitle(tr("Port Setup"));
+    setModal(true);
+
+    auto* form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->setHorizontalSpacing(12);
+    const QString longestChoice = QStringLiteral("/dev/ttyUSB00");
+    for (const ComboField& f : comboFields(PortChoices(systemPorts))) {
+        auto* combo = new QComboBox(this);
+        combo->setObjectName(QLatin1String(f.objectName));
+        combo->addItems(f.choices);
+        // Any text may be typed; it is kept as typed, never added to the list.
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setMinimumContentsLength(int(longestChoice.size()));
+        combo->setCurrentText(settings.*(f.field));
+        auto* label = new QLabel(QLatin1String(f.label), this);
+        label->setBuddy(combo);
+        form->addRow(label, combo);
+        m_combos.append(combo);
+    }
+    cmbPort = m_combos.first();
+
+    lblMsg = new QLabel(this);
+    lblMsg->setObjectName(QStringLiteral("lblMsg"));
+    lblMsg->setFrameShape(QFrame::StyledPanel);
+    lblMsg->setFrameShadow(QFrame::Sunken);
+    lblMsg->setWordWrap(true);
+    lblMsg->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lblMsg->setMargin(4);
+    // Room for two lines, so a port error does not resize the fixed dialog.
+    lblMsg->setFixedHeight(2 * fontMetrics().lineSpacing() + 12);
+    lblMsg->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* btnOK = new QPushButton(tr("&OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    auto* btnCancel = new QPushButton(tr("&Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addSpacing(6);
+    layout->addLayout(buttons);
+    layout->addWidget(lblMsg);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cmbPort, &QComboBox::activated, this, [this](int index) { testPort(cmbPort->itemText(index)); });
+    if (!settings.Port.isEmpty())
+        testPort(settings.Port);
+}
+
+frmVZ3_SetPort::~frmVZ3_SetPort() = default;
+
+LinkSettings frmVZ3_SetPort::settings() const
+{
+    LinkSettings s;
+    const QList<ComboField> fields = comboFields({});
+    for (int i = 0; i < fields.size(); ++i)
+        s.*(fields[i].field) = m_combos[i]->currentText();
+    return s;
+}
+
+QString frmVZ3_SetPort::message() const
+{
+    return lblMsg->text();
+}
+
+void frmVZ3_SetPort::testPort(const QString& portText)
+{
+    const SerialPort::OpenResult result = MSComm1->open(DevicePathForPort(portText), settings().PortSettingsText());
+    switch (result.error) {
+    case SerialPort::OpenError::None:
+        MSComm1->close();
+        lblMsg->clear();
+        break;
+    case SerialPort::OpenError::NotFound:
+    case SerialPort::OpenError::InUse:
+        lblMsg->setText(result.message);
+        break;
+    case SerialPort::OpenError::Other:
+        break;
+    }
+}
+
+std::optional<LinkSettings> frmVZ3_SetPort::edit(const LinkSettings& settings, PortFactory makePort, QWidget* parent)
+{
+    frmVZ3_SetPort dialog(settings, std::move(makePort), parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.settings();
+}
