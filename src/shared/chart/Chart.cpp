@@ -350,11 +350,15 @@ Chart::Layout Chart::layoutFor(QSizeF size) const
     if (l.view.x0 == l.view.x1) l.view.x1 = l.view.x0 + 1;
     if (l.view.y0 == l.view.y1) l.view.y1 = l.view.y0 + 1;
     if (l.view.z0 == l.view.z1) l.view.z1 = l.view.z0 + 1;
+    // Pixel-sized fonts scale with the painter, so a printout matches the screen.
+    const double pointPixels = logicalDpiY() / 72.0;
+    const double basePoints = font().pointSizeF() > 0 ? font().pointSizeF() : 9.0;
     l.font = font();
-    l.titleFont = font();
+    l.font.setPixelSize(std::max(6, int(std::lround(basePoints * pointPixels))));
+    l.titleFont = l.font;
     l.titleFont.setBold(true);
-    l.titleFont.setPointSizeF(l.font.pointSizeF() * 1.35);
-    l.axisTitleFont = font();
+    l.titleFont.setPixelSize(std::max(8, int(std::lround(basePoints * 1.35 * pointPixels))));
+    l.axisTitleFont = l.font;
     l.axisTitleFont.setBold(true);
     const QFontMetricsF fm(l.font);
     const QFontMetricsF tfm(l.titleFont);
@@ -700,6 +704,8 @@ void Chart::paintData(QPainter& p, const Layout& l) const
             if (m_3d) {
                 const QColor top = color.lighter(150);
                 const QColor side = color.lighter(120);
+                // Without antialiasing the quads meet without seams.
+                p.setRenderHint(QPainter::Antialiasing, false);
                 p.setPen(Qt::NoPen);
                 for (qsizetype i = 0; i + 1 < line.size(); ++i) {
                     const QPointF q[4] = {line[i] + near, line[i + 1] + near, line[i + 1] + far, line[i] + far};
@@ -707,6 +713,7 @@ void Chart::paintData(QPainter& p, const Layout& l) const
                     p.setBrush(line[i + 1].y() <= line[i].y() ? side : top);
                     p.drawConvexPolygon(q, 4);
                 }
+                p.setRenderHint(QPainter::Antialiasing, true);
                 p.setPen(QPen(color.darker(115), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
                 p.setBrush(Qt::NoBrush);
                 if (line.size() == 1)

@@ -1,0 +1,231 @@
+#include "shared/chart/Chart.h"
+
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QPrinter>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+/// The chart widget through its public operations, offscreen.
+class TestChart : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void pixelConversionFollowsAxes_data();
+    void pixelConversionFollowsAxes();
+    void seriesSettingsSurviveNewData();
+    void gapsDrawNothing();
+    void autoRangeFollowsVisibleData();
+    void cursorsDoNotRedrawData();
+    void mouseNotifications();
+    void exportWritesBmpReplacingFile();
+    void printsIntoPdf();
+    void zoomAndBack();
+
+private:
+    static ChartData ramp(int points, double from, double to)
+    {
+        ChartData d;
+        d.values.resize(1);
+        for (int k = 0; k < points; ++k) {
+            d.x.push_back(k);
+            d.values[0].push_back(from + (to - from) * k / std::max(1, points - 1));
+            d.labels << QStringLiteral("L%1").arg(k);
+        }
+        return d;
+    }
+};
+
+void TestChart::pixelConversionFollowsAxes_data()
+{
+    QTest::addColumn<bool>("threeD");
+    QTest::addColumn<bool>("title");
+    QTest::addColumn<int>("angle");
+    QTest::newRow("2D") << false << false << 0;
+    QTest::newRow("3D with title") << true << true << 0;
+    QTest::newRow("rotated labels") << false << true << 60;
+}
+
+void TestChart::pixelConversionFollowsAxes()
+{
+    QFETCH(bool, threeD);
+    QFETCH(bool, title);
+    QFETCH(int, angle);
+    Chart chart;
+    chart.resize(800, 500);
+    chart.setData(ramp(11, 0, 100));
+    chart.setAxisRange(ChartAxisId::X, 0, 10);
+    chart.setAxisRange(ChartAxisId::Primary, 0, 100);
+    chart.setAxisRange(ChartAxisId::Secondary, -50, 50);
+    chart.set3D(threeD);
+    chart.setXLabelAngle(angle);
+    if (title) chart.setTitle(QStringLiteral("Title"));
+    const QRectF plot = chart.plotRect();
+    QVERIFY(QRectF(chart.rect()).contains(plot));
+    QCOMPARE(chart.xValueAt(plot.bottomLeft()), 0.0);
+    QCOMPARE(chart.xValueAt(plot.bottomRight()), 10.0);
+    QCOMPARE(chart.primaryValueAt(plot.bottomLeft()), 0.0);
+    QCOMPARE(chart.primaryValueAt(plot.topLeft()), 100.0);
+    QCOMPARE(chart.secondaryValueAt(plot.topLeft()), 50.0);
+    QCOMPARE(chart.secondaryValueAt(plot.center()), 0.0);
+    const QPointF p = chart.pixelAt(3.5, 42);
+    QVERIFY(std::fabs(chart.xValueAt(p) - 3.5) < 1e-9);
+    QVERIFY(std::fabs(chart.primaryValueAt(p) - 42) < 1e-9);
+}
+
+void TestChart::seriesSettingsSurviveNewData()
+{
+    Chart chart;
+    chart.setSeriesLegend(1, QStringLiteral("SV"));
+    chart.setSeriesColor(1, QColor(0x12, 0x34, 0x56));
+    chart.setSeriesVisible(1, false);
+    chart.setSeriesLineWidth(1, 7);
+    chart.setSeriesOnSecondary(1, true);
+    ChartData d = ramp(5, 0, 1);
+    d.values.push_back(d.values[0]);
+    chart.setData(d);
+    chart.setData(ramp(3, 0, 1));
+    QCOMPARE(chart.seriesLegend(1), QStringLiteral("SV"));
+    QCOMPARE(chart.seriesColor(1).rgb(), QColor(0x12, 0x34, 0x56).rgb());
+    QVERIFY(!chart.isSeriesVisible(1));
+    QCOMPARE(chart.seriesLineWidth(1), 3);
+    QVERIFY(chart.isSeriesOnSecondary(1));
+}
+
+void TestChart::gapsDrawNothing()
+{
+    // One series, white plot: a gap in the middle leaves the middle columns of the plot white.
+    Chart chart;
+    chart.resize(600, 400);
+    chart.beginData(1, 21);
+    for (int k = 0; k <= 20; ++k)
+        chart.setValue(0, k, k >= 8 && k <= 12 ? kNoValue : 53);
+    chart.endData();
+    chart.setAxisRange(ChartAxisId::X, 0, 20);
+    chart.setAxisRange(ChartAxisId::Primary, 0, 100);
+    chart.setSeriesColor(0, Qt::red);
+    const QImage img = chart.picture();
+    const QPointF left = chart.pixelAt(3.3, 53), middle = chart.pixelAt(9.3, 53);
+    QCOMPARE(QColor(img.pixel(left.toPoint())).red(), 255);
+    QVERIFY(QColor(img.pixel(left.toPoint())).green() < 100);
+    QCOMPARE(QColor(img.pixel(middle.toPoint())), QColor(Qt::white));
+    QCOMPARE(chart.value(0, 9), kNoValue);
+}
+
+void TestChart::autoRangeFollowsVisibleData()
+{
+    Chart chart;
+    ChartData d = ramp(10, 12, 87);
+    d.values.push_back(std::vector<double>(10, 500));
+    chart.setData(d);
+    chart.setSeriesVisible(1, false);
+    QVERIFY(chart.isAxisAuto(ChartAxisId::Primary));
+    QVERIFY(chart.axisMinimum(ChartAxisId::Primary) <= 12 && chart.axisMinimum(ChartAxisId::Primary) > 0);
+    QVERIFY(chart.axisMaximum(ChartAxisId::Primary) >= 87 && chart.axisMaximum(ChartAxisId::Primary) < 500);
+    chart.setAxisRange(ChartAxisId::Primary, 70, 20); // passed on as given
+    QCOMPARE(chart.axisMinimum(ChartAxisId::Primary), 70.0);
+    QCOMPARE(chart.axisMaximum(ChartAxisId::Primary), 20.0);
+}
+
+void TestChart::cursorsDoNotRedrawData()
+{
+    Chart chart;
+    chart.resize(500, 300);
+    chart.setData(ramp(100, 0, 100));
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    const QImage before = chart.grab().toImage();
+    chart.setCursorVisible(ChartCursorId::Vertical, true);
+    chart.setCursorPosition(ChartCursorId::Vertical, 50);
+    const QImage with = chart.grab().toImage();
+    QVERIFY(with != before);
+    const int x = int(chart.pixelAt(50, 0).x());
+    QCOMPARE(QColor(with.pixel(x, int(chart.plotRect().center().y()) + 3)).red(), 255);
+    chart.setCursorVisible(ChartCursorId::Vertical, false);
+    QCOMPARE(chart.grab().toImage(), before);
+}
+
+void TestChart::mouseNotifications()
+{
+    Chart chart;
+    chart.resize(400, 300);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QSignalSpy moved(&chart, &Chart::mouseMoved);
+    QSignalSpy left(&chart, &Chart::mouseLeft);
+    QTest::mouseMove(&chart, QPoint(120, 80));
+    QTRY_VERIFY(!moved.isEmpty());
+    QCOMPARE(moved.last().at(0).toPoint(), QPoint(120, 80));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&chart, &leave);
+    QCOMPARE(left.size(), 1);
+}
+
+void TestChart::exportWritesBmpReplacingFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chart.bmp"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("not a picture");
+    old.close();
+    Chart chart;
+    chart.resize(320, 200);
+    chart.setData(ramp(10, 0, 1));
+    QVERIFY(chart.exportBitmap(path)); // no extension added
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.read(2), QByteArray("BM"));
+    QImageReader reader(path);
+    QCOMPARE(reader.format(), QByteArray("bmp"));
+    QCOMPARE(reader.size(), QSize(320, 200));
+}
+
+void TestChart::printsIntoPdf()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chart.pdf"));
+    Chart chart;
+    chart.resize(600, 400);
+    chart.setData(ramp(10, 0, 100));
+    chart.setTitle(QStringLiteral("PrintedTitle"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QVERIFY(chart.print(printer, 1.0, 1.0, 0.5, 0.5));
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    QVERIFY(pdftotext.waitForFinished());
+    QVERIFY(QString::fromUtf8(pdftotext.readAllStandardOutput()).contains(QStringLiteral("PrintedTitle")));
+    // Margins wider than the page print nothing.
+    QPrinter tiny(QPrinter::HighResolution);
+    tiny.setOutputFormat(QPrinter::PdfFormat);
+    tiny.setOutputFileName(dir.filePath(QStringLiteral("none.pdf")));
+    QVERIFY(!chart.print(tiny, 10, 10, 10, 10));
+}
+
+void TestChart::zoomAndBack()
+{
+    Chart chart;
+    chart.resize(600, 400);
+    chart.setData(ramp(101, 0, 100));
+    chart.setZoomEnabled(true);
+    chart.setScrollBarVisible(true);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    const QPointF a = chart.pixelAt(20, 80), b = chart.pixelAt(40, 20);
+    QTest::mousePress(&chart, Qt::LeftButton, {}, a.toPoint());
+    QTest::mouseMove(&chart, b.toPoint());
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, b.toPoint());
+    QVERIFY(chart.isZoomed());
+    QVERIFY(std::fabs(chart.xValueAt(chart.plotRect().bottomLeft()) - 20) < 0.5);
+    QVERIFY(std::fabs(chart.xValueAt(chart.plotRect().bottomRight()) - 40) < 0.5);
+    QTest::mouseClick(&chart, Qt::RightButton, {}, a.toPoint());
+    QVERIFY(!chart.isZoomed());
+    QCOMPARE(chart.xValueAt(chart.plotRect().bottomRight()), 100.0);
+}
+
+QTEST_MAIN(TestChart)
+#include "tst_Chart.moc"
