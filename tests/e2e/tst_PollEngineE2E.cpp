@@ -1,0 +1,134 @@
+#include "link/LinkContext.h"
+#include "link/PollEngine.h"
+#include "link/QtSerialPortAdapter.h"
+#include "shared/QtClock.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+/// The simulator on a pty, started for one test and stopped with it.
+class Simulator {
+public:
+    explicit Simulator(const QStringList& arguments)
+    {
+        const QString bin = qEnvironmentVariable("VZ3_BIN_DIR");
+        m_process.setProgram(bin + QStringLiteral("/vz3-meter-sim"));
+        m_process.setArguments(arguments);
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.start();
+        if (!m_process.waitForStarted(5000))
+            return;
+        for (int i = 0; i < 50 && !m_process.canReadLine(); ++i)
+            m_process.waitForReadyRead(100);
+        m_path = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+    }
+    ~Simulator()
+    {
+        terminate();
+    }
+    QString path() const { return m_path; }
+    void terminate()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(3000))
+            m_process.kill();
+        m_process.waitForFinished(1000);
+    }
+
+private:
+    QProcess m_process;
+    QString m_path;
+};
+
+MeterRoster roster(const QList<int>& addresses)
+{
+    MeterRoster r;
+    for (int a : addresses)
+        r.add(a, QString());
+    return r;
+}
+
+} // namespace
+
+/// The engine with the real port adapter against the simulated meters, in real time.
+class tst_PollEngineE2E : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void pollsWritesAndSurvivesTheSimulatorsEnd_data();
+    void pollsWritesAndSurvivesTheSimulatorsEnd();
+};
+
+void tst_PollEngineE2E::pollsWritesAndSurvivesTheSimulatorsEnd_data()
+{
+    QTest::addColumn<QString>("protocol");
+    QTest::newRow("STD") << QStringLiteral("STD");
+    QTest::newRow("SUM") << QStringLiteral("SUM");
+}
+
+void tst_PollEngineE2E::pollsWritesAndSurvivesTheSimulatorsEnd()
+{
+    QFETCH(QString, protocol);
+    Simulator sim({QStringLiteral("--meters"), QStringLiteral("1,5,7"), QStringLiteral("--silent"), QStringLiteral("5"),
+                   QStringLiteral("--protocol"), protocol, QStringLiteral("--baud"), QStringLiteral("9600")});
+    QVERIFY2(sim.path().startsWith(u'/'), "the simulator gave no port path");
+
+    LinkContext ctx;
+    ctx.settings.Port = sim.path();
+    ctx.settings.Protocol = protocol;
+    ctx.tables.setRoster(roster({1, 5, 7}));
+    QtClock clock;
+    QtSerialPortAdapter port;
+    PollEngine engine(ctx, port, clock);
+    QSignalSpy online(&engine, &PollEngine::SetOnline);
+
+    engine.portCommand();
+    QVERIFY(port.isOpen());
+    // Identify pass: 1 answers, 5 is asked three times and dropped, 7 answers.
+    QTRY_COMPARE_WITH_TIMEOUT(online.size(), 1, 5000);
+    QCOMPARE(online.first().first().toBool(), true);
+    QCOMPARE(ctx.tables.roster.Responding, (QList<bool>{true, false, true}));
+    QCOMPARE(ctx.poll.TargetMeter, 1);
+    QCOMPARE(ctx.tables.counters.text(2, CounterTable::TimeOver), QStringLiteral("3"));
+    QCOMPARE(engine.statusPanel(PollEngine::PanelMessage), QString());
+
+    // Parameter blocks, then monitoring rounds over 1 and 7 only.
+    QTRY_VERIFY_WITH_TIMEOUT(ctx.tables.counters.text(3, CounterTable::Ok).toInt() >= 3, 5000);
+    QVERIFY(!ctx.parameters.value(614).isEmpty());
+    QVERIFY(!ctx.parameters.value(337).isEmpty());
+    QCOMPARE(ctx.tables.monitoring.cell(1, MonitoringTable::ColComsts), QStringLiteral("OK"));
+    QCOMPARE(ctx.tables.monitoring.cell(3, MonitoringTable::ColComsts), QStringLiteral("OK"));
+    QVERIFY(!ctx.tables.monitoring.cell(3, MonitoringTable::ColNpv).isEmpty());
+    QCOMPARE(ctx.tables.counters.text(2, CounterTable::TimeOver), QStringLiteral("3"));
+    QCOMPARE(ctx.tables.counters.text(1, CounterTable::Ng), QString());
+
+    // A set value write, acknowledged and read back by blocks 21 to 24.
+    const QString before = ctx.parameters.value(302);
+    const int newSv2 = before == QStringLiteral("123") ? 124 : 123;
+    ctx.write.Values = {ctx.parameters.value(300).toInt(), ctx.parameters.value(301).toInt(), newSv2,
+                        ctx.parameters.value(303).toInt()};
+    ctx.poll.PendingCode = RequestCode::WriteSetValues;
+    QTRY_COMPARE_WITH_TIMEOUT(ctx.parameters.value(302), QString::number(newSv2), 5000);
+
+    // The simulator goes away: the link closes once, cleanly, and keeps what it had.
+    const QString pv = ctx.tables.monitoring.cell(1, MonitoringTable::ColNpv);
+    sim.terminate();
+    QTRY_COMPARE_WITH_TIMEOUT(online.size(), 2, 5000);
+    QCOMPARE(online.last().first().toBool(), false);
+    QVERIFY(!port.isOpen());
+    QCOMPARE(engine.menuCaption(), PollEngine::kMenuOpen);
+    QCOMPARE(engine.statusPanel(PollEngine::PanelPortStatus), QStringLiteral("CLOSE"));
+    QVERIFY(engine.statusPanel(PollEngine::PanelMessage).contains(QStringLiteral("lost")));
+    const int rows = ctx.log.rows();
+    QTest::qWait(1200);
+    QCOMPARE(online.size(), 2);
+    QCOMPARE(ctx.log.rows(), rows);
+    QCOMPARE(ctx.tables.monitoring.cell(1, MonitoringTable::ColNpv), pv);
+}
+
+QTEST_GUILESS_MAIN(tst_PollEngineE2E)
+#include "tst_PollEngineE2E.moc"
