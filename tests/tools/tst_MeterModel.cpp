@@ -78,7 +78,7 @@ private Q_SLOTS:
         QCOMPARE(meter.read(2), meter.read(300 + svNo));
         const double sv = scaled(meter, 2);
         QVERIFY(std::abs(scaled(meter, 1) - sv) > 0.05 * span(meter)); // starts cold
-        meter.step(900);
+        meter.step(600);
         QVERIFY2(std::abs(scaled(meter, 1) - sv) < 0.01 * span(meter),
                  qPrintable(QStringLiteral("PV %1 SV %2").arg(scaled(meter, 1)).arg(sv)));
         // Holding a temperature above ambient takes some output, never more than all of it.
@@ -105,7 +105,7 @@ private Q_SLOTS:
         MeterModel meter(1, 0, clock);
         meter.step(600);
         meter.write(301, 1800); // 180.0
-        meter.step(900);
+        meter.step(600);
         QVERIFY2(std::abs(meter.read(1) - 1800) < 10, qPrintable(QString::number(meter.read(1))));
     }
 
@@ -142,10 +142,10 @@ private Q_SLOTS:
         meter.write({{410, 1}, {416, 1000}}); // high alarm at 100.0, SV 150.0
         meter.step(0.1);
         QCOMPARE(meter.read(9) & 1, 0);
-        meter.step(900);
+        meter.step(600);
         QCOMPARE(meter.read(9) & 1, 1);
         meter.write(301, 500); // back down to 50.0
-        meter.step(900);
+        meter.step(600);
         QCOMPARE(meter.read(9) & 1, 0);
     }
 

@@ -36,10 +36,9 @@ public:
     int address() const { return m_address; }
     /// Decimals of PV and SV from INP, UNIT and DP-P.
     int decimals() const;
-    double processValue() const { return m_shownPv; }
-    double setValue() const;
 
 private:
+    double setValue() const;
     double scale() const;
     double rangeLow() const;
     double rangeHigh() const;

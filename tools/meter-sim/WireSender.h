@@ -17,9 +17,9 @@ public:
     WireSender(int baud, Sink sink, QObject* parent = nullptr);
 
     void enqueue(const QList<ReplyChunk>& chunks);
-    bool isIdle() const { return !m_writing && !m_timer.isActive() && m_queue.empty(); }
 
 private:
+    bool isIdle() const { return !m_writing && !m_timer.isActive() && m_queue.empty(); }
     void next();
     void beginChunk();
     void pump();
