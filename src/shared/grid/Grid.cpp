@@ -28,15 +28,16 @@ public:
     QSize sizeHint() const override
     {
         QSize s = QHeaderView::sizeHint();
-        s.setHeight(rowHeight() * m_grid->headerRowCount());
+        s.setHeight(rowHeight() * m_levels);
         return s;
     }
+    void setLevels(int levels) { m_levels = levels; }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(viewport());
-        const int levels = m_grid->headerRowCount();
+        const int levels = m_levels;
         const int h = rowHeight();
         const QList<GridSpan> spans = m_grid->sheetSpans();
         const int first = logicalIndexAt(0), last = logicalIndexAt(viewport()->width() - 1);
@@ -87,6 +88,7 @@ protected:
 private:
     int rowHeight() const { return std::max(fontMetrics().height() + 8, 22); }
     Grid* m_grid;
+    int m_levels = 1; // kept here: the header is asked for its size while the grid is torn down
 };
 
 namespace {
@@ -222,6 +224,7 @@ void Grid::setModel(QAbstractItemModel* model)
 
 void Grid::applyHeader()
 {
+    m_header->setLevels(headerRowCount());
     m_header->updateGeometry();
     m_view->updateGeometry();
     // QTableView keeps the old header height until it lays itself out again.

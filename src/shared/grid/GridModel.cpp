@@ -285,8 +285,8 @@ void GridModel::clearRange(int column1, int row1, int column2, int row2)
 int GridModel::lastUsedRow() const
 {
     for (int r = rows(); r >= 1; --r)
-        for (const Cell& c : m_rows[std::size_t(r - 1)])
-            if (!c.text.isEmpty())
+        for (qsizetype c = 1; c < m_rows[std::size_t(r - 1)].size(); ++c)
+            if (!m_rows[std::size_t(r - 1)][c].text.isEmpty())
                 return r;
     return 0;
 }

@@ -97,17 +97,18 @@ void GridPreview::relayout()
 void GridPreview::setCurrentPage(int page)
 {
     page = std::clamp(page, 1, std::max(1, pageCount()));
+    const int old = m_current;
+    m_settingPage = true; // the scroll below must not pick a neighbour of the asked page
     verticalScrollBar()->setValue(int(pageRect(page).top() - kGap));
-    updateCurrent();
-    if (m_current != page) {
-        m_current = page;
+    m_settingPage = false;
+    m_current = page;
+    if (old != page)
         emit pageChanged(page);
-    }
 }
 
 void GridPreview::updateCurrent()
 {
-    if (!m_sheet)
+    if (!m_sheet || m_settingPage)
         return;
     const double y = verticalScrollBar()->value() + viewport()->height() / 3.0;
     const double step = pageRect(1).height() + kGap;

@@ -47,4 +47,5 @@ private:
     int m_zoom = 100;
     int m_across = 1, m_down = 1;
     int m_current = 1;
+    bool m_settingPage = false;
 };

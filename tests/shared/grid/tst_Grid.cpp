@@ -1,0 +1,201 @@
+#include "shared/grid/Grid.h"
+#include "shared/grid/GridPreview.h"
+
+#include <QHeaderView>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStringListModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+/// A 0-based table model like the link's logs: rows × 3 columns computed on request.
+class CountingModel : public QAbstractTableModel {
+public:
+    explicit CountingModel(int rows) : m_rows(rows) {}
+    int rowCount(const QModelIndex& = {}) const override { return m_rows; }
+    int columnCount(const QModelIndex& = {}) const override { return 3; }
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(QStringLiteral("%1/%2").arg(i.row()).arg(i.column())) : QVariant();
+    }
+    QVariant headerData(int s, Qt::Orientation o, int role) const override
+    {
+        if (role != Qt::DisplayRole) return {};
+        return o == Qt::Horizontal ? QStringLiteral("H%1").arg(s) : QStringLiteral("Send");
+    }
+    int m_rows;
+};
+} // namespace
+
+/// The grid widget and preview pane through their public operations, offscreen.
+class TestGrid : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void externalModelIsOneBased();
+    void hiddenColumnsKeepCells();
+    void notificationsInOrder();
+    void activeRowScrollsIntoView();
+    void printedPageRange_data();
+    void printedPageRange();
+    void previewCountsAndPages_data();
+    void previewCountsAndPages();
+};
+
+void TestGrid::externalModelIsOneBased()
+{
+    Grid g;
+    CountingModel m(1000000);
+    g.setModel(&m);
+    QCOMPARE(g.rowCount(), 1000000);
+    QCOMPARE(g.text(1, 1), QStringLiteral("0/0"));
+    QCOMPARE(g.text(3, 1000000), QStringLiteral("999999/2"));
+    QCOMPARE(g.text(2, 0), QStringLiteral("H1"));
+    QCOMPARE(g.text(0, 5), QStringLiteral("Send"));
+    g.setModel(nullptr);
+    QCOMPARE(g.rowCount(), 0);
+}
+
+void TestGrid::hiddenColumnsKeepCells()
+{
+    Grid g;
+    g.setColumnCount(3);
+    g.setRowCount(2);
+    g.setText(2, 2, QStringLiteral("Model X"));
+    g.setColumnHidden(2, true);
+    QVERIFY(g.isColumnHidden(2));
+    QCOMPARE(g.text(2, 2), QStringLiteral("Model X"));
+    QCOMPARE(g.sheetColumnWidth(2), 0.0); // not printed
+    g.setColumnHidden(2, false);
+    QVERIFY(g.sheetColumnWidth(2) > 0);
+}
+
+void TestGrid::notificationsInOrder()
+{
+    Grid g;
+    g.resize(500, 300);
+    g.setColumnCount(3);
+    g.setRowCount(3);
+    g.setButton(1, 2, QStringLiteral("PRINT"), Qt::red);
+    g.setColumnKind(2, GridCellKind::CheckBox);
+    g.setText(2, 3, QStringLiteral("0"));
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QStringList events;
+    connect(&g, &Grid::cellClicked, this, [&](int c, int r) { events << QStringLiteral("click %1,%2").arg(c).arg(r); });
+    connect(&g, &Grid::buttonClicked, this, [&](int c, int r) { events << QStringLiteral("button %1,%2").arg(c).arg(r); });
+    connect(&g, &Grid::checkChanged, this, [&](int c, int r) { events << QStringLiteral("check %1,%2").arg(c).arg(r); });
+    QTableView* v = g.view();
+    auto centre = [&](int c, int r) { return v->visualRect(v->model()->index(r - 1, c - 1)).center(); };
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, centre(3, 1));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, centre(1, 2));
+    const QRect check = v->visualRect(v->model()->index(2, 1));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(check.left() + 10, check.center().y()));
+    QCOMPARE(events, (QStringList{QStringLiteral("click 3,1"), QStringLiteral("button 1,2"), QStringLiteral("click 1,2"),
+                                  QStringLiteral("check 2,3"), QStringLiteral("click 2,3")}));
+    QCOMPARE(g.text(2, 3), QStringLiteral("1"));
+    QCOMPARE(g.text(1, 2), QStringLiteral("PRINT"));
+}
+
+void TestGrid::activeRowScrollsIntoView()
+{
+    Grid g;
+    g.resize(300, 200);
+    CountingModel m(100000);
+    g.setModel(&m);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    g.setActiveRow(99999);
+    QCOMPARE(g.activeRow(), 99999);
+    const QRect r = g.view()->visualRect(m.index(99998, 0));
+    QVERIFY(g.view()->viewport()->rect().intersects(r));
+}
+
+void TestGrid::printedPageRange_data()
+{
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("all pages") << true << 0 << 0 << 4;
+    QTest::newRow("2 to 3") << false << 2 << 3 << 2;
+    QTest::newRow("last beyond count") << false << 3 << 9 << 2;
+}
+
+void TestGrid::printedPageRange()
+{
+    QFETCH(bool, all);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(int, pages);
+    QTemporaryDir dir;
+    Grid g;
+    g.setColumnCount(2);
+    g.setRowCount(1);
+    g.setText(1, 0, QStringLiteral("Value"));
+    g.printSettings().header = QStringLiteral("/cList /p");
+    // Rows to fill exactly four pages.
+    const int perPage = layoutPages(g, g.printSettings()).rowsPerPage;
+    g.setRowCount(perPage * 4);
+    for (int r = 1; r <= g.rowCount(); ++r)
+        g.setText(1, r, QStringLiteral("v%1").arg(r));
+    QCOMPARE(g.pageCount(), 4);
+    g.printSettings().allPages = all;
+    g.printSettings().firstPage = first;
+    g.printSettings().lastPage = last;
+    g.printSettings().outputFile = dir.filePath(QStringLiteral("out.pdf"));
+    QVERIFY(g.print());
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {g.printSettings().outputFile});
+    QVERIFY(p.waitForFinished());
+    QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))));
+    p.start(QStringLiteral("pdftotext"), {g.printSettings().outputFile, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished());
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const int firstPrinted = all ? 1 : first;
+    QVERIFY(text.contains(QStringLiteral("List %1").arg(firstPrinted)));
+    QVERIFY(text.contains(QStringLiteral("v%1\n").arg((firstPrinted - 1) * perPage + 1)));
+    QVERIFY(!text.contains(QStringLiteral("List %1").arg(firstPrinted - 1)));
+}
+
+void TestGrid::previewCountsAndPages_data()
+{
+    QTest::addColumn<int>("viewType");
+    QTest::addColumn<int>("across");
+    QTest::newRow("whole page") << int(GridPreview::WholePage) << 1;
+    QTest::newRow("page width") << int(GridPreview::PageWidth) << 1;
+    QTest::newRow("multiple 2 across") << int(GridPreview::MultiplePage) << 2;
+}
+
+void TestGrid::previewCountsAndPages()
+{
+    QFETCH(int, viewType);
+    QFETCH(int, across);
+    Grid g;
+    CountingModel m(100000);
+    g.setModel(&m);
+    GridPreview preview;
+    preview.resize(700, 500);
+    preview.setPagesAcross(across);
+    preview.setPagesDown(1);
+    preview.setViewType(viewType);
+    preview.bind(&g, g.printSettings());
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    const GridPageLayout l = layoutPages(g, g.printSettings());
+    QCOMPARE(preview.pageCount(), (100000 + l.rowsPerPage - 1) / l.rowsPerPage);
+    QCOMPARE(preview.currentPage(), 1);
+    QSignalSpy changed(&preview, &GridPreview::pageChanged);
+    preview.setCurrentPage(40);
+    QCOMPARE(preview.currentPage(), 40);
+    QCOMPARE(changed.size(), 1);
+    preview.setViewType(99); // unknown code: nothing changes
+    QCOMPARE(preview.viewType(), viewType);
+    preview.setCurrentPage(preview.pageCount() + 10);
+    QCOMPARE(preview.currentPage(), preview.pageCount());
+}
+
+QTEST_MAIN(TestGrid)
+#include "tst_Grid.moc"
