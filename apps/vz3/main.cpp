@@ -1,14 +1,14 @@
+#include "shared/QtClock.h"
+#include "shell/ui/frmVZ3_Main.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VZ3"));
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("frmVZ3_Main"));
-    window.setWindowTitle(QStringLiteral("VZ3 EV2.0.0"));
-    window.resize(1024, 720);
+    QtClock clock;
+    frmVZ3_Main window(Vz3Environment::forRunningProgram(clock, nullptr));
     window.show();
     return app.exec();
 }

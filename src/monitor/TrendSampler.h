@@ -31,6 +31,12 @@ public:
     void linkUp();
     /// Port open: stopped and no sample point yet.
     void portOpened();
+    /// Another meter was selected: the chart starts over (running or not) with the next sample.
+    void restart()
+    {
+        m_sampleCount = 0;
+        ResetChart();
+    }
     /// Empties the buffer.
     void ResetChart() { m_buffer.clear(); }
 

@@ -1,0 +1,450 @@
+#include "shell/ui/frmVZ3_Main.h"
+
+#include "link/MeterRoster.h"
+#include "link/PollEngine.h"
+#include "link/ui/CommMonitorPanel.h"
+#include "link/ui/LinkLampsPanel.h"
+#include "link/ui/MeterSelectPanel.h"
+#include "link/ui/frmVZ3_SetEnv.h"
+#include "link/ui/frmVZ3_SetPort.h"
+#include "logging/LogWriter.h"
+#include "logging/ui/DataSaveFrame.h"
+#include "logging/ui/frmVZ3_Set_DSave.h"
+#include "monitor/MainViewReading.h"
+#include "monitor/ui/MeterViewPanel.h"
+#include "monitor/ui/SingleMeterPanel.h"
+#include "monitor/ui/TrendPanel.h"
+#include "shared/Clock.h"
+#include "shared/ui/HomePage.h"
+#include "shared/ui/frmVZ3_About.h"
+#include "shell/ui/LockCommand.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCaption = QStringLiteral("VZ3 EV2.0.0");
+
+/// The centre of the window while no meter panel is shown.
+class CentrePicture final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient g(0, 0, 0, height());
+        g.setColorAt(0, QColor(0x10, 0x18, 0x48));
+        g.setColorAt(1, QColor(0x02, 0x04, 0x18));
+        p.fillRect(rect(), g);
+        QFont big = font();
+        big.setPointSize(40);
+        big.setBold(true);
+        p.setFont(big);
+        p.setPen(QColor(0xC0, 0xC0, 0xFF));
+        p.drawText(rect().adjusted(0, -40, 0, -40), Qt::AlignCenter, QStringLiteral("VZ3"));
+        QFont small = font();
+        small.setPointSize(12);
+        p.setFont(small);
+        p.setPen(QColor(0x90, 0x98, 0xD0));
+        p.drawText(rect().adjusted(0, 50, 0, 50), Qt::AlignCenter,
+                   QStringLiteral("Temperature controller monitor\nPress F5 to open the port"));
+    }
+};
+
+QLabel* groupLabel(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QStringLiteral("lblMenu"));
+    l->setAlignment(Qt::AlignCenter);
+    l->setStyleSheet(QStringLiteral("QLabel { background: black; color: #00FF00; font-weight: bold; padding: 3px; }"));
+    return l;
+}
+
+QString sideButtonStyle()
+{
+    return QStringLiteral("QPushButton { background: #FFBC12; color: #202020; border: 1px solid #A07000;"
+                          " border-radius: 4px; padding: 6px 4px; font-weight: bold; }"
+                          "QPushButton:hover { background: #FFCC44; }"
+                          "QPushButton:pressed { background: #E0A000; }"
+                          "QPushButton:disabled { background: #E8DCC0; color: #A09070; border-color: #C8B890; }");
+}
+
+} // namespace
+
+frmVZ3_Main::frmVZ3_Main(Vz3Environment environment, QWidget* parent)
+    : QMainWindow(parent)
+    , m_env(std::move(environment))
+{
+    setObjectName(QStringLiteral("frmVZ3_Main"));
+    setWindowTitle(kCaption);
+    m_port = m_env.makePort();
+    m_engine = std::make_unique<PollEngine>(m_context.link, *m_port, *m_env.clock);
+    m_writer = std::make_unique<LogWriter>(*m_env.clock);
+    m_opener = std::make_unique<DocumentOpener>(m_env.desktop);
+
+    buildLayout();
+    buildMenusAndSideButtons();
+    buildStatusBar();
+    wireEngine();
+
+    tmrRefresh = m_env.clock->createTimer(50, [this] { refreshTick(); });
+    tmrDispGraph = m_env.clock->createTimer(1000, [this] { displayTick(); }, false);
+
+    load();
+    resize(1180, 780);
+}
+
+frmVZ3_Main::~frmVZ3_Main()
+{
+    tmrRefresh->stop();
+    tmrDispGraph->stop();
+    m_engine->ClosePort();
+}
+
+void frmVZ3_Main::buildLayout()
+{
+    auto* central = new QWidget(this);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(6, 6, 6, 6);
+    row->setSpacing(8);
+
+    // Left column: the lock button and the side buttons under their group labels.
+    auto* left = new QVBoxLayout;
+    left->setSpacing(4);
+    btnLock = new QPushButton(this);
+    btnLock->setObjectName(QStringLiteral("btnLock"));
+    btnLock->setMinimumHeight(34);
+    connect(btnLock, &QPushButton::clicked, this, [this] { run(MainCommand::Lock); });
+    left->addWidget(btnLock);
+    left->addSpacing(6);
+    const QStringList groups{"Setup", "Online", "Helper"};
+    const int firstOfGroup[] = {0, 4, 6};
+    for (int i = 0; i <= 10; ++i) {
+        for (int g = 0; g < 3; ++g)
+            if (firstOfGroup[g] == i) {
+                if (i > 0)
+                    left->addSpacing(8);
+                left->addWidget(groupLabel(groups[g], this));
+            }
+        auto* b = new QPushButton(this);
+        b->setObjectName(QStringLiteral("btnMenu%1").arg(i));
+        b->setStyleSheet(sideButtonStyle());
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setMinimumWidth(128);
+        btnMenu.append(b);
+        left->addWidget(b);
+    }
+    left->addStretch();
+    row->addLayout(left);
+
+    // Centre: a picture, the single-meter panel and the communication monitor in the same place.
+    m_centre = new QStackedWidget(this);
+    m_picture = new CentrePicture(this);
+    m_single = new SingleMeterPanel(this);
+    m_comm = new CommMonitorPanel(m_context.link.tables.counters, m_context.link.log, this);
+    m_comm->setObjectName(QStringLiteral("picComm"));
+    m_centre->addWidget(m_picture);
+    m_centre->addWidget(m_single);
+    m_centre->addWidget(m_comm);
+    row->addWidget(m_centre, 1);
+
+    // Right column: lamps, meter selection, data save.
+    auto* right = new QVBoxLayout;
+    m_lamps = new LinkLampsPanel(this);
+    m_select = new MeterSelectPanel(m_context.link.tables.status, this);
+    m_saveFrame = new DataSaveFrame(this);
+    right->addWidget(m_lamps, 0, Qt::AlignRight);
+    right->addWidget(m_select, 1);
+    right->addWidget(m_saveFrame);
+    auto* rightBox = new QWidget(this);
+    rightBox->setLayout(right);
+    rightBox->setFixedWidth(250);
+    row->addWidget(rightBox);
+
+    setCentralWidget(central);
+
+    connect(m_comm, &CommMonitorPanel::closeRequested, this, [this] { run(MainCommand::CommDataView); });
+    connect(m_select, &MeterSelectPanel::meterRowClicked, this, [this](int r) {
+        if (m_context.lock.allows(ShellAction::SelectMeter))
+            m_engine->selectMeter(r);
+    });
+    connect(m_saveFrame, &DataSaveFrame::startStopClicked, this, &frmVZ3_Main::startStopSave);
+    TrendPanel* trend = m_single->trend();
+    connect(trend, &TrendPanel::startStopClicked, this, &frmVZ3_Main::startStopGraph);
+    connect(trend, &TrendPanel::intervalConfirmed, this,
+            [this](int seconds) { tmrDispGraph->setInterval(seconds * 1000); });
+}
+
+void frmVZ3_Main::buildMenusAndSideButtons()
+{
+    QMenu* menus[] = {menuBar()->addMenu(QStringLiteral("&Setup")), menuBar()->addMenu(QStringLiteral("&Online")),
+                      menuBar()->addMenu(QStringLiteral("&Helper"))};
+    for (const MainCommandSpec& spec : mainCommands()) {
+        QMenu* menu = menus[int(spec.menu)];
+        if (spec.separatorBefore)
+            menu->addSeparator();
+        QAction* a = menu->addAction(QString::fromUtf8(spec.menuCaption));
+        a->setObjectName(QString::fromLatin1(spec.menuObject));
+        if (!spec.shortcut.isEmpty()) {
+            a->setShortcut(spec.shortcut);
+            a->setShortcutContext(Qt::ApplicationShortcut);
+        }
+        const MainCommand command = spec.command;
+        connect(a, &QAction::triggered, this, [this, command] { run(command); });
+        m_actions.insert(int(command), a);
+        if (spec.sideButton >= 0) {
+            QPushButton* b = btnMenu[spec.sideButton];
+            b->setText(QString::fromUtf8(spec.buttonCaption));
+            connect(b, &QPushButton::clicked, this, [this, command] { run(command); });
+        }
+    }
+}
+
+void frmVZ3_Main::buildStatusBar()
+{
+    const QStringList tips{"Port", "Port Settings", "Port Status", "Message", "Protocol", "Meter Number"};
+    const int widths[] = {110, 110, 70, 0, 60, 60};
+    for (int i = 0; i < 6; ++i) {
+        m_panels[i] = new QLabel(this);
+        m_panels[i]->setToolTip(tips[i]);
+        m_panels[i]->setObjectName(QStringLiteral("StatusBar1_%1").arg(i + 1));
+        if (widths[i] > 0)
+            m_panels[i]->setMinimumWidth(widths[i]);
+        statusBar()->addWidget(m_panels[i], widths[i] > 0 ? 0 : 1);
+    }
+    m_panels[2]->setText(QStringLiteral("CLOSE"));
+}
+
+void frmVZ3_Main::wireEngine()
+{
+    PollEngine* e = m_engine.get();
+    connect(e, &PollEngine::SetOnline, this, &frmVZ3_Main::SetOnline);
+    connect(e, &PollEngine::statusPanelChanged, this, [this](int panel, const QString& text) {
+        if (panel >= 1 && panel <= 6)
+            m_panels[panel - 1]->setText(text);
+    });
+    connect(e, &PollEngine::portCaptionsChanged, this, [this](const QString& menu, const QString& button) {
+        action(MainCommand::PortOpenClose)->setText(menu);
+        btnMenu[3]->setText(button);
+    });
+    connect(e, &PollEngine::sendLampChanged, m_lamps, &LinkLampsPanel::setSendLit);
+    connect(e, &PollEngine::recvLampChanged, m_lamps, &LinkLampsPanel::setRecvLit);
+    connect(e, &PollEngine::selectedMeterChanged, m_select, &MeterSelectPanel::setSelectedMeter);
+    connect(e, &PollEngine::trendResetRequested, this, [this] {
+        m_trend.portOpened();
+        m_single->trend()->setRunning(false);
+        m_writer->portOpened();
+    });
+    connect(e, &PollEngine::trendRestartRequested, this, [this] {
+        m_trend.restart();
+        m_single->trend()->ResetChart();
+    });
+}
+
+void frmVZ3_Main::load()
+{
+    const QString cfg = m_env.folder.cfgDir();
+    m_trend = TrendSampler(LoadGraphMaxPoints(cfg));
+    m_context.log = LoadLogSettings(cfg, m_env.folder.programDir());
+    m_saveFrame->showSettings(m_context.log);
+    m_context.link.settings = LoadLinkSettings(cfg);
+    m_engine->setLinkSettings(m_context.link.settings);
+    for (int panel = 1; panel <= 5; ++panel)
+        if (panel != PollEngine::PanelPortStatus)
+            m_panels[panel - 1]->setText(m_engine->statusPanel(panel));
+    m_engine->applyRosterChange(LoadRoster(cfg));
+    showLock();
+    SetOnline(false);
+    tmrDispGraph->start();
+}
+
+void frmVZ3_Main::SetOnline(bool linkUp)
+{
+    m_online = linkUp;
+    for (const MainCommandSpec& spec : mainCommands()) {
+        const bool on = enabledByLink(spec, linkUp);
+        action(spec.command)->setEnabled(on);
+        if (spec.sideButton >= 0)
+            btnMenu[spec.sideButton]->setEnabled(on);
+    }
+    if (linkUp) {
+        m_trend.linkUp();
+        m_single->trend()->ResetChart();
+        tmrRefresh->start();
+    } else {
+        tmrRefresh->stop();
+    }
+    showCentre();
+}
+
+void frmVZ3_Main::showCentre()
+{
+    if (m_commVisible)
+        m_centre->setCurrentWidget(m_comm);
+    else if (m_online)
+        m_centre->setCurrentWidget(m_single);
+    else
+        m_centre->setCurrentWidget(m_picture);
+}
+
+void frmVZ3_Main::showLock()
+{
+    const LockControlsLook look = m_context.lock.look();
+    action(MainCommand::Lock)->setText(look.menuText);
+    btnLock->setText(look.buttonText);
+    btnLock->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid #606060;"
+                                          " border-radius: 4px; font-weight: bold; }")
+                               .arg(QColor::fromRgb(look.buttonRgb).name()));
+}
+
+void frmVZ3_Main::run(MainCommand command)
+{
+    const MainCommandSpec& spec = mainCommand(command);
+    if (!m_context.lock.allows(spec.lockAction))
+        return;
+    const QString cfg = m_env.folder.cfgDir();
+    switch (command) {
+    case MainCommand::UsableMeter:
+        if (const auto rows = frmVZ3_SetEnv::edit(ReadRosterRows(cfg), this)) {
+            SaveRosterRows(cfg, *rows);
+            m_engine->applyRosterChange(RosterFromRows(*rows));
+        }
+        break;
+    case MainCommand::DataSave: {
+        frmVZ3_Set_DSave dialog(cfg, m_context.log, this);
+        dialog.setMessageHook(m_env.message);
+        if (dialog.exec() == QDialog::Accepted) {
+            m_context.log = dialog.settings();
+            m_saveFrame->showSettings(m_context.log);
+        }
+        break;
+    }
+    case MainCommand::Lock:
+        runLockCommand(m_context.lock, m_env.folder, this);
+        showLock();
+        break;
+    case MainCommand::ChangePassword:
+        runChangePassword(m_env.folder, this);
+        break;
+    case MainCommand::PortSetup:
+        if (const auto settings = frmVZ3_SetPort::edit(m_context.link.settings, m_env.makePort, this)) {
+            SaveLinkSettings(cfg, *settings);
+            m_context.link.settings = *settings;
+            m_engine->setLinkSettings(*settings);
+        }
+        break;
+    case MainCommand::PortOpenClose:
+        m_engine->portCommand();
+        break;
+    case MainCommand::Quit:
+        close();
+        break;
+    case MainCommand::MultiMonitoring:
+    case MainCommand::ParameterSetup:
+        m_env.message(this, QStringLiteral("This window is not part of this version yet."));
+        break;
+    case MainCommand::About: {
+        frmVZ3_About about(kCaption, LoadHomePage(m_env.folder.cfgFile(QLatin1String(kHomePageCfgName))),
+                           m_env.desktop.openUrl, this);
+        about.exec();
+        break;
+    }
+    case MainCommand::Help:
+        m_opener->OpenWithAssociatedApp(m_env.folder.programFile(QStringLiteral("Help/VZ3EV.html")),
+                                        m_env.folder.programDir());
+        break;
+    case MainCommand::Manual:
+        m_opener->OpenWithAssociatedApp(m_env.folder.programFile(QStringLiteral("VZ3_ENG.pdf")),
+                                        m_env.folder.programDir());
+        break;
+    case MainCommand::GraphViewer:
+        m_opener->startProgram(m_env.folder.programFile(QStringLiteral("VZ3_GView")), m_env.folder.programDir());
+        break;
+    case MainCommand::CommDataView:
+        m_commVisible = !m_commVisible;
+        showCentre();
+        break;
+    }
+}
+
+void frmVZ3_Main::startStopGraph()
+{
+    if (!m_context.lock.allows(ShellAction::StartStopGraph))
+        return;
+    const bool running = m_trend.toggleStartStop();
+    m_single->trend()->setRunning(running);
+    if (running)
+        m_single->trend()->ResetChart();
+}
+
+void frmVZ3_Main::startStopSave()
+{
+    if (m_writer->StartStopSave(m_context.lock.Locked, m_port->isOpen()))
+        m_saveFrame->setSaving(m_writer->SavingActive());
+}
+
+void frmVZ3_Main::refreshTick()
+{
+    tmrRefresh->stop();
+    m_single->meterView()->apply(
+        ReadMainView(m_context.link.tables.monitoring, m_context.link.parameters, m_context.link.poll.TargetMeter));
+    if (m_online)
+        tmrRefresh->start();
+}
+
+void frmVZ3_Main::displayTick()
+{
+    tmrDispGraph->stop();
+    const LinkContext& link = m_context.link;
+    const bool polledOk = link.tables.status.text(link.poll.PollIndex + 1, MeterStatusTable::ColComState) == u"OK";
+    const MeterViewPanel* view = m_single->meterView();
+    TrendPanel* trendPanel = m_single->trend();
+    const auto result = m_trend.ChartTick(m_env.clock->now(), polledOk, trendPanel->intervalSeconds(),
+                                          view->svCaption(), view->pvCaption(), view->mvCaption());
+    if (result != TrendSampler::TickResult::Nothing)
+        trendPanel->showSamples(m_trend.TrendBuffer());
+    m_writer->SaveTick({m_context.log, link.tables.roster, link.tables.status, link.tables.monitoring,
+                        m_port->isOpen()});
+    tmrDispGraph->start();
+}
+
+QPushButton* frmVZ3_Main::sideButton(int index) const
+{
+    return btnMenu.value(index);
+}
+
+QString frmVZ3_Main::statusText(int panel) const
+{
+    return panel >= 1 && panel <= 6 ? m_panels[panel - 1]->text() : QString();
+}
+
+bool frmVZ3_Main::commMonitorVisible() const
+{
+    return m_centre->currentWidget() == m_comm;
+}
+
+bool frmVZ3_Main::singleMeterVisible() const
+{
+    return m_centre->currentWidget() == m_single;
+}
+
+void frmVZ3_Main::closeEvent(QCloseEvent* event)
+{
+    if (!m_context.lock.allows(ShellAction::Quit) || !m_env.confirmQuit(this)) {
+        event->ignore();
+        return;
+    }
+    m_engine->ClosePort();
+    event->accept();
+}

@@ -1,0 +1,94 @@
+#pragma once
+#include "monitor/TrendSampler.h"
+#include "shell/Vz3Context.h"
+#include "shell/ui/MainCommands.h"
+#include "shell/ui/Vz3Environment.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <memory>
+
+class CommMonitorPanel;
+class DataSaveFrame;
+class DocumentOpener;
+class LinkLampsPanel;
+class LogWriter;
+class MeterSelectPanel;
+class PollEngine;
+class QAction;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class SingleMeterPanel;
+class Timer;
+
+/// The VZ3 main window: lays out the panels, runs the load sequence, enables commands by link state
+/// and lock, and wires the engine, the displays and the writer together. Rules live in the logic
+/// libraries; this class only connects them.
+class frmVZ3_Main final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmVZ3_Main(Vz3Environment environment, QWidget* parent = nullptr);
+    ~frmVZ3_Main() override;
+
+    Vz3Context& context() { return m_context; }
+    PollEngine& engine() { return *m_engine; }
+    TrendSampler& trend() { return m_trend; }
+    LogWriter& logWriter() { return *m_writer; }
+
+    /// Runs a menu command or side button as the operator would (the lock may refuse it).
+    void run(MainCommand command);
+    QAction* action(MainCommand command) const { return m_actions.value(int(command)); }
+    QPushButton* sideButton(int index) const;
+    QString statusText(int panel) const;
+    bool commMonitorVisible() const;
+    bool singleMeterVisible() const;
+    SingleMeterPanel* singleMeter() const { return m_single; }
+    DataSaveFrame* dataSaveFrame() const { return m_saveFrame; }
+    MeterSelectPanel* meterSelect() const { return m_select; }
+
+    /// One tick of tmrDispGraph (chart step, then save step).
+    void displayTick();
+    /// One tick of tmrRefresh.
+    void refreshTick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildLayout();
+    void buildMenusAndSideButtons();
+    void buildStatusBar();
+    void wireEngine();
+    void load();
+    void SetOnline(bool linkUp);
+    void showLock();
+    void showCentre();
+    void startStopGraph();
+    void startStopSave();
+
+    Vz3Environment m_env;
+    Vz3Context m_context;
+    std::unique_ptr<SerialPort> m_port;
+    std::unique_ptr<PollEngine> m_engine;
+    std::unique_ptr<LogWriter> m_writer;
+    std::unique_ptr<DocumentOpener> m_opener;
+    TrendSampler m_trend;
+    bool m_online = false;
+    bool m_commVisible = false;
+
+    std::unique_ptr<Timer> tmrRefresh;
+    std::unique_ptr<Timer> tmrDispGraph;
+
+    QHash<int, QAction*> m_actions;
+    QList<QPushButton*> btnMenu;
+    QPushButton* btnLock = nullptr;
+    QLabel* m_panels[6] = {};
+    QStackedWidget* m_centre = nullptr;
+    QWidget* m_picture = nullptr;
+    SingleMeterPanel* m_single = nullptr;
+    CommMonitorPanel* m_comm = nullptr;
+    LinkLampsPanel* m_lamps = nullptr;
+    MeterSelectPanel* m_select = nullptr;
+    DataSaveFrame* m_saveFrame = nullptr;
+};
