@@ -2,6 +2,7 @@
 
 #include "link/CommLog.h"
 #include "link/CounterTable.h"
+#include "link/ui/LogGridLook.h"
 #include "shared/grid/Grid.h"
 
 #include <QHBoxLayout>
@@ -26,6 +27,7 @@ QPushButton* makeButton(const char* objectName, const QString& caption, QWidget*
 CommMonitorPanel::CommMonitorPanel(CounterTable& counters, CommLog& log, QWidget* parent)
     : QWidget(parent)
     , m_log(log)
+    , m_logModel(new LogGridModel(this))
     , sprdCommCNT(new Grid(this))
     , sprdCommD(new Grid(this))
 {
@@ -40,6 +42,7 @@ CommMonitorPanel::CommMonitorPanel(CounterTable& counters, CommLog& log, QWidget
         sprdCommCNT->setColumnWidthChars(column, 10);
     QTableView* counterView = sprdCommCNT->view();
     counterView->setSelectionMode(QAbstractItemView::NoSelection);
+    counterView->setFocusPolicy(Qt::NoFocus);
     counterView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int counterWidth = sprdCommCNT->columnWidth(0) + 4 * sprdCommCNT->columnWidth(CounterTable::Ok)
         + counterView->verticalScrollBar()->sizeHint().width() + 2 * counterView->frameWidth();
@@ -54,15 +57,22 @@ CommMonitorPanel::CommMonitorPanel(CounterTable& counters, CommLog& log, QWidget
     connect(btnExitCommView, &QPushButton::clicked, this, &CommMonitorPanel::closeRequested);
 
     sprdCommD->setObjectName(QStringLiteral("sprdCommD"));
-    sprdCommD->setModel(&log);
     sprdCommD->setEditable(false);
-    sprdCommD->setColumnWidthChars(0, 5);
     QTableView* logView = sprdCommD->view();
-    // 512 equal, fixed columns keep inserting rows and columns cheap: nothing is measured per cell.
+    const QFontMetrics metrics = logView->fontMetrics();
+    const int rowHeight = logView->verticalHeader()->defaultSectionSize();
+    const int byteWidth = metrics.horizontalAdvance(QStringLiteral("STX")) + 8;
+    // Fixed, equal sections: nothing is measured per row or column as the log grows.
+    m_logModel->setSectionSizes({metrics.horizontalAdvance(QStringLiteral("Recv")) + 16, rowHeight},
+                                {byteWidth, rowHeight});
+    m_logModel->setSourceModel(&log);
+    sprdCommD->setModel(m_logModel);
+    sprdCommD->setColumnWidth(0, m_logModel->headerData(0, Qt::Vertical, Qt::SizeHintRole).toSize().width());
     QHeaderView* columns = logView->horizontalHeader();
     columns->setMinimumSectionSize(1);
-    columns->setDefaultSectionSize(logView->fontMetrics().horizontalAdvance(QStringLiteral("STX")) + 8);
+    columns->setDefaultSectionSize(byteWidth);
     columns->setSectionResizeMode(QHeaderView::Fixed);
+    logView->setItemDelegate(new LogCellDelegate(logView));
     logView->setSelectionMode(QAbstractItemView::NoSelection);
     connect(&log, &CommLog::activeRowChanged, this, &CommMonitorPanel::followRow);
     // A row just inserted is laid out later; scroll once the scroll range has grown to hold it.
@@ -91,7 +101,7 @@ void CommMonitorPanel::followRow(int row)
     if (!isVisible())
         return;
     QTableView* view = sprdCommD->view();
-    const QModelIndex index = m_log.index(row, std::max(0, view->columnAt(0)));
+    const QModelIndex index = m_logModel->index(row, std::max(0, view->columnAt(0)));
     if (!index.isValid()) {
         m_pendingRow = -1;
         return;

@@ -4,6 +4,7 @@
 class CommLog;
 class CounterTable;
 class Grid;
+class LogGridModel;
 
 /// The communication monitor: per-meter counters, their clear buttons and the byte-by-byte log.
 /// It only shows and clears what the link records; showing and hiding it is the main window's job.
@@ -27,6 +28,7 @@ private:
     void followRow(int row);
 
     CommLog& m_log;
+    LogGridModel* m_logModel;
     Grid* sprdCommCNT;
     Grid* sprdCommD;
     int m_pendingRow = -1; ///< a row written before the view had room for it

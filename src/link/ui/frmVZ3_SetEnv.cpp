@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -35,8 +36,13 @@ frmVZ3_SetEnv::frmVZ3_SetEnv(const QList<RosterRow>& rows, QWidget* parent)
     sprdList->setColumnWidthChars(0, 5);
     sprdList->setColumnWidthChars(ColUse, 6);
     sprdList->setColumnWidthChars(ColDescription, 36);
-    sprdList->view()->horizontalHeader()->setStretchLastSection(true);
-    sprdList->view()->setMinimumHeight(16 * sprdList->view()->verticalHeader()->defaultSectionSize());
+    QTableView* view = sprdList->view();
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setMinimumHeight(16 * view->verticalHeader()->defaultSectionSize());
+    sprdList->setMinimumWidth(sprdList->columnWidth(0) + sprdList->columnWidth(ColUse)
+                              + sprdList->columnWidth(ColDescription)
+                              + view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth());
 
     auto* btnOK = new QPushButton(tr("&OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));

@@ -54,7 +54,14 @@ frmVZ3_SetPort::frmVZ3_SetPort(const LinkSettings& settings, PortFactory makePor
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setMinimumContentsLength(int(longestChoice.size()));
-        combo->setCurrentText(settings.*(f.field));
+        // An entry is made current, not just shown as text: otherwise leaving the combo would
+        // "choose" the matching entry and run the port test unasked.
+        const QString text = settings.*(f.field);
+        const int entry = combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        if (entry >= 0)
+            combo->setCurrentIndex(entry);
+        else
+            combo->setEditText(text);
         auto* label = new QLabel(QLatin1String(f.label), this);
         label->setBuddy(combo);
         form->addRow(label, combo);
@@ -97,7 +104,12 @@ frmVZ3_SetPort::frmVZ3_SetPort(const LinkSettings& settings, PortFactory makePor
         testPort(settings.Port);
 }
 
-frmVZ3_SetPort::~frmVZ3_SetPort() = default;
+frmVZ3_SetPort::~frmVZ3_SetPort()
+{
+    // Focus leaving the combos while the children go would still reach testPort.
+    for (QComboBox* combo : m_combos)
+        combo->disconnect(this);
+}
 
 LinkSettings frmVZ3_SetPort::settings() const
 {

@@ -196,6 +196,21 @@ private Q_SLOTS:
         QVERIFY(!f.fake->isOpen()); // a test never leaves the port open
     }
 
+    void leavingThePortComboRunsNoTest()
+    {
+        FakeDialog f(LinkSettings{"COM3"});
+        f.dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f.dialog));
+        QComboBox* cmbPort = combo(f.dialog, "cmbPort");
+        cmbPort->setFocus();
+        QVERIFY(cmbPort->hasFocus());
+        f.fake->failNextOpen(OpenError::NotFound, QStringLiteral("missing text"));
+        combo(f.dialog, "cmbBaud")->setFocus();
+        QVERIFY(!cmbPort->hasFocus());
+        QCOMPARE(f.dialog.message(), QString());
+        cmbPort->setFocus(); // the dialog goes while the port combo has the focus
+    }
+
     void realPortOpenElsewhereShowsItsInUseText()
     {
         Pty pty;

@@ -1,0 +1,38 @@
+#include "link/ui/LogGridLook.h"
+
+#include <QPainter>
+
+void LogGridModel::setSectionSizes(QSize rowHeader, QSize columnHeader)
+{
+    m_rowHeader = rowHeader;
+    m_columnHeader = columnHeader;
+}
+
+QVariant LogGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role == Qt::SizeHintRole)
+        return orientation == Qt::Vertical ? m_rowHeader : m_columnHeader;
+    return QIdentityProxyModel::headerData(section, orientation, role);
+}
+
+void LogCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty())
+        return;
+    if (option.font != m_font) {
+        m_texts.clear();
+        m_font = option.font;
+    }
+    auto it = m_texts.find(text);
+    if (it == m_texts.end()) {
+        it = m_texts.insert(text, QStaticText(text));
+        it->prepare(QTransform(), option.font);
+    }
+    const QSizeF size = it->size();
+    painter->setPen(option.palette.color(QPalette::Text));
+    painter->setFont(option.font);
+    painter->drawStaticText(QPointF(option.rect.x() + (option.rect.width() - size.width()) / 2,
+                                    option.rect.y() + (option.rect.height() - size.height()) / 2),
+                            *it);
+}
