@@ -233,6 +233,14 @@ private Q_SLOTS:
         panel.show();
         QCoreApplication::processEvents();
         QVERIFY(rowFullyVisible(view, 181));
+
+        // The row after the 500th starts the log afresh, at the top.
+        while (log.rows() < CommLog::kMaxRows)
+            log.LogFrame(QStringLiteral("Recv"), frame(log.rows()));
+        log.LogFrame(QStringLiteral("Send"), frame(0));
+        QCoreApplication::processEvents();
+        QCOMPARE(panel.logGrid()->rowCount(), 1);
+        QVERIFY(rowFullyVisible(view, 0));
     }
 };
 
