@@ -82,7 +82,7 @@ int main(int argc, char** argv)
     QTimer extra; // parameter reads and a write now and then, so that every code is measured
     QObject::connect(&engine, &PollEngine::SetOnline, [&](bool online) {
         if (!online) {
-            std::fprintf(stderr, "link went down\n");
+            std::fprintf(stderr, "link went down: %s\n", qPrintable(engine.statusPanel(PollEngine::PanelMessage)));
             app.exit(2);
             return;
         }

@@ -24,7 +24,8 @@ SerialPort::OpenResult FakeSerialPort::open(const QString& device, const QString
 void FakeSerialPort::close()
 {
     m_open = false;
-    m_deliveries.clear();
+    for (auto& t : m_deliveries)
+        t->stop(); // replies in flight are lost with the line
 }
 
 qint64 FakeSerialPort::write(const QByteArray& bytes)
@@ -69,13 +70,10 @@ void FakeSerialPort::receive(const QByteArray& bytes)
 
 void FakeSerialPort::receiveLater(const QByteArray& bytes, int delayMs)
 {
-    auto timer = m_clock.createTimer(delayMs, {});
-    Timer* t = timer.get();
-    t->setCallback([this, bytes, t] {
-        receive(bytes);
-        m_deliveries.remove_if([t](const std::unique_ptr<Timer>& p) { return p.get() == t; });
-    });
-    t->start();
+    // Deliveries that have run are dropped here, never from inside their own callback.
+    m_deliveries.remove_if([](const std::unique_ptr<Timer>& p) { return !p->isActive(); });
+    auto timer = m_clock.createTimer(delayMs, [this, bytes] { receive(bytes); });
+    timer->start();
     m_deliveries.push_back(std::move(timer));
 }
 
