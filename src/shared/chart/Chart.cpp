@@ -25,6 +25,19 @@ QString formatNumber(double v, int decimals)
     return QString::number(v, 'f', std::clamp(decimals, 0, 10));
 }
 
+// A wide pen strokes a polyline by filling its outline, which slows down badly with the length of a
+// zigzag line; short pieces keep the cost in proportion to the points. Thin pens draw it whole.
+void drawLine(QPainter& p, const QPolygonF& line)
+{
+    constexpr qsizetype kPiece = 48;
+    if (p.pen().widthF() <= 1 || line.size() <= kPiece) {
+        p.drawPolyline(line);
+        return;
+    }
+    for (qsizetype i = 0; i + 1 < line.size(); i += kPiece - 1)
+        p.drawPolyline(line.constData() + i, int(std::min(kPiece, line.size() - i)));
+}
+
 double sane(double v, double fallback)
 {
     return std::isfinite(v) ? v : fallback;
@@ -718,17 +731,17 @@ void Chart::paintData(QPainter& p, const Layout& l) const
                 p.setBrush(Qt::NoBrush);
                 if (line.size() == 1)
                     p.drawLine(line[0] + near, line[0] + far);
-                p.drawPolyline(line.translated(far));
+                drawLine(p, line.translated(far));
                 p.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-                p.drawPolyline(line.translated(near));
+                drawLine(p, line.translated(near));
             } else {
-                p.setPen(QPen(color, width + 0.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                p.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
                 if (line.size() == 1) {
                     p.setBrush(color);
                     p.drawEllipse(line[0], 1.5 + width, 1.5 + width);
                     p.setBrush(Qt::NoBrush);
                 } else {
-                    p.drawPolyline(line);
+                    drawLine(p, line);
                 }
             }
         }

@@ -1,0 +1,65 @@
+// Times a grid over 1,000,000 rows (a model over the data) opening and scrolling to the end, against
+// filling a QTableWidget with 100,000 items, in the same run. Prints medians in ms.
+#include "shared/grid/Grid.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QPixmap>
+#include <QElapsedTimer>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTextStream>
+#include <algorithm>
+#include <vector>
+
+namespace {
+/// Four columns over arrays held elsewhere.
+class ArrayModel : public QAbstractTableModel {
+public:
+    explicit ArrayModel(const std::vector<double>& v) : m_v(v) {}
+    int rowCount(const QModelIndex& = {}) const override { return int(m_v.size()); }
+    int columnCount(const QModelIndex& = {}) const override { return 4; }
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        if (role != Qt::DisplayRole) return {};
+        return i.column() == 0 ? QString::number(i.row()) : QString::number(m_v[std::size_t(i.row())] + i.column(), 'g', 15);
+    }
+    const std::vector<double>& m_v;
+};
+double median(std::vector<double> v) { std::sort(v.begin(), v.end()); return v[v.size() / 2]; }
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    std::vector<double> values(1000000);
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = double(i) * 0.1;
+    std::vector<double> tGrid, tRef;
+    for (int r = 0; r < 5; ++r) {
+        {
+            QElapsedTimer t;
+            t.start();
+            ArrayModel model(values);
+            Grid grid;
+            grid.resize(800, 600);
+            grid.setModel(&model);
+            grid.show();
+            grid.setActiveRow(int(values.size()));
+            QApplication::processEvents();
+            const QPixmap shown = grid.grab(); // paints the rows in sight
+            Q_UNUSED(shown);
+            tGrid.push_back(t.nsecsElapsed() / 1e6);
+        }
+        {
+            QElapsedTimer t;
+            t.start();
+            QTableWidget table(25000, 4);
+            for (int row = 0; row < 25000; ++row)
+                for (int c = 0; c < 4; ++c)
+                    table.setItem(row, c, new QTableWidgetItem(QString::number(values[std::size_t(row)] + c, 'g', 15)));
+            tRef.push_back(t.nsecsElapsed() / 1e6);
+        }
+    }
+    QTextStream(stdout) << "grid_1M_open_scroll_ms " << median(tGrid) << "\ntablewidget_100k_fill_ms " << median(tRef) << "\n";
+    return 0;
+}
