@@ -106,6 +106,7 @@ void TestChart::gapsDrawNothing()
     chart.setAxisRange(ChartAxisId::X, 0, 20);
     chart.setAxisRange(ChartAxisId::Primary, 0, 100);
     chart.setSeriesColor(0, Qt::red);
+    chart.setSeriesLineWidth(0, 3);
     const QImage img = chart.picture();
     const QPointF left = chart.pixelAt(3.3, 53), middle = chart.pixelAt(9.3, 53);
     QCOMPARE(QColor(img.pixel(left.toPoint())).red(), 255);
