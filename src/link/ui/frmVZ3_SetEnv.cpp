@@ -1,7 +1,9 @@
 #include "link/ui/frmVZ3_SetEnv.h"
 
+#include "shared/ui/DialogButtons.h"
 #include "shared/grid/Grid.h"
 
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -44,21 +46,12 @@ frmVZ3_SetEnv::frmVZ3_SetEnv(const QList<RosterRow>& rows, QWidget* parent)
                               + sprdList->columnWidth(ColDescription)
                               + view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth());
 
-    auto* btnOK = new QPushButton(tr("&OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    auto* btnCancel = new QPushButton(tr("&Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    auto* buttons = okCancelButtons(this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(sprdList);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
 }
 
 QList<RosterRow> frmVZ3_SetEnv::rows() const

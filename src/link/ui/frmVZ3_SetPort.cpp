@@ -1,9 +1,11 @@
 #include "link/ui/frmVZ3_SetPort.h"
 
+#include "shared/ui/DialogButtons.h"
 #include "link/SerialPort.h"
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -80,22 +82,13 @@ frmVZ3_SetPort::frmVZ3_SetPort(const LinkSettings& settings, PortFactory makePor
     lblMsg->setFixedHeight(2 * fontMetrics().lineSpacing() + 12);
     lblMsg->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    auto* btnOK = new QPushButton(tr("&OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    auto* btnCancel = new QPushButton(tr("&Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    auto* buttons = okCancelButtons(this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addSpacing(6);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     layout->addWidget(lblMsg);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -64,9 +63,7 @@ frmVZ3_Set_DSave::frmVZ3_Set_DSave(const QString& cfgDir, const LogSettings& cur
     : QDialog(parent)
     , m_cfgDir(cfgDir)
     , m_settings(current)
-    , m_message([](QWidget* owner, const QString& text) {
-        QMessageBox::information(owner, QStringLiteral("VZ3"), text, QMessageBox::Ok);
-    })
+    , m_message(messageBoxHook())
     , m_pickFolder([](QWidget* owner, const QString& title, const QString& start) {
         return QFileDialog::getExistingDirectory(owner, title, start, QFileDialog::ShowDirsOnly);
     })

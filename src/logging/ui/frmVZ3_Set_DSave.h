@@ -1,4 +1,5 @@
 #pragma once
+#include "shared/ui/MessageHook.h"
 #include "logging/LogSettings.h"
 
 #include <QDialog>
@@ -16,7 +17,7 @@ class frmVZ3_Set_DSave final : public QDialog {
     Q_OBJECT
 public:
     /// Shows a message with an OK button; tests replace it so nothing blocks.
-    using MessageHook = std::function<void(QWidget* owner, const QString& text)>;
+    using MessageHook = ::MessageHook;
     /// Asks for a folder; an empty result means the operator cancelled.
     using FolderPicker = std::function<QString(QWidget* owner, const QString& title, const QString& start)>;
 

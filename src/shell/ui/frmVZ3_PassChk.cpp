@@ -3,6 +3,8 @@
 #include "shell/PasswordFile.h"
 #include "shell/ui/PasswordEdit.h"
 
+#include "shared/ui/DialogButtons.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -29,14 +31,8 @@ frmVZ3_PassChk::frmVZ3_PassChk(const PasswordFile& passwords, QWidget* parent)
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("PASSWORD"), m_txtPass);
 
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    auto* cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
+    auto* buttons = okCancelButtons(this);
     connect(buttons, &QDialogButtonBox::accepted, this, &frmVZ3_PassChk::tryPassword);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(hint);

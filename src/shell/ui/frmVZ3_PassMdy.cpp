@@ -3,6 +3,8 @@
 #include "shell/PasswordFile.h"
 #include "shell/ui/PasswordEdit.h"
 
+#include "shared/ui/DialogButtons.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -26,14 +28,8 @@ frmVZ3_PassMdy::frmVZ3_PassMdy(PasswordFile& passwords, QWidget* parent)
     form->addRow(QStringLiteral("New PASSWORD"), m_txtPassNew);
     form->addRow(QStringLiteral("Confirm PASSWORD"), m_txtPassNew2);
 
-    auto* buttons = new QDialogButtonBox(this);
-    auto* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    auto* cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
+    auto* buttons = okCancelButtons(this);
     connect(buttons, &QDialogButtonBox::accepted, this, &frmVZ3_PassMdy::tryChange);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
