@@ -3,6 +3,7 @@
 #include "link/FrameCodec.h"
 #include "link/MonitoringTable.h"
 #include "link/ParameterMap.h"
+#include "link/ReplyBuffer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)monitoring.StoreMonitoringReply(0, frame, c);
         for (int block = 1; block <= 4; ++block)
             (void)parameters.StoreParameterBlock(block, frame, c);
+    }
+    ReplyBuffer buffer;
+    for (char byte : frame) {
+        if (buffer.push(byte) != ReplyBuffer::Outcome::Collecting)
+            buffer.clear();
+        if (buffer.size() > ReplyBuffer::kLimit + 1)
+            __builtin_trap();
     }
     return 0;
 }

@@ -2,6 +2,10 @@
 // never read outside a buffer.
 #include "link/LinkSettings.h"
 #include "link/MeterRoster.h"
+#include "logging/LogSettings.h"
+#include "monitor/TrendSampler.h"
+#include "shell/LockSettings.h"
+#include "shell/PasswordHash.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static QTemporaryDir dir;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    for (const char* name : {kCommCfgName, kSetEnvName}) {
+    for (const char* name : {kCommCfgName, kSetEnvName, kSaveDataName, kGrpMaxXName, "Lock.CFG"}) {
         QFile f(QDir(dir.path()).filePath(QLatin1String(name)));
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return 0;
@@ -30,5 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (a < 1 || a > kMaxMeters)
             __builtin_trap();
     (void)RosterFromRows(ReadRosterRows(dir.path()));
+    // Only the reading half: the start-up load would create the folder the file names.
+    (void)ReadLogSettingsText(dir.path());
+    if (LoadGraphMaxPoints(dir.path()) < TrendSampler::kMinPoints)
+        __builtin_trap();
+    (void)LoadLockSettings(QDir(dir.path()).filePath(QStringLiteral("Lock.CFG")));
+    // A password file line: parsing must reject what it cannot use, never misread it.
+    (void)PasswordHash::parse(QString::fromUtf8(bytes.left(4096)));
     return 0;
 }
