@@ -1,6 +1,7 @@
 #include "shared/ProgramFolder.h"
 #include "shell/LockState.h"
 #include "shell/PasswordFile.h"
+#include "shell/PasswordHash.h"
 #include "shell/ui/LockCommand.h"
 #include "shell/ui/frmVZ3_PassChk.h"
 #include "shell/ui/frmVZ3_PassMdy.h"
@@ -67,6 +68,26 @@ private Q_SLOTS:
         QCOMPARE(edit(&dialog, "txtPass")->echoMode(), QLineEdit::Password);
         dialog.show();
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize()); // fixed border
+    }
+
+    void timersKeepRunningWhileAPasswordIsHashed()
+    {
+        // Hashing is slow on purpose; the poll loop and the writer run on timers and must not stall.
+        QTemporaryDir dir;
+        writeFile(dir.filePath(QStringLiteral("VZ3.PAS")),
+                  PasswordHash::hashPassword(QStringLiteral("slow"), 200'000).toUtf8() + "\r\n");
+        const PasswordFile passwords(dir.filePath(QStringLiteral("VZ3.PAS")), testSettings(), 200'000);
+        frmVZ3_PassChk dialog(passwords);
+        dialog.show();
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start();
+        QTest::keyClicks(edit(&dialog, "txtPass"), QStringLiteral("slow"));
+        click(&dialog, "btnOK");
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(ticks > 0);
     }
 
     void checkDialogOk_data()

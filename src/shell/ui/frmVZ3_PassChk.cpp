@@ -1,6 +1,7 @@
 #include "shell/ui/frmVZ3_PassChk.h"
 
 #include "shell/PasswordFile.h"
+#include "shell/ui/OffThread.h"
 #include "shell/ui/PasswordEdit.h"
 
 #include "shared/ui/DialogButtons.h"
@@ -50,7 +51,8 @@ void frmVZ3_PassChk::tryPassword()
 {
     // Hashing takes a noticeable moment by design; show that the click was taken.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool accepted = m_passwords.accepts(m_txtPass->text());
+    const QString typed = m_txtPass->text();
+    const bool accepted = runOffThread([&] { return m_passwords.accepts(typed); });
     QGuiApplication::restoreOverrideCursor();
     if (accepted)
         accept();

@@ -1,5 +1,6 @@
 #include "shell/ui/frmVZ3_PassMdy.h"
 
+#include "shell/ui/OffThread.h"
 #include "shell/PasswordFile.h"
 #include "shell/ui/PasswordEdit.h"
 
@@ -46,8 +47,8 @@ QString frmVZ3_PassMdy::writeFailedText()
 void frmVZ3_PassMdy::tryChange()
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const PasswordChangeResult result
-        = m_passwords.change({m_txtPass->text(), m_txtPassNew->text(), m_txtPassNew2->text()});
+    const PasswordChange typed{m_txtPass->text(), m_txtPassNew->text(), m_txtPassNew2->text()};
+    const PasswordChangeResult result = runOffThread([&] { return m_passwords.change(typed); });
     QGuiApplication::restoreOverrideCursor();
     switch (result) {
     case PasswordChangeResult::Changed:
