@@ -11,6 +11,8 @@
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <limits>
 
 namespace {
 
@@ -36,6 +38,160 @@ void drawLine(QPainter& p, const QPolygonF& line)
     }
     for (qsizetype i = 0; i + 1 < line.size(); i += kPiece - 1)
         p.drawPolyline(line.constData() + i, int(std::min(kPiece, line.size() - i)));
+}
+
+// Fills opaque rectangles straight into the pixels when the painter works on a plain 32-bit image
+// without scaling and with at most a clip rectangle: the paint engine spends tens of instructions per
+// row of a narrow rectangle, which is most of the cost of a dense series. False: nothing done.
+bool fillOnImage(QPainter& p, const std::vector<QRect>& rects, const QColor& color)
+{
+    if (color.alpha() != 255 || p.compositionMode() != QPainter::CompositionMode_SourceOver || !p.device()
+        || p.device()->devType() != QInternal::Image)
+        return false;
+    auto* image = static_cast<QImage*>(p.device());
+    const QImage::Format format = image->format();
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
+         && format != QImage::Format_ARGB32_Premultiplied)
+        || !image->isDetached())
+        return false;
+    const QTransform t = p.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::round(t.dx()) || t.dy() != std::round(t.dy()))
+        return false;
+    const int dx = int(t.dx()), dy = int(t.dy());
+    QRect clip = image->rect();
+    if (p.hasClipping()) {
+        if (p.clipRegion().rectCount() > 1)
+            return false;
+        // Pixels whose centres lie inside the clip rectangle.
+        const QRectF c = t.mapRect(p.clipBoundingRect());
+        clip &= QRect(QPoint(int(std::ceil(c.left() - 0.5)), int(std::ceil(c.top() - 0.5))),
+                      QPoint(int(std::ceil(c.right() - 0.5)) - 1, int(std::ceil(c.bottom() - 0.5)) - 1));
+    }
+    const QRgb pixel = color.rgba();
+    const qsizetype stride = image->bytesPerLine();
+    uchar* bits = image->bits();
+    for (const QRect& r : rects) {
+        const QRect d = r.translated(dx, dy) & clip;
+        for (int y = d.top(); y <= d.bottom(); ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + d.left(), d.width(), pixel);
+    }
+    return true;
+}
+
+// A run with several points per pixel column zigzags up and down each column; stroking that costs
+// per pixel crossed, several times over. One bar per column over its range, reaching halfway to the
+// neighbouring columns' ends, covers the pixels the line would, at a fraction of the cost.
+bool isDense(const QPolygonF& line)
+{
+    const double span = std::fabs(line.last().x() - line.first().x());
+    return line.size() > 3 * (span + 1);
+}
+
+void drawDense(QPainter& p, const QPolygonF& line, const QColor& color, int width)
+{
+    struct Column {
+        double x, top, bottom;
+        qsizetype first, last;
+    };
+    std::vector<Column> columns;
+    for (qsizetype a = 0; a < line.size();) {
+        Column c{std::floor(line[a].x()), line[a].y(), line[a].y(), a, a};
+        for (++a; a < line.size() && std::floor(line[a].x()) == c.x; ++a) {
+            c.top = std::min(c.top, line[a].y());
+            c.bottom = std::max(c.bottom, line[a].y());
+            c.last = a;
+        }
+        columns.push_back(c);
+    }
+    std::vector<QLineF> joins;
+    for (std::size_t k = 0; k + 1 < columns.size(); ++k) {
+        Column& c = columns[k];
+        Column& next = columns[k + 1];
+        if (next.x != c.x + 1) {
+            joins.emplace_back(line[c.last], line[next.first]);
+            continue;
+        }
+        const double mid = (line[c.last].y() + line[next.first].y()) / 2;
+        c.top = std::min(c.top, mid);
+        c.bottom = std::max(c.bottom, mid);
+        next.top = std::min(next.top, mid);
+        next.bottom = std::max(next.bottom, mid);
+    }
+    // Neighbouring bars mostly cover the same rows, so they are filled as horizontal strips that
+    // run on while the rows stay covered: far fewer, longer spans than one per row and column.
+    struct Strip {
+        int top, bottom, left; ///< rows top..bottom, open from pixel column left on
+    };
+    std::vector<QRect> rects;
+    std::deque<Strip> strips; // top to bottom, touching
+    auto close = [&](const Strip& s, int x) { rects.emplace_back(s.left, s.top, x - s.left, s.bottom - s.top + 1); };
+    const int grow = (width - 1) / 2;
+    for (std::size_t k = 0; k < columns.size();) {
+        std::size_t e = k + 1;
+        while (e < columns.size() && columns[e].x == columns[e - 1].x + 1)
+            ++e;
+        const int first = int(columns[k].x), last = int(columns[e - 1].x);
+        const int x0 = first - grow, x1 = last - grow + width - 1;
+        for (int x = x0; x <= x1 + 1; ++x) {
+            if (x > x1) {
+                for (const Strip& s : strips) close(s, x);
+                strips.clear();
+                break;
+            }
+            // The pen's width: every bar within reach of this pixel column counts.
+            int top = std::numeric_limits<int>::max(), bottom = std::numeric_limits<int>::min();
+            for (int c = std::max(first, x + grow - width + 1); c <= std::min(last, x + grow); ++c) {
+                const Column& col = columns[k + std::size_t(c - first)];
+                top = std::min(top, int(std::floor(col.top)));
+                bottom = std::max(bottom, int(std::floor(col.bottom)));
+            }
+            top -= grow;
+            bottom += width - 1 - grow;
+            if (!strips.empty() && (bottom < strips.front().top || top > strips.back().bottom)) {
+                for (const Strip& s : strips) close(s, x);
+                strips.clear();
+            }
+            if (strips.empty()) {
+                strips.push_back({top, bottom, x});
+                continue;
+            }
+            while (strips.front().top < top) {
+                Strip& s = strips.front();
+                if (s.bottom < top) {
+                    close(s, x);
+                    strips.pop_front();
+                } else {
+                    close({s.top, top - 1, s.left}, x);
+                    s.top = top;
+                }
+            }
+            while (strips.back().bottom > bottom) {
+                Strip& s = strips.back();
+                if (s.top > bottom) {
+                    close(s, x);
+                    strips.pop_back();
+                } else {
+                    close({bottom + 1, s.bottom, s.left}, x);
+                    s.bottom = bottom;
+                }
+            }
+            if (top < strips.front().top)
+                strips.push_front({top, strips.front().top - 1, x});
+            if (bottom > strips.back().bottom)
+                strips.push_back({strips.back().bottom + 1, bottom, x});
+        }
+        k = e;
+    }
+    if (!fillOnImage(p, rects, color)) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawRects(rects.data(), int(rects.size()));
+        p.restore();
+    }
+    if (!joins.empty())
+        p.drawLines(joins.data(), int(joins.size()));
 }
 
 double sane(double v, double fallback)
@@ -103,8 +259,11 @@ void Chart::beginData(int seriesCount, int pointCount)
 
 void Chart::setValue(int series, int point, double value)
 {
-    if (series >= 0 && series < seriesCount() && point >= 0 && point < pointCount())
+    if (series >= 0 && series < seriesCount() && point >= 0 && point < pointCount()) {
         m_data.values[std::size_t(series)][std::size_t(point)] = value;
+        if (std::size_t(series) < m_pyramids.size())
+            m_pyramids[std::size_t(series)].reset();
+    }
 }
 
 void Chart::setPoint(int point, double x, const QString& label)
@@ -112,6 +271,7 @@ void Chart::setPoint(int point, double x, const QString& label)
     if (point < 0 || point >= pointCount())
         return;
     m_data.x[std::size_t(point)] = x;
+    m_pyramids.clear();
     if (!label.isEmpty() && m_data.labels.isEmpty())
         m_data.labels.resize(pointCount());
     if (!m_data.labels.isEmpty())
@@ -135,6 +295,11 @@ void Chart::dataChanged()
 {
     m_xSorted = isAscending(m_data.x.data(), m_data.x.size());
     m_decimation.clear();
+    // Built now so that later redraws at any width or zoom cost only the pixel columns.
+    m_pyramids.assign(std::size_t(seriesCount()), std::nullopt);
+    if (m_xSorted)
+        for (std::size_t s = 0; s < m_pyramids.size(); ++s)
+            m_pyramids[s].emplace(m_data.x.data(), m_data.values[s].data(), m_data.x.size());
     for (auto& r : m_dataRange)
         r.reset();
     m_zoomStack.clear();
@@ -494,8 +659,18 @@ const DecimatedSeries& Chart::decimated(int s, double from, double to, int colum
         m_decimation.resize(std::size_t(seriesCount()));
     DecimationCache& c = m_decimation[std::size_t(s)];
     if (c.columns != columns || c.from != from || c.to != to) {
-        c.series = decimateM4(m_data.x.data(), m_data.values[std::size_t(s)].data(), m_data.x.size(), m_xSorted,
-                              from, to, columns);
+        const double* y = m_data.values[std::size_t(s)].data();
+        const std::size_t n = m_data.x.size();
+        if (m_xSorted) {
+            if (m_pyramids.size() < std::size_t(seriesCount()))
+                m_pyramids.resize(std::size_t(seriesCount()));
+            std::optional<M4Pyramid>& pyramid = m_pyramids[std::size_t(s)];
+            if (!pyramid || pyramid->size() != n)
+                pyramid.emplace(m_data.x.data(), y, n);
+            c.series = pyramid->decimate(m_data.x.data(), y, n, true, from, to, columns);
+        } else {
+            c.series = decimateM4(m_data.x.data(), y, n, false, from, to, columns);
+        }
         c.from = from;
         c.to = to;
         c.columns = columns;
@@ -740,6 +915,8 @@ void Chart::paintData(QPainter& p, const Layout& l) const
                     p.setBrush(color);
                     p.drawEllipse(line[0], 1.5 + width, 1.5 + width);
                     p.setBrush(Qt::NoBrush);
+                } else if (isDense(line)) {
+                    drawDense(p, line, color, width);
                 } else {
                     drawLine(p, line);
                 }
@@ -808,14 +985,14 @@ void Chart::paintEvent(QPaintEvent*)
 {
     const qreal dpr = devicePixelRatioF();
     if (!m_layerValid || m_dataLayer.size() != size() * dpr) {
-        m_dataLayer = QPixmap(size() * dpr);
+        m_dataLayer = QImage(size() * dpr, QImage::Format_RGB32);
         m_dataLayer.setDevicePixelRatio(dpr);
         QPainter lp(&m_dataLayer);
         render(lp, size(), false);
         m_layerValid = true;
     }
     QPainter p(this);
-    p.drawPixmap(0, 0, m_dataLayer);
+    p.drawImage(0, 0, m_dataLayer);
     paintCursors(p, layoutFor(size()));
     if (m_banding) {
         p.setPen(QPen(QColor(0x20, 0x60, 0xc0), 1, Qt::DashLine));

@@ -2,6 +2,7 @@
 #include "ChartMath.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPixmap>
 #include <QStringList>
 #include <QWidget>
@@ -191,9 +192,10 @@ private:
         bool visible = false;
     } m_cursors[2];
     QScrollBar* m_scrollBar = nullptr;
-    mutable QPixmap m_dataLayer;
+    mutable QImage m_dataLayer;
     mutable bool m_layerValid = false;
     mutable std::vector<DecimationCache> m_decimation;
+    mutable std::vector<std::optional<M4Pyramid>> m_pyramids; ///< per series; empty = to be built
     mutable std::optional<std::pair<double, double>> m_dataRange[3];
     QPoint m_bandStart;
     QPoint m_bandEnd;

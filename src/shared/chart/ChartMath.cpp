@@ -20,6 +20,12 @@ bool isAscending(const double* x, std::size_t n)
 
 namespace {
 
+/// Pixel column of an X value; -1 and columns catch everything before and after the window.
+inline long columnOf(double x, double lo, double perColumn, int columns)
+{
+    return long(std::clamp(std::floor((x - lo) * perColumn), -1.0, double(columns)));
+}
+
 /// Collects one pixel column of one run and flushes it as up to four points.
 class ColumnBucket {
 public:
@@ -102,8 +108,7 @@ DecimatedSeries decimateM4(const double* x, const double* y, std::size_t n, bool
             inRun = false;
             continue;
         }
-        const double c = std::floor((x[i] - lo) * perColumn);
-        const long column = long(std::clamp(c, -1.0, double(columns)));
+        const long column = columnOf(x[i], lo, perColumn, columns);
         if (!inRun) {
             out.runStarts.push_back(out.points.size());
             inRun = true;
@@ -116,6 +121,188 @@ DecimatedSeries decimateM4(const double* x, const double* y, std::size_t n, bool
         }
     }
     bucket.flush(x, y, out.points);
+    return out;
+}
+
+M4Pyramid::M4Pyramid(const double* x, const double* y, std::size_t n)
+    : m_n(n)
+{
+    for (std::size_t i = 0; i < n;) {
+        if (!isNoValue(y[i])) { ++i; continue; }
+        const std::size_t first = i;
+        while (i < n && isNoValue(y[i])) ++i;
+        m_gaps.emplace_back(first, i);
+    }
+    // Indices are kept in 32 bits; a longer series is decimated by reading it.
+    if (n <= kFanOut || n >= std::numeric_limits<std::uint32_t>::max())
+        return;
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    std::vector<Node> level((n + kFanOut - 1) / kFanOut);
+    for (std::size_t b = 0; b < level.size(); ++b) {
+        Node nd{inf, -inf, 0, 0, 0, 0};
+        for (std::size_t i = b * kFanOut, e = std::min(n, i + kFanOut); i < e; ++i) {
+            const double v = y[i];
+            if (isNoValue(v)) continue;
+            if (v < nd.minV) { nd.minV = v; nd.minX = x[i]; nd.minI = std::uint32_t(i); }
+            if (v > nd.maxV) { nd.maxV = v; nd.maxX = x[i]; nd.maxI = std::uint32_t(i); }
+        }
+        level[b] = nd;
+    }
+    m_levels.push_back(std::move(level));
+    while (m_levels.back().size() > kFanOut) {
+        const std::vector<Node>& below = m_levels.back();
+        std::vector<Node> up((below.size() + kFanOut - 1) / kFanOut);
+        for (std::size_t b = 0; b < up.size(); ++b) {
+            Node nd{inf, -inf, 0, 0, 0, 0};
+            for (std::size_t k = b * kFanOut, e = std::min(below.size(), k + kFanOut); k < e; ++k) {
+                const Node& c = below[k];
+                if (c.minV < nd.minV) { nd.minV = c.minV; nd.minX = c.minX; nd.minI = c.minI; }
+                if (c.maxV > nd.maxV) { nd.maxV = c.maxV; nd.maxX = c.maxX; nd.maxI = c.maxI; }
+            }
+            up[b] = nd;
+        }
+        m_levels.push_back(std::move(up));
+    }
+}
+
+std::pair<std::size_t, std::size_t> M4Pyramid::minMax(const double* x, const double* y, std::size_t from,
+                                                      std::size_t to) const
+{
+    const Extremes e = extremes(x, y, from, to);
+    return {e.minI, e.maxI};
+}
+
+M4Pyramid::Extremes M4Pyramid::extremes(const double* x, const double* y, std::size_t from, std::size_t to) const
+{
+    // Parts are visited out of order, so equal values are settled by the lower index.
+    constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+    Extremes r{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), 0, 0, none, none};
+    auto take = [&r](double lowV, double lowX, std::size_t lowI, double highV, double highX, std::size_t highI) {
+        if (lowV < r.minV || (lowV == r.minV && lowI < r.minI)) { r.minV = lowV; r.minX = lowX; r.minI = lowI; }
+        if (highV > r.maxV || (highV == r.maxV && highI < r.maxI)) { r.maxV = highV; r.maxX = highX; r.maxI = highI; }
+    };
+    auto takePoint = [&](std::size_t i) { take(y[i], x[i], i, y[i], x[i], i); };
+    auto up = [](std::size_t v) { return (v + kFanOut - 1) / kFanOut * kFanOut; };
+    auto down = [](std::size_t v) { return v / kFanOut * kFanOut; };
+
+    std::size_t lo = from, hi = to;
+    if (m_levels.empty() || hi - lo < 2 * kFanOut) {
+        for (std::size_t i = lo; i < hi; ++i) takePoint(i);
+        return r;
+    }
+    // Loose points at both ends, then whole blocks from the lowest level that fits.
+    const std::size_t loUp = up(lo), hiDown = down(hi);
+    for (std::size_t i = lo; i < loUp; ++i) takePoint(i);
+    for (std::size_t i = hiDown; i < hi; ++i) takePoint(i);
+    lo = loUp / kFanOut;
+    hi = hiDown / kFanOut;
+    for (std::size_t k = 0; lo < hi; ++k) {
+        const std::vector<Node>& level = m_levels[k];
+        auto takeNode = [&](std::size_t b) {
+            const Node& nd = level[b];
+            take(nd.minV, nd.minX, nd.minI, nd.maxV, nd.maxX, nd.maxI);
+        };
+        if (k + 1 == m_levels.size() || hi - lo < 2 * kFanOut) {
+            for (std::size_t b = lo; b < hi; ++b) takeNode(b);
+            break;
+        }
+        const std::size_t bUp = up(lo), bDown = down(hi);
+        for (std::size_t b = lo; b < bUp; ++b) takeNode(b);
+        for (std::size_t b = bDown; b < hi; ++b) takeNode(b);
+        lo = bUp / kFanOut;
+        hi = bDown / kFanOut;
+    }
+    return r;
+}
+
+DecimatedSeries M4Pyramid::decimate(const double* x, const double* y, std::size_t n, bool xSorted, double xFrom,
+                                    double xTo, int columns) const
+{
+    const double lo = std::min(xFrom, xTo);
+    const double hi = std::max(xFrom, xTo);
+    const double perColumn = double(columns) / (hi - lo);
+    if (n != m_n || !xSorted || columns <= 0 || !(hi > lo) || !std::isfinite(lo) || !std::isfinite(perColumn)
+        || !(perColumn > 0))
+        return decimateM4(x, y, n, xSorted, xFrom, xTo, columns);
+
+    DecimatedSeries out;
+    std::size_t begin = std::size_t(std::lower_bound(x, x + n, lo) - x);
+    std::size_t end = std::size_t(std::upper_bound(x, x + n, hi) - x);
+    if (begin > 0)
+        --begin;
+    if (end < n)
+        ++end;
+    out.points.reserve(std::min<std::size_t>(end - begin, std::size_t(columns) * 4 + 8));
+
+    auto gap = std::upper_bound(m_gaps.begin(), m_gaps.end(), begin,
+                                [](std::size_t i, const auto& g) { return i < g.second; });
+    std::size_t p = begin;
+    while (p < end) {
+        if (gap != m_gaps.end() && gap->first <= p) {
+            p = std::max(p, gap->second);
+            ++gap;
+            continue;
+        }
+        const std::size_t runEnd = gap != m_gaps.end() ? std::min(gap->first, end) : end;
+        out.runStarts.push_back(out.points.size());
+        std::size_t hint = 1; // length of the previous column: columns are usually alike
+        while (p < runEnd) {
+            const long column = columnOf(x[p], lo, perColumn, columns);
+            auto beyond = [&](std::size_t i) { return columnOf(x[i], lo, perColumn, columns) > column; };
+            // The column ends at the first index beyond it, searched for from the guess outwards.
+            std::size_t known = p, bound = std::min(runEnd, p + hint), step = 1;
+            if (bound < runEnd && !beyond(bound)) {
+                known = bound;
+                while (known + step < runEnd && !beyond(known + step)) {
+                    known += step;
+                    step *= 2;
+                }
+                bound = std::min(runEnd, known + step);
+            } else {
+                while (step < bound - p && beyond(bound - step)) {
+                    bound -= step;
+                    step *= 2;
+                }
+                known = step < bound - p ? bound - step : p;
+            }
+            std::size_t a = known + 1;
+            while (a < bound) {
+                const std::size_t mid = a + (bound - a) / 2;
+                if (beyond(mid)) bound = mid; else a = mid + 1;
+            }
+            a = bound;
+            hint = a - p;
+            // Each column reads a few scattered cache lines; fetching those of the column after next
+            // hides most of the wait for memory.
+            if (const std::size_t ahead = a + 2 * hint; ahead < runEnd) {
+                auto fetch = [](const void* from, const void* to) {
+                    for (auto c = static_cast<const char*>(from); c < static_cast<const char*>(to) + 64; c += 64)
+                        __builtin_prefetch(c);
+                };
+                const std::size_t back = ahead - std::min(ahead, kFanOut);
+                fetch(x + back, x + ahead);
+                fetch(y + back, y + ahead);
+                for (std::size_t k = 0, q = ahead / kFanOut; k < m_levels.size() && k < 3; ++k, q /= kFanOut) {
+                    const Node* level = m_levels[k].data();
+                    const std::size_t last = std::min(q, m_levels[k].size() - 1);
+                    fetch(level + (last - std::min(last, kFanOut)), level + last);
+                }
+            }
+            // First, minimum, maximum and last in their order, each once.
+            const Extremes e = extremes(x, y, p, a);
+            struct Pick {
+                std::size_t i;
+                double x, y;
+            };
+            std::array<Pick, 4> picks{{{p, x[p], y[p]}, {e.minI, e.minX, e.minV}, {e.maxI, e.maxX, e.maxV},
+                                       {a - 1, x[a - 1], y[a - 1]}}};
+            std::sort(picks.begin(), picks.end(), [](const Pick& l, const Pick& r) { return l.i < r.i; });
+            for (std::size_t k = 0; k < picks.size(); ++k)
+                if (k == 0 || picks[k].i != picks[k - 1].i)
+                    out.points.emplace_back(picks[k].x, picks[k].y);
+            p = a;
+        }
+    }
     return out;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <QPointF>
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 /// The mark of a point without data; a value equal to it draws nothing.
@@ -21,6 +23,39 @@ struct DecimatedSeries {
 /// kept so that lines reach the edge. Gaps (kNoValue) end a run.
 DecimatedSeries decimateM4(const double* x, const double* y, std::size_t n, bool xSorted, double xFrom,
                            double xTo, int columns);
+
+/// Minima and maxima of a series per block and per block of blocks, built once, so that decimation
+/// answers a pixel column in O(log n) instead of reading every point in it. decimate() gives exactly
+/// what decimateM4() gives for the same data; the pyramid keeps no copy of the data.
+class M4Pyramid {
+public:
+    M4Pyramid() = default;
+    /// Built over x[0..n) and y[0..n); the same arrays must be passed to decimate().
+    M4Pyramid(const double* x, const double* y, std::size_t n);
+    std::size_t size() const { return m_n; }
+    DecimatedSeries decimate(const double* x, const double* y, std::size_t n, bool xSorted, double xFrom,
+                             double xTo, int columns) const;
+    /// Indices of the first minimum and the first maximum among y[from..to), which holds no gap.
+    std::pair<std::size_t, std::size_t> minMax(const double* x, const double* y, std::size_t from,
+                                               std::size_t to) const;
+
+private:
+    static constexpr std::size_t kFanOut = 8;
+    /// Lowest and highest value of a block with their X, so that a column's extremes are read from
+    /// the blocks alone, without visiting the points where they lie.
+    struct Extremes {
+        double minV, maxV, minX, maxX;
+        std::size_t minI, maxI;
+    };
+    struct Node {
+        double minV, maxV, minX, maxX;
+        std::uint32_t minI, maxI;
+    };
+    Extremes extremes(const double* x, const double* y, std::size_t from, std::size_t to) const;
+    std::size_t m_n = 0;
+    std::vector<std::vector<Node>> m_levels; ///< level k: blocks of kFanOut^(k+1) points
+    std::vector<std::pair<std::size_t, std::size_t>> m_gaps; ///< [first, end) of each run of gaps
+};
 
 /// Whether x is ascending (equal neighbours allowed).
 bool isAscending(const double* x, std::size_t n);

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
+#include <QPixmap>
 #include <QPrinter>
 #include <QProcess>
 #include <QSignalSpy>
@@ -23,6 +25,10 @@ private Q_SLOTS:
     void exportWritesBmpReplacingFile();
     void printsIntoPdf();
     void zoomAndBack();
+    void denseSeriesKeepsEveryPeak();
+    void denseSeriesLeavesGapsEmpty();
+    void denseSeriesDrawsAlikeOnAnyDevice_data();
+    void denseSeriesDrawsAlikeOnAnyDevice();
 
 private:
     static ChartData ramp(int points, double from, double to)
@@ -226,6 +232,87 @@ void TestChart::zoomAndBack()
     QTest::mouseClick(&chart, Qt::RightButton, {}, a.toPoint());
     QVERIFY(!chart.isZoomed());
     QCOMPARE(chart.xValueAt(chart.plotRect().bottomRight()), 100.0);
+}
+
+namespace {
+/// Many points per pixel column: a flat line at 50 with one spike up and one down.
+ChartData spiky(int points, int up, int down)
+{
+    ChartData d;
+    d.values.resize(1);
+    for (int k = 0; k < points; ++k) {
+        d.x.push_back(k);
+        d.values[0].push_back(k == up ? 90 : k == down ? 10 : 50 + (k % 7) * 0.1);
+    }
+    return d;
+}
+bool isRed(QRgb c) { return qRed(c) > 200 && qGreen(c) < 100 && qBlue(c) < 100; }
+} // namespace
+
+void TestChart::denseSeriesKeepsEveryPeak()
+{
+    Chart chart;
+    chart.resize(600, 400);
+    chart.setData(spiky(200000, 123457, 150001));
+    chart.setAxisRange(ChartAxisId::Primary, 0, 100);
+    chart.setSeriesColor(0, Qt::red);
+    const QImage img = chart.picture();
+    for (double v : {89.0, 11.0, 30.0, 70.0}) {
+        const int k = v > 50 ? 123457 : 150001;
+        const QPoint at = chart.pixelAt(k, v).toPoint();
+        bool found = false;
+        for (int dx = -1; dx <= 1; ++dx)
+            found |= isRed(img.pixel(at.x() + dx, at.y()));
+        QVERIFY2(found, qPrintable(QStringLiteral("no line at %1").arg(v)));
+    }
+    // Between the spikes the line stays at 50.
+    QVERIFY(isRed(img.pixel(chart.pixelAt(60000, 50.3).toPoint())));
+    QVERIFY(!isRed(img.pixel(chart.pixelAt(60000, 70).toPoint())));
+}
+
+void TestChart::denseSeriesLeavesGapsEmpty()
+{
+    ChartData d = spiky(100000, -1, -1);
+    for (int k = 40000; k < 60000; ++k)
+        d.values[0][std::size_t(k)] = kNoValue;
+    Chart chart;
+    chart.resize(600, 400);
+    chart.setData(d);
+    chart.setAxisRange(ChartAxisId::Primary, 0, 100);
+    chart.setSeriesColor(0, Qt::red);
+    chart.setSeriesLineWidth(0, 3);
+    const QImage img = chart.picture();
+    QVERIFY(isRed(img.pixel(chart.pixelAt(20000, 50.3).toPoint())));
+    QVERIFY(isRed(img.pixel(chart.pixelAt(80000, 50.3).toPoint())));
+    QCOMPARE(QColor(img.pixel(chart.pixelAt(50000, 50.3).toPoint())), QColor(Qt::white));
+}
+
+void TestChart::denseSeriesDrawsAlikeOnAnyDevice_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("1 pixel") << 1;
+    QTest::newRow("2 pixels") << 2;
+    QTest::newRow("3 pixels") << 3;
+}
+
+void TestChart::denseSeriesDrawsAlikeOnAnyDevice()
+{
+    // Straight into an image's pixels, or through the paint engine on a pixmap: the same picture.
+    QFETCH(int, width);
+    Chart chart;
+    chart.resize(500, 300);
+    chart.setData(spiky(50000, 777, 33333));
+    chart.setSeriesColor(0, Qt::darkGreen);
+    chart.setSeriesLineWidth(0, width);
+    QImage image(chart.size(), QImage::Format_RGB32);
+    QPixmap pixmap(chart.size());
+    QPainter onImage(&image);
+    chart.render(onImage, chart.size());
+    onImage.end();
+    QPainter onPixmap(&pixmap);
+    chart.render(onPixmap, chart.size());
+    onPixmap.end();
+    QCOMPARE(image, pixmap.toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 QTEST_MAIN(TestChart)

@@ -10,6 +10,10 @@ private Q_SLOTS:
     void decimationSplitsRunsAtGaps_data();
     void decimationSplitsRunsAtGaps();
     void decimationBoundsPointsByWidth();
+    void pyramidMatchesDirectScan_data();
+    void pyramidMatchesDirectScan();
+    void pyramidFindsFirstExtremes_data();
+    void pyramidFindsFirstExtremes();
     void axisMapRoundTrips_data();
     void axisMapRoundTrips();
     void ticksAndRanges_data();
@@ -84,6 +88,126 @@ void TestChartMath::decimationBoundsPointsByWidth()
     const DecimatedSeries window = decimateM4(x.data(), y.data(), n, true, 100.5, 200.5, 1600);
     QCOMPARE(window.points.front().x(), 100.0);
     QCOMPARE(window.points.back().x(), 201.0);
+}
+
+namespace {
+/// A small series by name, so that the table below stays readable.
+void fixture(const QString& shape, int n, std::vector<double>& x, std::vector<double>& y)
+{
+    x.assign(std::size_t(n), 0);
+    y.assign(std::size_t(n), 0);
+    for (int i = 0; i < n; ++i) {
+        x[std::size_t(i)] = i;
+        double& v = y[std::size_t(i)];
+        if (shape == "noise")
+            v = double((i * 7919) % 101) - 50;
+        else if (shape == "ramp")
+            v = i * 0.5;
+        else if (shape == "flat")
+            v = 3; // every point ties: the first of a column must win
+        else if (shape == "steps")
+            v = (i / 37) % 4; // long runs of equal values across block edges
+        else if (shape == "spikes")
+            v = i % 613 == 0 ? 1000 : (i % 401 == 0 ? -1000 : 0);
+        else if (shape == "signed zeros")
+            v = i % 3 == 0 ? -0.0 : 0.0;
+        else if (shape == "gaps")
+            v = (i % 97 < 5 || (i > 1000 && i < 1100)) ? kNoValue : std::sin(i * 0.1) * 10;
+        else if (shape == "NaN and infinity")
+            v = i % 211 == 3 ? std::nan("") : (i % 307 == 5 ? HUGE_VAL : double((i * 31) % 17));
+        else if (shape == "uneven x") {
+            v = double((i * 13) % 29);
+            x[std::size_t(i)] = i < 1 ? 0 : x[std::size_t(i - 1)] + (i % 5 == 0 ? 0 : (i % 7) * 0.37);
+        }
+    }
+}
+
+bool samePoints(const DecimatedSeries& a, const DecimatedSeries& b)
+{
+    if (a.runStarts != b.runStarts || a.points.size() != b.points.size())
+        return false;
+    for (std::size_t i = 0; i < a.points.size(); ++i) {
+        // Exact, not fuzzy: the same points must be picked, not merely close ones.
+        if (a.points[i].x() != b.points[i].x() || a.points[i].y() != b.points[i].y()
+            || std::signbit(a.points[i].y()) != std::signbit(b.points[i].y()))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+void TestChartMath::pyramidMatchesDirectScan_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("noise, whole") << "noise" << 5000 << 0.0 << 4999.0 << 160;
+    QTest::newRow("noise, odd window") << "noise" << 5000 << 123.4 << 3877.7 << 97;
+    QTest::newRow("noise, reversed window") << "noise" << 5000 << 3000.0 << 1000.0 << 64;
+    QTest::newRow("noise, one column") << "noise" << 5000 << 0.0 << 4999.0 << 1;
+    QTest::newRow("noise, more columns than points") << "noise" << 300 << 0.0 << 299.0 << 1000;
+    QTest::newRow("noise, window beyond data") << "noise" << 2000 << -500.0 << 2500.0 << 50;
+    QTest::newRow("noise, window inside one point gap") << "noise" << 2000 << 10.2 << 10.7 << 50;
+    QTest::newRow("ramp") << "ramp" << 4096 << 0.0 << 4095.0 << 128;
+    QTest::newRow("flat") << "flat" << 3000 << 0.0 << 2999.0 << 33;
+    QTest::newRow("steps") << "steps" << 3000 << 5.0 << 2990.0 << 41;
+    QTest::newRow("spikes") << "spikes" << 8000 << 0.0 << 7999.0 << 50;
+    QTest::newRow("signed zeros") << "signed zeros" << 1000 << 0.0 << 999.0 << 9;
+    QTest::newRow("gaps") << "gaps" << 4000 << 0.0 << 3999.0 << 70;
+    QTest::newRow("gaps, narrow window") << "gaps" << 4000 << 990.0 << 1120.0 << 300;
+    QTest::newRow("NaN and infinity") << "NaN and infinity" << 3000 << 0.0 << 2999.0 << 45;
+    QTest::newRow("uneven x") << "uneven x" << 3000 << 0.0 << 2500.0 << 77;
+    QTest::newRow("few points") << "noise" << 7 << 0.0 << 6.0 << 3;
+    QTest::newRow("no points") << "noise" << 0 << 0.0 << 1.0 << 3;
+}
+
+void TestChartMath::pyramidMatchesDirectScan()
+{
+    QFETCH(QString, shape);
+    QFETCH(int, points);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(int, columns);
+    std::vector<double> x, y;
+    fixture(shape, points, x, y);
+    const std::size_t n = x.size();
+    const M4Pyramid pyramid(x.data(), y.data(), n);
+    const DecimatedSeries direct = decimateM4(x.data(), y.data(), n, true, from, to, columns);
+    const DecimatedSeries fast = pyramid.decimate(x.data(), y.data(), n, true, from, to, columns);
+    QVERIFY(samePoints(fast, direct));
+    // Unsorted X keeps every drawable point, as the direct scan does.
+    QVERIFY(samePoints(pyramid.decimate(x.data(), y.data(), n, false, from, to, columns),
+                       decimateM4(x.data(), y.data(), n, false, from, to, columns)));
+}
+
+void TestChartMath::pyramidFindsFirstExtremes_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::newRow("noise") << "noise";
+    QTest::newRow("flat") << "flat";
+    QTest::newRow("steps") << "steps";
+    QTest::newRow("spikes") << "spikes";
+}
+
+void TestChartMath::pyramidFindsFirstExtremes()
+{
+    QFETCH(QString, shape);
+    std::vector<double> x, y;
+    fixture(shape, 3000, x, y);
+    const M4Pyramid pyramid(x.data(), y.data(), x.size());
+    for (const auto& [from, to] : {std::pair<std::size_t, std::size_t>{0, 3000}, {1, 2}, {5, 21}, {8, 16}, {7, 17},
+                                   {63, 1025}, {100, 2999}, {511, 2049}}) {
+        std::size_t minI = from, maxI = from;
+        for (std::size_t i = from; i < to; ++i) {
+            if (y[i] < y[minI]) minI = i;
+            if (y[i] > y[maxI]) maxI = i;
+        }
+        const auto found = pyramid.minMax(x.data(), y.data(), from, to);
+        QCOMPARE(found.first, minI);
+        QCOMPARE(found.second, maxI);
+    }
 }
 
 void TestChartMath::axisMapRoundTrips_data()
