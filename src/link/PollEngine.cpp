@@ -242,6 +242,8 @@ void PollEngine::onDataArrived()
     }
     lightRecvLamp();
     m_settle->start();
+    // The settle's read takes the whole reply; waking for each byte before it would only cost CPU.
+    m_port.holdInput();
 }
 
 void PollEngine::onSettled()

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <sys/ioctl.h>
+
 void ApplyPortSettingsText(QSerialPort& port, const QString& settingsText)
 {
     const QStringList parts = settingsText.split(u',');
@@ -37,8 +39,7 @@ QtSerialPortAdapter::~QtSerialPortAdapter()
 
 SerialPort::OpenResult QtSerialPortAdapter::open(const QString& device, const QString& settingsText)
 {
-    if (m_port.isOpen())
-        m_port.close();
+    close();
     m_resourceErrorReported = false;
     m_port.setPortName(device);
     ApplyPortSettingsText(m_port, settingsText);
@@ -66,6 +67,8 @@ SerialPort::OpenResult QtSerialPortAdapter::open(const QString& device, const QS
 
 void QtSerialPortAdapter::close()
 {
+    m_held = false;
+    m_port.setReadBufferSize(0);
     if (m_port.isOpen())
         m_port.close();
 }
@@ -82,6 +85,9 @@ qint64 QtSerialPortAdapter::write(const QByteArray& bytes)
 
 QByteArray QtSerialPortAdapter::readAll()
 {
+    if (!m_port.isOpen())
+        return {};
+    releaseInput();
     return m_port.isOpen() ? m_port.readAll() : QByteArray();
 }
 
@@ -89,6 +95,8 @@ void QtSerialPortAdapter::discardInput()
 {
     if (!m_port.isOpen())
         return;
+    m_held = false;
+    m_port.setReadBufferSize(0);
     m_port.readAll();
     m_port.clear(QSerialPort::Input);
 }
@@ -104,9 +112,34 @@ void QtSerialPortAdapter::setReceiveThreshold(int bytes)
     m_threshold = qMax(1, bytes);
 }
 
+void QtSerialPortAdapter::holdInput()
+{
+    if (!m_port.isOpen() || m_held)
+        return;
+    m_held = true;
+    // A full read buffer makes QSerialPort switch its read notifier off at the next byte, so the rest
+    // of a reply waits in the driver instead of waking the process once a byte.
+    m_port.setReadBufferSize(qMax<qint64>(1, m_port.bytesAvailable()));
+}
+
+void QtSerialPortAdapter::releaseInput()
+{
+    if (!m_held)
+        return;
+    m_held = false;
+    m_port.setReadBufferSize(0);
+    int waiting = 0;
+    if (::ioctl(m_port.handle(), FIONREAD, &waiting) != 0 || waiting <= 0)
+        return;
+    // Left to the notifier, these bytes would come as a new receive event after this read.
+    m_draining = true;
+    m_port.waitForReadyRead(0);
+    m_draining = false;
+}
+
 void QtSerialPortAdapter::onReadyRead()
 {
-    if (m_port.bytesAvailable() >= m_threshold)
+    if (!m_draining && m_port.bytesAvailable() >= m_threshold)
         Q_EMIT dataArrived();
 }
 
@@ -127,13 +160,24 @@ void QtSerialPortAdapter::onError(QSerialPort::SerialPortError error)
         if (m_port.isOpen())
             m_port.close();
         m_port.clearError();
-        if (!m_resourceErrorReported) {
-            m_resourceErrorReported = true;
-            Q_EMIT resourceError(message);
-        }
+        reportResourceError(message);
         return;
     }
     default:
         return;
     }
+}
+
+void QtSerialPortAdapter::reportResourceError(const QString& message)
+{
+    if (m_resourceErrorReported)
+        return;
+    m_resourceErrorReported = true;
+    if (!m_draining) {
+        Q_EMIT resourceError(message);
+        return;
+    }
+    // Found inside readAll(): the caller is still handling its read and learns of the loss after it.
+    QMetaObject::invokeMethod(
+        this, [this, message] { Q_EMIT resourceError(message); }, Qt::QueuedConnection);
 }

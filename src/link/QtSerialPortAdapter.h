@@ -19,13 +19,22 @@ public:
     void discardInput() override;
     void setRts(bool on) override;
     void setReceiveThreshold(int bytes) override;
+    void holdInput() override;
+
+    /// Bytes QSerialPort has taken from the device and not yet handed out (for tests).
+    qint64 bufferedBytes() const { return m_port.bytesAvailable(); }
 
 private:
+    /// Ends a hold and takes at once what waited in the device meanwhile.
+    void releaseInput();
     void onReadyRead();
     void onError(QSerialPort::SerialPortError error);
+    void reportResourceError(const QString& message);
 
     QSerialPort m_port;
     int m_threshold = 1;
+    bool m_held = false;
+    bool m_draining = false;
     bool m_resourceErrorReported = false;
 };
 

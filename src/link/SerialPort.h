@@ -28,6 +28,10 @@ public:
     virtual void setRts(bool on) = 0;
     /// Number of buffered bytes at which dataArrived is raised.
     virtual void setReceiveThreshold(int bytes) = 0;
+    /// Until the next readAll(), discardInput(), close() or open(), arriving bytes may wait in the
+    /// device without raising dataArrived; readAll() still takes every byte. Saves a caller that reads
+    /// at a set time anyway from being woken for each byte; a port may ignore it.
+    virtual void holdInput() {}
 
 Q_SIGNALS:
     /// At least the receive threshold of bytes is waiting.

@@ -144,6 +144,7 @@ private Q_SLOTS:
     void replyVerdicts_data();
     void replyVerdicts();
     void splitReplyIsAssembledOnce();
+    void settleHoldsInputAndReadsTheWholeReply();
     void twoFramesInOneChunk();
     void refusalCountsBeforeItsLineFeed();
     void overlongTextCountsOneNg_data();
@@ -521,6 +522,40 @@ void tst_PollEngine::splitReplyIsAssembledOnce()
     QCOMPARE(rig.counter(1, CounterTable::Ng), 0);
     QCOMPARE(rig.counter(1, CounterTable::TimeOver), 0);
     QCOMPARE(rig.ctx.tables.monitoring.cell(1, MonitoringTable::ColSpd), QStringLiteral("1018"));
+}
+
+void tst_PollEngine::settleHoldsInputAndReadsTheWholeReply()
+{
+    Rig rig({1});
+    rig.goMonitoring();
+    rig.script = {std::nullopt};
+    rig.runUntilFrames(int(rig.sent().size()) + 1); // this read gets its reply by hand
+    const qint64 t = rig.clock.elapsedMs();
+    const int logRows = rig.ctx.log.rows();
+    const int holds = rig.port.holds();
+    QSignalSpy arrived(&rig.port, &SerialPort::dataArrived);
+    // One byte a millisecond, as a paced line hands it over; all of it lands inside the settle.
+    const QByteArray reply = FakeMeterLine::readReply(1, span(1000, 1018), 0);
+    QVERIFY(reply.size() < PollEngine::kSettleMs);
+    for (int i = 0; i < reply.size(); ++i)
+        rig.port.receiveLater(reply.mid(i, 1), 10 + i);
+    rig.clock.advance(10);
+    QCOMPARE(arrived.count(), 1);
+    QVERIFY(rig.port.inputHeld());
+    QCOMPARE(rig.port.holds(), holds + 1);
+    rig.clock.advance(int(reply.size()));
+    QCOMPARE(arrived.count(), 1); // the rest waited in the port
+    QCOMPARE(rig.port.pendingInput(), int(reply.size()));
+
+    const int before = int(rig.sent().size());
+    rig.runUntilFrames(before + 1);
+    QVERIFY(!rig.port.inputHeld());
+    QCOMPARE(rig.port.holds(), holds + 1);
+    QCOMPARE(rig.ctx.log.rows() - logRows, 2); // one "Recv" chunk, then the next "Send"
+    QCOMPARE(rig.ctx.log.bytes(logRows), reply);
+    QCOMPARE(rig.sent().last(), (QPair<qint64, QByteArray>{t + 10 + 150 + 50, drr(1, kMonitor)}));
+    QCOMPARE(rig.ctx.tables.monitoring.cell(1, MonitoringTable::ColSpd), QStringLiteral("1018"));
+    QCOMPARE(rig.counter(1, CounterTable::TimeOver), 0);
 }
 
 void tst_PollEngine::twoFramesInOneChunk()

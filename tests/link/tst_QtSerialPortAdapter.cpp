@@ -92,6 +92,78 @@ private Q_SLOTS:
         QCOMPARE(port.readAll(), QByteArray());
     }
 
+    void heldInputWaitsInTheDeviceAndReadAllTakesIt()
+    {
+        Pty pty;
+        QtSerialPortAdapter port;
+        QVERIFY(port.open(pty.slave(), QStringLiteral("9600,N,8,1")).ok());
+        QSignalSpy arrived(&port, &SerialPort::dataArrived);
+        pty.write("\x02");
+        QTRY_COMPARE(arrived.count(), 1);
+        port.holdInput();
+        const QByteArray rest = "01DRR,OK,0001,0002,0003,0004,0005,0006,0007,0008,0009,0010,0011,0012,0013\r\n";
+        for (qsizetype i = 0; i < rest.size(); i += 8) {
+            pty.write(rest.mid(i, 8));
+            QTest::qWait(5);
+        }
+        QTest::qWait(50);
+        QCOMPARE(arrived.count(), 1);
+        // The port stopped taking bytes from the device: no wake-up for each of them.
+        QVERIFY(port.bufferedBytes() <= 1);
+        QCOMPARE(port.readAll(), QByteArray("\x02") + rest);
+        QCOMPARE(arrived.count(), 1); // taking the waiting bytes is not a new arrival
+
+        // The read ended the hold.
+        pty.write("x");
+        QTRY_COMPARE(arrived.count(), 2);
+        QCOMPARE(port.readAll(), QByteArray("x"));
+    }
+
+    void discardOrCloseEndsTheHold()
+    {
+        Pty pty;
+        QtSerialPortAdapter port;
+        QVERIFY(port.open(pty.slave(), QStringLiteral("9600,N,8,1")).ok());
+        QSignalSpy arrived(&port, &SerialPort::dataArrived);
+        pty.write("a");
+        QTRY_COMPARE(arrived.count(), 1);
+        port.holdInput();
+        pty.write("bcdef");
+        QTest::qWait(50);
+        port.discardInput(); // drops the bytes in the device too
+        QCOMPARE(port.readAll(), QByteArray());
+        pty.write("g");
+        QTRY_COMPARE(arrived.count(), 2);
+        QCOMPARE(port.readAll(), QByteArray("g"));
+
+        port.holdInput();
+        port.close();
+        QVERIFY(port.open(pty.slave(), QStringLiteral("9600,N,8,1")).ok());
+        pty.write("h");
+        QTRY_COMPARE(arrived.count(), 3);
+        QCOMPARE(port.readAll(), QByteArray("h"));
+    }
+
+    void vanishedPtyWhileHeldIsReportedOnce()
+    {
+        Pty pty;
+        QtSerialPortAdapter port;
+        QVERIFY(port.open(pty.slave(), QStringLiteral("9600,N,8,1")).ok());
+        QSignalSpy arrived(&port, &SerialPort::dataArrived);
+        QSignalSpy gone(&port, &SerialPort::resourceError);
+        pty.write("\x02" "01");
+        QTRY_COMPARE(arrived.count(), 1);
+        port.holdInput();
+        pty.write("DRR,OK");
+        pty.closeMaster();
+        QTest::qWait(50);
+        port.readAll(); // the settle's read, whatever it finds
+        QTRY_COMPARE(gone.count(), 1);
+        QVERIFY(!port.isOpen());
+        QTest::qWait(200);
+        QCOMPARE(gone.count(), 1);
+    }
+
     void vanishedPtyIsReportedOnceAndClosesThePort()
     {
         Pty pty;

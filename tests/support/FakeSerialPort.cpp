@@ -17,6 +17,7 @@ SerialPort::OpenResult FakeSerialPort::open(const QString& device, const QString
         return r;
     }
     m_open = true;
+    m_held = false;
     m_input.clear();
     return {};
 }
@@ -24,6 +25,7 @@ SerialPort::OpenResult FakeSerialPort::open(const QString& device, const QString
 void FakeSerialPort::close()
 {
     m_open = false;
+    m_held = false;
     for (auto& t : m_deliveries)
         t->stop(); // replies in flight are lost with the line
 }
@@ -42,6 +44,7 @@ qint64 FakeSerialPort::write(const QByteArray& bytes)
 
 QByteArray FakeSerialPort::readAll()
 {
+    m_held = false;
     QByteArray out;
     out.swap(m_input);
     return out;
@@ -50,7 +53,15 @@ QByteArray FakeSerialPort::readAll()
 void FakeSerialPort::discardInput()
 {
     ++m_discards;
+    m_held = false;
     m_input.clear();
+}
+
+void FakeSerialPort::holdInput()
+{
+    ++m_holds;
+    if (m_open)
+        m_held = true;
 }
 
 void FakeSerialPort::setRts(bool on)
@@ -64,7 +75,7 @@ void FakeSerialPort::receive(const QByteArray& bytes)
     if (!m_open)
         return;
     m_input.append(bytes);
-    if (m_input.size() >= m_threshold)
+    if (!m_held && m_input.size() >= m_threshold)
         Q_EMIT dataArrived();
 }
 

@@ -41,6 +41,7 @@ public:
     void discardInput() override;
     void setRts(bool on) override;
     void setReceiveThreshold(int bytes) override { m_threshold = bytes; }
+    void holdInput() override;
 
     /// The next open fails with this result (once).
     void failNextOpen(OpenError error, const QString& message) { m_openFailure = OpenResult{error, message}; }
@@ -62,11 +63,16 @@ public:
     int discards() const { return m_discards; }
     QList<bool> rtsChanges() const { return m_rtsChanges; }
     int pendingInput() const { return int(m_input.size()); }
+    bool inputHeld() const { return m_held; }
+    /// Number of holdInput() calls.
+    int holds() const { return m_holds; }
 
 private:
     Clock& m_clock;
     bool m_open = false;
     bool m_rts = false;
+    bool m_held = false;
+    int m_holds = 0;
     int m_threshold = 1;
     int m_discards = 0;
     QString m_device;
