@@ -91,6 +91,51 @@ private:
     int m_levels = 1; // kept here: the header is asked for its size while the grid is torn down
 };
 
+/// Row headers. Their size hint reads the header texts of up to 200 rows through the style, and the
+/// table view asks for it several times while it opens; it is kept until the texts, the rows or the
+/// font change.
+class GridRowHeaderView : public QHeaderView {
+public:
+    explicit GridRowHeaderView(QWidget* parent)
+        : QHeaderView(Qt::Vertical, parent)
+    {
+        // As the table view's own row header.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+        connect(this, &QHeaderView::sectionCountChanged, this, [this] { m_hint = QSize(); });
+    }
+    QSize sizeHint() const override
+    {
+        if (!m_hint.isValid() || m_hintFont != font() || m_hintStyle != style()) {
+            m_hint = QHeaderView::sizeHint();
+            m_hintFont = font();
+            m_hintStyle = style();
+        }
+        return m_hint;
+    }
+    void setModel(QAbstractItemModel* model) override
+    {
+        if (this->model())
+            disconnect(this->model(), nullptr, this, nullptr);
+        m_hint = QSize();
+        QHeaderView::setModel(model);
+        if (!model)
+            return;
+        auto forget = [this] { m_hint = QSize(); };
+        connect(model, &QAbstractItemModel::headerDataChanged, this, forget);
+        connect(model, &QAbstractItemModel::modelReset, this, forget);
+        connect(model, &QAbstractItemModel::layoutChanged, this, forget);
+        connect(model, &QAbstractItemModel::rowsInserted, this, forget);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, forget);
+        connect(model, &QAbstractItemModel::rowsMoved, this, forget);
+    }
+
+private:
+    mutable QSize m_hint;
+    mutable QFont m_hintFont;
+    mutable const QStyle* m_hintStyle = nullptr;
+};
+
 namespace {
 
 /// Paints button, check-box and drop-down cells and turns clicks on them into the grid's notifications.
@@ -121,7 +166,8 @@ public:
             (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_PushButton, &b, p, w);
             return;
         }
-        QStyledItemDelegate::paint(p, option, index);
+        if (!paintPlainText(p, option, index))
+            QStyledItemDelegate::paint(p, option, index);
         if (kind == GridCellKind::ComboBox) {
             QStyleOption arrow;
             arrow.rect = QRect(option.rect.right() - 14, option.rect.center().y() - 4, 10, 8);
@@ -174,6 +220,52 @@ public:
     }
 
 private:
+    // A cell of one line of text, painted as the style paints an item view item (panel, text inside
+    // the focus margins, elided, focus frame) but with one plain text draw: the style lays the text
+    // out three times per cell, which is most of the time a screenful of rows takes to paint.
+    // Anything else (icons, check marks, several lines, style sheets) goes the style's way.
+    bool paintPlainText(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* w = opt.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        if (opt.features & (QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasCheckIndicator)
+            || style->inherits("QStyleSheetStyle") || opt.text.contains(u'\n')
+            || opt.text.contains(QChar::LineSeparator) || (opt.features & QStyleOptionViewItem::WrapText))
+            return false;
+        p->save();
+        p->setClipRect(opt.rect);
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, p, w);
+        const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+            : (opt.state & QStyle::State_Active)                              ? QPalette::Normal
+                                                                               : QPalette::Inactive;
+        p->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        p->setFont(opt.font);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+        QString text = opt.text;
+        const QFontMetrics fm(opt.font);
+        // Measuring a string is as dear as drawing it; the sum of its characters' advances is cheap
+        // and settles most cells.
+        int roughWidth = 0;
+        for (QChar c : std::as_const(text))
+            roughWidth += fm.horizontalAdvance(c);
+        if (roughWidth > textRect.width() && fm.horizontalAdvance(text) > textRect.width())
+            text = fm.elidedText(text, opt.textElideMode, textRect.width());
+        p->drawText(textRect, int(QStyle::visualAlignment(opt.direction, opt.displayAlignment)) | Qt::TextSingleLine, text);
+        if (opt.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(opt);
+            focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, w);
+            focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+            focus.backgroundColor = opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
+            style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, p, w);
+        }
+        p->restore();
+        return true;
+    }
+
     Grid* m_grid;
     QPersistentModelIndex m_pressed;
 };
@@ -187,6 +279,7 @@ Grid::Grid(QWidget* parent)
     , m_view(new QTableView(this))
     , m_header(new GridHeaderView(this))
 {
+    m_view->setVerticalHeader(new GridRowHeaderView(m_view));
     m_view->setHorizontalHeader(m_header);
     m_view->setModel(m_own);
     m_view->setItemDelegate(new GridDelegate(this));

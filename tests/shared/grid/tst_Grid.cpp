@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QStringListModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -42,6 +43,8 @@ private Q_SLOTS:
     void printedPageRange();
     void previewCountsAndPages_data();
     void previewCountsAndPages();
+    void rowHeaderWidthFollowsItsTexts();
+    void plainCellsPaintAsTheStyleDoes();
 };
 
 void TestGrid::externalModelIsOneBased()
@@ -195,6 +198,77 @@ void TestGrid::previewCountsAndPages()
     QCOMPARE(preview.viewType(), viewType);
     preview.setCurrentPage(preview.pageCount() + 10);
     QCOMPARE(preview.currentPage(), preview.pageCount());
+}
+
+void TestGrid::rowHeaderWidthFollowsItsTexts()
+{
+    Grid g;
+    g.resize(400, 300);
+    g.setColumnCount(2);
+    g.setRowCount(5);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    const int narrow = g.columnWidth(0);
+    g.setText(0, 3, QStringLiteral("A much longer row header"));
+    const int wide = g.columnWidth(0);
+    QVERIFY(wide > narrow);
+    g.setText(0, 3, QString());
+    QCOMPARE(g.columnWidth(0), narrow);
+    // Another model brings its own header texts.
+    CountingModel m(10);
+    g.setModel(&m);
+    QCOMPARE(g.columnWidth(0), g.view()->verticalHeader()->sizeHint().width());
+    g.view()->verticalHeader()->setFont([&] { QFont f = g.font(); f.setPointSizeF(f.pointSizeF() * 2); return f; }());
+    QVERIFY(g.columnWidth(0) > narrow);
+}
+
+namespace {
+/// Bounding box of the dark (text) pixels in r.
+QRect ink(const QImage& image, const QRect& r)
+{
+    QRect box;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+} // namespace
+
+void TestGrid::plainCellsPaintAsTheStyleDoes()
+{
+    // The grid's quick way for one-line text cells against the style's own: same text, same place,
+    // eliding alike, colours and selection alike.
+    Grid g;
+    g.resize(500, 200);
+    g.setColumnCount(3);
+    g.setRowCount(3);
+    g.setText(1, 1, QStringLiteral("12345.6"));
+    g.setText(2, 1, QStringLiteral("A text far too long to fit in its column"));
+    g.setText(3, 2, QStringLiteral("right"));
+    g.setCellForeground(3, 2, Qt::red);
+    g.setCellBackground(1, 2, Qt::yellow);
+    g.setText(1, 2, QStringLiteral("on yellow"));
+    g.setActiveRow(3);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QTableView* view = g.view();
+    const QImage quick = view->viewport()->grab().toImage();
+    auto* plain = new QStyledItemDelegate(view);
+    QAbstractItemDelegate* own = view->itemDelegate();
+    view->setItemDelegate(plain);
+    const QImage styled = view->viewport()->grab().toImage();
+    view->setItemDelegate(own);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const QRect cell = view->visualRect(view->model()->index(row, column)).adjusted(0, 0, -1, -1);
+            const QRect a = ink(quick, cell), b = ink(styled, cell);
+            QVERIFY2(std::abs(a.left() - b.left()) <= 1 && std::abs(a.right() - b.right()) <= 1
+                         && std::abs(a.top() - b.top()) <= 1 && std::abs(a.bottom() - b.bottom()) <= 1,
+                     qPrintable(QStringLiteral("cell %1,%2").arg(column + 1).arg(row + 1)));
+            const QPoint corner = cell.topLeft() + QPoint(2, 2);
+            QCOMPARE(QColor(quick.pixel(corner)), QColor(styled.pixel(corner)));
+        }
 }
 
 QTEST_MAIN(TestGrid)
