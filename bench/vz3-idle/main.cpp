@@ -1,0 +1,158 @@
+// Runs the VZ3 main window (or the poll engine alone) with the program's clock and serial port
+// against simulated meters and reports the CPU time the process used over a steady stretch online.
+//   --mode window   main view shown, trend chart running at a 1 s interval (its busiest setting)
+//   --mode quiet    same window online, trend stopped and the single-meter panel hidden
+//   --mode engine   the poll engine alone, no window
+#include "link/LinkContext.h"
+#include "link/PollEngine.h"
+#include "link/QtSerialPortAdapter.h"
+#include "monitor/ui/SingleMeterPanel.h"
+#include "monitor/ui/TrendPanel.h"
+#include "shared/QtClock.h"
+#include "shell/ui/frmVZ3_Main.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+/// Counts paint events of the watched widgets, to show that the measured stretch really painted.
+class PaintCounter final : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const auto option = [&](const char* name, const QString& fallback) {
+        const int i = int(args.indexOf(QString::fromLatin1(name)));
+        return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
+    };
+    const QString mode = option("--mode", QStringLiteral("window"));
+    const QString portPath = option("--port", QString());
+    const int meters = option("--meters", QStringLiteral("4")).toInt();
+    const int warmupMs = option("--warmup", QStringLiteral("5")).toInt() * 1000;
+    const int seconds = option("--seconds", QStringLiteral("30")).toInt();
+    if (portPath.isEmpty() || (mode != u"window" && mode != u"quiet" && mode != u"engine")) {
+        std::fprintf(stderr, "usage: vz3-bench-idle --port PTY [--mode window|quiet|engine] [--meters N]"
+                             " [--warmup S] [--seconds S]\n");
+        return 2;
+    }
+
+    QTemporaryDir dir;
+    QByteArray roster;
+    for (int a = 1; a <= 99; ++a)
+        roster += a <= meters ? "O\tmeter\r\n" : "X\t\r\n";
+    writeFile(dir.filePath("CFG/Comm.CFG"), portPath.toLocal8Bit() + "\r\n9600\r\nN\r\n8\r\n1\r\nSTD\r\nOFF\r\n");
+    writeFile(dir.filePath("CFG/SetEnv.INI"), roster);
+    writeFile(dir.filePath("CFG/SaveData.INI"),
+              "No\r\n1\r\nsec\r\n" + dir.filePath("data").toUtf8() + "\r\nLOG\r\n0\r\n0\r\n0\r\n");
+
+    QtClock clock;
+    std::unique_ptr<frmVZ3_Main> window;
+    std::unique_ptr<LinkContext> link;
+    std::unique_ptr<QtSerialPortAdapter> port;
+    std::unique_ptr<PollEngine> bare;
+    PollEngine* engine = nullptr;
+    if (mode == u"engine") {
+        link = std::make_unique<LinkContext>();
+        link->settings = LoadLinkSettings(dir.filePath("CFG"));
+        link->tables.setRoster(LoadRoster(dir.filePath("CFG")));
+        port = std::make_unique<QtSerialPortAdapter>();
+        bare = std::make_unique<PollEngine>(*link, *port, clock);
+        engine = bare.get();
+    } else {
+        Vz3Environment env = Vz3Environment::forRunningProgram(clock, nullptr);
+        env.folder = ProgramFolder(dir.path(), dir.filePath(QStringLiteral("home")));
+        env.desktop = {};
+        env.message = [](QWidget*, const QString& text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); };
+        env.confirmQuit = [](QWidget*) { return true; };
+        window = std::make_unique<frmVZ3_Main>(std::move(env));
+        window->show();
+        engine = &window->engine();
+    }
+
+    PaintCounter chartPaints;
+    PaintCounter pvPaints;
+    if (window) {
+        window->findChild<QWidget*>(QStringLiteral("Chart1"))->installEventFilter(&chartPaints);
+        window->findChild<QWidget*>(QStringLiteral("lblPV"))->installEventFilter(&pvPaints);
+    }
+    double cpuAtStart = 0;
+    QElapsedTimer wall;
+    int failed = 0;
+    QObject::connect(engine, &PollEngine::SetOnline, &app, [&](bool online) {
+        if (!online) {
+            std::fprintf(stderr, "link went down: %s\n", qPrintable(engine->statusPanel(PollEngine::PanelMessage)));
+            failed = 1;
+            app.exit(2);
+            return;
+        }
+        if (window && mode == u"window") {
+            TrendPanel* trend = window->singleMeter()->trend();
+            trend->findChild<QLineEdit*>(QStringLiteral("txtGrpInterval"))->setText(QStringLiteral("1"));
+            trend->findChild<QPushButton*>(QStringLiteral("btnStart"))->click();
+        } else if (window) {
+            window->singleMeter()->hide();
+        }
+        QTimer::singleShot(warmupMs, Qt::PreciseTimer, &app, [&] {
+            chartPaints.paints = pvPaints.paints = 0;
+            cpuAtStart = cpuSeconds();
+            wall.start();
+            QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &app, [&] { app.exit(0); });
+        });
+    });
+    if (window)
+        window->run(MainCommand::PortOpenClose);
+    else
+        engine->portCommand();
+    QTimer::singleShot(15000 + warmupMs + seconds * 1000, &app, [&] {
+        std::fprintf(stderr, "timed out; never online\n");
+        app.exit(3);
+    });
+    const int rc = app.exec();
+    if (rc != 0 || failed)
+        return rc ? rc : 2;
+    const double cpu = cpuSeconds() - cpuAtStart;
+    const double wallS = double(wall.nsecsElapsed()) / 1e9;
+    const int samples = window ? window->trend().GraphSampleCount() : 0;
+    std::printf("cpu_s %.4f wall_s %.3f mode %s samples %d chart_paints %d pv_paints %d\n", cpu, wallS,
+                qPrintable(mode), samples, chartPaints.paints, pvPaints.paints);
+    return 0;
+}
