@@ -174,9 +174,9 @@ private Q_SLOTS:
     void lockRefusesAndAllows()
     {
         Rig r;
-        r.w().run(MainCommand::Lock);
+        r.w().run(MainCommand::LockCommand);
         QVERIFY(r.w().context().lock.Locked);
-        QCOMPARE(r.w().action(MainCommand::Lock)->text(), QStringLiteral("&Lock OFF"));
+        QCOMPARE(r.w().action(MainCommand::LockCommand)->text(), QStringLiteral("&Lock OFF"));
         QCOMPARE(r.w().findChild<QPushButton*>("btnLock")->text(), QStringLiteral("Lock OFF"));
 
         for (MainCommand c : {MainCommand::Help, MainCommand::PortOpenClose, MainCommand::GraphViewer})

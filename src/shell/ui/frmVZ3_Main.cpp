@@ -125,7 +125,7 @@ void frmVZ3_Main::buildLayout()
     btnLock = new QPushButton(this);
     btnLock->setObjectName(QStringLiteral("btnLock"));
     btnLock->setMinimumHeight(34);
-    connect(btnLock, &QPushButton::clicked, this, [this] { run(MainCommand::Lock); });
+    connect(btnLock, &QPushButton::clicked, this, [this] { run(MainCommand::LockCommand); });
     left->addWidget(btnLock);
     left->addSpacing(6);
     const QStringList groups{"Setup", "Online", "Helper"};
@@ -301,7 +301,7 @@ void frmVZ3_Main::showCentre()
 void frmVZ3_Main::showLock()
 {
     const LockControlsLook look = m_context.lock.look();
-    action(MainCommand::Lock)->setText(look.menuText);
+    action(MainCommand::LockCommand)->setText(look.menuText);
     btnLock->setText(look.buttonText);
     btnLock->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid #606060;"
                                           " border-radius: 4px; font-weight: bold; }")
@@ -310,8 +310,7 @@ void frmVZ3_Main::showLock()
 
 void frmVZ3_Main::run(MainCommand command)
 {
-    const MainCommandSpec& spec = mainCommand(command);
-    if (!m_context.lock.allows(spec.lockAction))
+    if (!m_context.lock.allows(command))
         return;
     const QString cfg = m_env.folder.cfgDir();
     switch (command) {
@@ -330,7 +329,7 @@ void frmVZ3_Main::run(MainCommand command)
         }
         break;
     }
-    case MainCommand::Lock:
+    case MainCommand::LockCommand:
         runLockCommand(m_context.lock, m_env.folder, this);
         showLock();
         break;
@@ -374,6 +373,8 @@ void frmVZ3_Main::run(MainCommand command)
     case MainCommand::CommDataView:
         m_commVisible = !m_commVisible;
         showCentre();
+        break;
+    default: // the lock's other actions are not menu commands
         break;
     }
 }
