@@ -1,3 +1,4 @@
+#include "PseudoTerminal.h"
 #include "link/QtSerialPortAdapter.h"
 
 #include <QElapsedTimer>
@@ -11,46 +12,7 @@
 
 namespace {
 
-/// The master side of a pseudo-terminal; the adapter opens the slave path.
-class Pty {
-public:
-    Pty()
-    {
-        m_master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
-            qFatal("no pty");
-        m_slave = QString::fromLatin1(ptsname(m_master));
-        fcntl(m_master, F_SETFL, O_NONBLOCK);
-    }
-    ~Pty() { closeMaster(); }
-    QString slave() const { return m_slave; }
-    void write(const QByteArray& b) { QCOMPARE(::write(m_master, b.constData(), b.size()), ssize_t(b.size())); }
-    QByteArray read()
-    {
-        QByteArray all;
-        char buf[256];
-        for (int i = 0; i < 50; ++i) {
-            const ssize_t n = ::read(m_master, buf, sizeof buf);
-            if (n > 0)
-                all.append(buf, n);
-            else if (!all.isEmpty())
-                break;
-            else
-                QTest::qWait(10);
-        }
-        return all;
-    }
-    void closeMaster()
-    {
-        if (m_master >= 0)
-            ::close(m_master);
-        m_master = -1;
-    }
-
-private:
-    int m_master = -1;
-    QString m_slave;
-};
+using Pty = PseudoTerminal;
 
 } // namespace
 
@@ -78,15 +40,15 @@ private Q_SLOTS:
         QVERIFY(port.open(pty.slave(), QStringLiteral("9600,N,8,1")).ok());
         QSignalSpy arrived(&port, &SerialPort::dataArrived);
         port.setReceiveThreshold(11);
-        pty.write("\x02" "01DWR,OK");
+        QVERIFY(pty.write("\x02" "01DWR,OK"));
         QTest::qWait(100);
         QCOMPARE(arrived.count(), 0);
-        pty.write("\r\n");
+        QVERIFY(pty.write("\r\n"));
         QTRY_VERIFY(arrived.count() >= 1);
         QCOMPARE(port.readAll(), QByteArray("\x02" "01DWR,OK\r\n"));
 
         port.setReceiveThreshold(1);
-        pty.write("x");
+        QVERIFY(pty.write("x"));
         QTRY_VERIFY(arrived.count() >= 2);
         port.discardInput();
         QCOMPARE(port.readAll(), QByteArray());
@@ -98,12 +60,12 @@ private Q_SLOTS:
         QtSerialPortAdapter port;
         QVERIFY(port.open(pty.slave(), QStringLiteral("9600,N,8,1")).ok());
         QSignalSpy arrived(&port, &SerialPort::dataArrived);
-        pty.write("\x02");
+        QVERIFY(pty.write("\x02"));
         QTRY_COMPARE(arrived.count(), 1);
         port.holdInput();
         const QByteArray rest = "01DRR,OK,0001,0002,0003,0004,0005,0006,0007,0008,0009,0010,0011,0012,0013\r\n";
         for (qsizetype i = 0; i < rest.size(); i += 8) {
-            pty.write(rest.mid(i, 8));
+            QVERIFY(pty.write(rest.mid(i, 8)));
             QTest::qWait(5);
         }
         QTest::qWait(50);
@@ -114,7 +76,7 @@ private Q_SLOTS:
         QCOMPARE(arrived.count(), 1); // taking the waiting bytes is not a new arrival
 
         // The read ended the hold.
-        pty.write("x");
+        QVERIFY(pty.write("x"));
         QTRY_COMPARE(arrived.count(), 2);
         QCOMPARE(port.readAll(), QByteArray("x"));
     }
@@ -125,21 +87,21 @@ private Q_SLOTS:
         QtSerialPortAdapter port;
         QVERIFY(port.open(pty.slave(), QStringLiteral("9600,N,8,1")).ok());
         QSignalSpy arrived(&port, &SerialPort::dataArrived);
-        pty.write("a");
+        QVERIFY(pty.write("a"));
         QTRY_COMPARE(arrived.count(), 1);
         port.holdInput();
-        pty.write("bcdef");
+        QVERIFY(pty.write("bcdef"));
         QTest::qWait(50);
         port.discardInput(); // drops the bytes in the device too
         QCOMPARE(port.readAll(), QByteArray());
-        pty.write("g");
+        QVERIFY(pty.write("g"));
         QTRY_COMPARE(arrived.count(), 2);
         QCOMPARE(port.readAll(), QByteArray("g"));
 
         port.holdInput();
         port.close();
         QVERIFY(port.open(pty.slave(), QStringLiteral("9600,N,8,1")).ok());
-        pty.write("h");
+        QVERIFY(pty.write("h"));
         QTRY_COMPARE(arrived.count(), 3);
         QCOMPARE(port.readAll(), QByteArray("h"));
     }
@@ -151,10 +113,10 @@ private Q_SLOTS:
         QVERIFY(port.open(pty.slave(), QStringLiteral("9600,N,8,1")).ok());
         QSignalSpy arrived(&port, &SerialPort::dataArrived);
         QSignalSpy gone(&port, &SerialPort::resourceError);
-        pty.write("\x02" "01");
+        QVERIFY(pty.write("\x02" "01"));
         QTRY_COMPARE(arrived.count(), 1);
         port.holdInput();
-        pty.write("DRR,OK");
+        QVERIFY(pty.write("DRR,OK"));
         pty.closeMaster();
         QTest::qWait(50);
         port.readAll(); // the settle's read, whatever it finds

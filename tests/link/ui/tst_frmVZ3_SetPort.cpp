@@ -1,5 +1,6 @@
 #include "FakeSerialPort.h"
 #include "ManualClock.h"
+#include "PseudoTerminal.h"
 #include "link/QtSerialPortAdapter.h"
 #include "PressInModal.h"
 #include "link/ui/frmVZ3_SetPort.h"
@@ -53,23 +54,7 @@ struct FakeDialog {
     frmVZ3_SetPort dialog;
 };
 
-/// The slave side of a pseudo-terminal, open on its master side for the whole test.
-class Pty {
-public:
-    Pty()
-    {
-        m_master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
-            qFatal("no pty");
-        m_slave = QString::fromLatin1(ptsname(m_master));
-    }
-    ~Pty() { ::close(m_master); }
-    QString slave() const { return m_slave; }
-
-private:
-    int m_master = -1;
-    QString m_slave;
-};
+using Pty = PseudoTerminal;
 
 } // namespace
 

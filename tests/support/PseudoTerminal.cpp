@@ -1,0 +1,49 @@
+#include "PseudoTerminal.h"
+
+#include <QTest>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+PseudoTerminal::PseudoTerminal()
+{
+    m_master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
+        qFatal("no pseudo-terminal");
+    m_slave = QString::fromLatin1(ptsname(m_master));
+    fcntl(m_master, F_SETFL, O_NONBLOCK);
+}
+
+PseudoTerminal::~PseudoTerminal()
+{
+    closeMaster();
+}
+
+bool PseudoTerminal::write(const QByteArray& bytes)
+{
+    return ::write(m_master, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
+}
+
+QByteArray PseudoTerminal::read()
+{
+    QByteArray all;
+    char buf[256];
+    for (int i = 0; i < 50; ++i) {
+        const ssize_t n = ::read(m_master, buf, sizeof buf);
+        if (n > 0)
+            all.append(buf, n);
+        else if (!all.isEmpty())
+            break;
+        else
+            QTest::qWait(10);
+    }
+    return all;
+}
+
+void PseudoTerminal::closeMaster()
+{
+    if (m_master >= 0)
+        ::close(m_master);
+    m_master = -1;
+}
