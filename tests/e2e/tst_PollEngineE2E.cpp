@@ -1,3 +1,4 @@
+#include "SimulatorProcess.h"
 #include "link/LinkContext.h"
 #include "link/PollEngine.h"
 #include "link/QtSerialPortAdapter.h"
@@ -10,40 +11,7 @@
 namespace {
 
 /// The simulator on a pty, started for one test and stopped with it.
-class Simulator {
-public:
-    explicit Simulator(const QStringList& arguments)
-    {
-        const QString bin = qEnvironmentVariable("VZ3_BIN_DIR");
-        m_process.setProgram(bin + QStringLiteral("/vz3-meter-sim"));
-        m_process.setArguments(arguments);
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.start();
-        if (!m_process.waitForStarted(5000))
-            return;
-        for (int i = 0; i < 50 && !m_process.canReadLine(); ++i)
-            m_process.waitForReadyRead(100);
-        m_path = QString::fromLocal8Bit(m_process.readLine()).trimmed();
-    }
-    ~Simulator()
-    {
-        terminate();
-    }
-    QString path() const { return m_path; }
-    void terminate()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(3000))
-            m_process.kill();
-        m_process.waitForFinished(1000);
-    }
-
-private:
-    QProcess m_process;
-    QString m_path;
-};
+using Simulator = SimulatorProcess;
 
 MeterRoster roster(const QList<int>& addresses)
 {

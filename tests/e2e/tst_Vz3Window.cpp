@@ -1,3 +1,4 @@
+#include "SimulatorProcess.h"
 #include "link/PollEngine.h"
 #include "link/ui/MeterSelectPanel.h"
 #include "logging/LogWriter.h"
@@ -22,34 +23,7 @@
 namespace {
 
 /// The simulator on a pty, started for one test and stopped with it.
-class Simulator {
-public:
-    explicit Simulator(const QStringList& arguments)
-    {
-        m_process.setProgram(qEnvironmentVariable("VZ3_BIN_DIR") + QStringLiteral("/vz3-meter-sim"));
-        m_process.setArguments(arguments);
-        m_process.start();
-        if (!m_process.waitForStarted(5000))
-            return;
-        for (int i = 0; i < 50 && !m_process.canReadLine(); ++i)
-            m_process.waitForReadyRead(100);
-        m_path = QString::fromLocal8Bit(m_process.readLine()).trimmed();
-    }
-    ~Simulator() { kill(); }
-    QString path() const { return m_path; }
-    /// SIGKILL: the simulator gets no chance to tidy up, as when it crashes.
-    void kill()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.kill();
-        m_process.waitForFinished(3000);
-    }
-
-private:
-    QProcess m_process;
-    QString m_path;
-};
+using Simulator = SimulatorProcess;
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {

@@ -67,6 +67,18 @@ private:
     std::size_t m_count = 0;
 };
 
+/// The points of sorted x inside [lo, hi], plus one neighbour on each side so lines reach the edges.
+std::pair<std::size_t, std::size_t> visibleIndexes(const double* x, std::size_t n, double lo, double hi)
+{
+    std::size_t begin = std::size_t(std::lower_bound(x, x + n, lo) - x);
+    std::size_t end = std::size_t(std::upper_bound(x, x + n, hi) - x);
+    if (begin > 0)
+        --begin;
+    if (end < n)
+        ++end;
+    return {begin, end};
+}
+
 } // namespace
 
 DecimatedSeries decimateM4(const double* x, const double* y, std::size_t n, bool xSorted, double xFrom,
@@ -90,12 +102,7 @@ DecimatedSeries decimateM4(const double* x, const double* y, std::size_t n, bool
         return out;
     }
 
-    std::size_t begin = std::size_t(std::lower_bound(x, x + n, lo) - x);
-    std::size_t end = std::size_t(std::upper_bound(x, x + n, hi) - x);
-    if (begin > 0)
-        --begin;
-    if (end < n)
-        ++end;
+    const auto [begin, end] = visibleIndexes(x, n, lo, hi);
 
     const double perColumn = double(columns) / (hi - lo);
     ColumnBucket bucket;
@@ -226,12 +233,7 @@ DecimatedSeries M4Pyramid::decimate(const double* x, const double* y, std::size_
         return decimateM4(x, y, n, xSorted, xFrom, xTo, columns);
 
     DecimatedSeries out;
-    std::size_t begin = std::size_t(std::lower_bound(x, x + n, lo) - x);
-    std::size_t end = std::size_t(std::upper_bound(x, x + n, hi) - x);
-    if (begin > 0)
-        --begin;
-    if (end < n)
-        ++end;
+    const auto [begin, end] = visibleIndexes(x, n, lo, hi);
     out.points.reserve(std::min<std::size_t>(end - begin, std::size_t(columns) * 4 + 8));
 
     auto gap = std::upper_bound(m_gaps.begin(), m_gaps.end(), begin,

@@ -1,0 +1,32 @@
+#include "SimulatorProcess.h"
+
+SimulatorProcess::SimulatorProcess(const QStringList& arguments)
+{
+    m_process.setProgram(qEnvironmentVariable("VZ3_BIN_DIR") + QStringLiteral("/vz3-meter-sim"));
+    m_process.setArguments(arguments);
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.start();
+    if (!m_process.waitForStarted(5000))
+        return;
+    for (int i = 0; i < 50 && !m_process.canReadLine(); ++i)
+        m_process.waitForReadyRead(100);
+    m_path = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+}
+
+void SimulatorProcess::terminate()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(3000))
+        m_process.kill();
+    m_process.waitForFinished(1000);
+}
+
+void SimulatorProcess::kill()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.kill();
+    m_process.waitForFinished(3000);
+}

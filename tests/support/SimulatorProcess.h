@@ -1,0 +1,25 @@
+#pragma once
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+/// vz3-meter-sim from the build's bin folder (VZ3_BIN_DIR), started for one test: its first output
+/// line is the pty path. Ended with SIGTERM by default when the test is done.
+class SimulatorProcess {
+public:
+    explicit SimulatorProcess(const QStringList& arguments);
+    ~SimulatorProcess() { terminate(); }
+    SimulatorProcess(const SimulatorProcess&) = delete;
+    SimulatorProcess& operator=(const SimulatorProcess&) = delete;
+
+    /// Empty when the simulator did not start or printed no path.
+    QString path() const { return m_path; }
+    /// SIGTERM, then SIGKILL if it does not end: a clean shutdown.
+    void terminate();
+    /// SIGKILL: no chance to tidy up, as when it crashes.
+    void kill();
+
+private:
+    QProcess m_process;
+    QString m_path;
+};
