@@ -1,10 +1,10 @@
-// Times a grid over 1,000,000 rows (a model over the data) opening and scrolling to the end, against
-// filling a QTableWidget with 100,000 items, in the same run. Prints medians in ms.
+// Times a grid over 1,000,000 rows (a model over the data) opening, scrolling to the end and painting
+// the rows in sight once, against filling a QTableWidget with 100,000 items, in the same run. Prints
+// medians in ms.
 #include "shared/grid/Grid.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
-#include <QPixmap>
 #include <QElapsedTimer>
 #include <QTableView>
 #include <QTableWidget>
@@ -27,15 +27,28 @@ public:
     const std::vector<double>& m_v;
 };
 double median(std::vector<double> v) { std::sort(v.begin(), v.end()); return v[v.size() / 2]; }
+
+/// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // --grid-only: no reference, for profiling the grid alone.
+    const bool gridOnly = QCoreApplication::arguments().contains(QStringLiteral("--grid-only"));
     std::vector<double> values(1000000);
     for (std::size_t i = 0; i < values.size(); ++i) values[i] = double(i) * 0.1;
     std::vector<double> tGrid, tRef;
-    for (int r = 0; r < 5; ++r) {
+    for (int r = 0; r < 9; ++r) {
         {
             QElapsedTimer t;
             t.start();
@@ -43,14 +56,20 @@ int main(int argc, char** argv)
             Grid grid;
             grid.resize(800, 600);
             grid.setModel(&model);
+            PaintCounter painted;
+            grid.view()->viewport()->installEventFilter(&painted);
             grid.show();
             grid.setActiveRow(int(values.size()));
-            QApplication::processEvents();
-            const QPixmap shown = grid.grab(); // paints the rows in sight
-            Q_UNUSED(shown);
+            while (painted.paints == 0)
+                QApplication::processEvents();
             tGrid.push_back(t.nsecsElapsed() / 1e6);
+            const QRect last = grid.cellRect(1, int(values.size()));
+            if (last.isEmpty() || !grid.view()->viewport()->rect().contains(last)) {
+                QTextStream(stderr) << "the last row is not in sight\n";
+                return 1;
+            }
         }
-        {
+        if (!gridOnly) {
             QElapsedTimer t;
             t.start();
             QTableWidget table(25000, 4);
@@ -60,6 +79,6 @@ int main(int argc, char** argv)
             tRef.push_back(t.nsecsElapsed() / 1e6);
         }
     }
-    QTextStream(stdout) << "grid_1M_open_scroll_ms " << median(tGrid) << "\ntablewidget_100k_fill_ms " << median(tRef) << "\n";
+    QTextStream(stdout) << "grid_1M_open_scroll_ms " << median(tGrid) << "\ntablewidget_100k_fill_ms " << (tRef.empty() ? 0.0 : median(tRef)) << "\n";
     return 0;
 }

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -45,7 +44,7 @@ CommMonitorPanel::CommMonitorPanel(CounterTable& counters, CommLog& log, QWidget
     counterView->setFocusPolicy(Qt::NoFocus);
     counterView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int counterWidth = sprdCommCNT->columnWidth(0) + 4 * sprdCommCNT->columnWidth(CounterTable::Ok)
-        + counterView->verticalScrollBar()->sizeHint().width() + 2 * counterView->frameWidth();
+        + sprdCommCNT->chromeWidth();
     sprdCommCNT->setFixedWidth(counterWidth);
     sprdCommCNT->setFixedHeight(8 * counterView->verticalHeader()->defaultSectionSize());
 
@@ -75,11 +74,6 @@ CommMonitorPanel::CommMonitorPanel(CounterTable& counters, CommLog& log, QWidget
     logView->setItemDelegate(new LogCellDelegate(logView));
     logView->setSelectionMode(QAbstractItemView::NoSelection);
     connect(&log, &CommLog::activeRowChanged, this, &CommMonitorPanel::followRow);
-    // A row just inserted is laid out later; scroll once the scroll range has grown to hold it.
-    connect(logView->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
-        if (m_pendingRow >= 0)
-            followRow(m_pendingRow);
-    });
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(btnCountClear);
@@ -97,18 +91,7 @@ CommMonitorPanel::CommMonitorPanel(CounterTable& counters, CommLog& log, QWidget
 
 void CommMonitorPanel::followRow(int row)
 {
-    m_pendingRow = row;
-    if (!isVisible())
-        return;
-    QTableView* view = sprdCommD->view();
-    const QModelIndex index = m_logModel->index(row, std::max(0, view->columnAt(0)));
-    if (!index.isValid()) {
-        m_pendingRow = -1;
-        return;
-    }
-    view->scrollTo(index);
-    if (view->viewport()->rect().contains(view->visualRect(index)))
-        m_pendingRow = -1;
+    sprdCommD->scrollToRow(row + 1);
 }
 
 void CommMonitorPanel::showEvent(QShowEvent* event)

@@ -31,5 +31,4 @@ private:
     LogGridModel* m_logModel;
     Grid* sprdCommCNT;
     Grid* sprdCommD;
-    int m_pendingRow = -1; ///< a row written before the view had room for it
 };

@@ -20,19 +20,11 @@ void LogCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const QString text = index.data(Qt::DisplayRole).toString();
     if (text.isEmpty())
         return;
-    if (option.font != m_font) {
-        m_texts.clear();
-        m_font = option.font;
-    }
-    auto it = m_texts.find(text);
-    if (it == m_texts.end()) {
-        it = m_texts.insert(text, QStaticText(text));
-        it->prepare(QTransform(), option.font);
-    }
-    const QSizeF size = it->size();
+    const QStaticText& laid = m_texts.text(text, option.font);
+    const QSizeF size = laid.size();
     painter->setPen(option.palette.color(QPalette::Text));
     painter->setFont(option.font);
     painter->drawStaticText(QPointF(option.rect.x() + (option.rect.width() - size.width()) / 2,
                                     option.rect.y() + (option.rect.height() - size.height()) / 2),
-                            *it);
+                            laid);
 }

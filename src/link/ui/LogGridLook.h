@@ -1,8 +1,8 @@
 #pragma once
-#include <QHash>
+#include "shared/grid/GridTextCache.h"
+
 #include <QIdentityProxyModel>
 #include <QSize>
-#include <QStaticText>
 #include <QStyledItemDelegate>
 
 /// The log as the log grid shows it: every header section has a fixed size, so the headers never
@@ -28,6 +28,5 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    mutable QHash<QString, QStaticText> m_texts;
-    mutable QFont m_font; ///< the font the cached texts are laid out in
+    mutable GridTextCache m_texts;
 };

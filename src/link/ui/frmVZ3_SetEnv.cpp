@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -44,7 +43,7 @@ frmVZ3_SetEnv::frmVZ3_SetEnv(const QList<RosterRow>& rows, QWidget* parent)
     view->setMinimumHeight(16 * view->verticalHeader()->defaultSectionSize());
     sprdList->setMinimumWidth(sprdList->columnWidth(0) + sprdList->columnWidth(ColUse)
                               + sprdList->columnWidth(ColDescription)
-                              + view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth());
+                              + sprdList->chromeWidth());
 
     auto* buttons = okCancelButtons(this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

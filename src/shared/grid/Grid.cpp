@@ -1,303 +1,61 @@
 #include "Grid.h"
 
+#include "GridDelegate.h"
 #include "GridFile.h"
+#include "GridHeaders.h"
+#include "GridTableView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QProgressDialog>
-#include <QStyledItemDelegate>
+#include <QScrollBar>
 #include <QTableView>
 #include <cmath>
 
-/// Column headers of one or two rows with spanning cells; knows nothing of the table's meaning.
-class GridHeaderView : public QHeaderView {
-public:
-    explicit GridHeaderView(Grid* grid)
-        : QHeaderView(Qt::Horizontal, grid)
-        , m_grid(grid)
-    {
-        setSectionsClickable(false);
-        setHighlightSections(false);
-    }
-    QSize sizeHint() const override
-    {
-        QSize s = QHeaderView::sizeHint();
-        s.setHeight(rowHeight() * m_levels);
-        return s;
-    }
-    void setLevels(int levels) { m_levels = levels; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(viewport());
-        const int levels = m_levels;
-        const int h = rowHeight();
-        const QList<GridSpan> spans = m_grid->sheetSpans();
-        const int first = logicalIndexAt(0), last = logicalIndexAt(viewport()->width() - 1);
-        const int a = first < 0 ? 0 : visualIndex(first);
-        const int b = last < 0 ? count() - 1 : visualIndex(last);
-        auto sectionRect = [&](int logical) {
-            return QRect(sectionViewportPosition(logical), 0, sectionSize(logical), h);
-        };
-        for (int level = 0; level < levels; ++level) {
-            for (int v = a; v <= b; ++v) {
-                const int logical = logicalIndex(v);
-                if (isSectionHidden(logical))
-                    continue;
-                const int column = logical + 1;
-                QRect r = sectionRect(logical).translated(0, level * h);
-                QString text = m_grid->headerText(column, level);
-                bool skip = false;
-                for (const GridSpan& sp : spans) {
-                    if (column < sp.column || column >= sp.column + sp.columns || level < sp.level
-                        || level >= sp.level + sp.levels)
-                        continue;
-                    // Paint a span at its first visible section in sight.
-                    bool earlierShown = false;
-                    for (int c = sp.column; c < column; ++c)
-                        earlierShown |= !isSectionHidden(c - 1) && visualIndex(c - 1) >= a;
-                    if (level != sp.level || earlierShown) { skip = true; break; }
-                    int right = r.right();
-                    for (int c = column + 1; c < sp.column + sp.columns && c <= count(); ++c)
-                        if (!isSectionHidden(c - 1))
-                            right = std::max(right, sectionRect(c - 1).right());
-                    r = QRect(r.left(), sp.level * h, right - r.left() + 1, sp.levels * h);
-                    text = m_grid->headerText(sp.column, sp.level);
-                }
-                if (skip)
-                    continue;
-                QStyleOptionHeader opt;
-                initStyleOption(&opt);
-                opt.rect = r;
-                opt.section = logical;
-                opt.text = text;
-                opt.textAlignment = Qt::AlignCenter;
-                opt.position = QStyleOptionHeader::Middle;
-                style()->drawControl(QStyle::CE_Header, &opt, &p, this);
-            }
-        }
-    }
-
-private:
-    int rowHeight() const { return std::max(fontMetrics().height() + 8, 22); }
-    Grid* m_grid;
-    int m_levels = 1; // kept here: the header is asked for its size while the grid is torn down
-};
-
-/// Row headers. Their size hint reads the header texts of up to 200 rows through the style, and the
-/// table view asks for it several times while it opens; it is kept until the texts, the rows or the
-/// font change.
-class GridRowHeaderView : public QHeaderView {
-public:
-    explicit GridRowHeaderView(QWidget* parent)
-        : QHeaderView(Qt::Vertical, parent)
-    {
-        // As the table view's own row header.
-        setSectionsClickable(true);
-        setHighlightSections(true);
-        connect(this, &QHeaderView::sectionCountChanged, this, [this] { m_hint = QSize(); });
-    }
-    QSize sizeHint() const override
-    {
-        if (!m_hint.isValid() || m_hintFont != font() || m_hintStyle != style()) {
-            m_hint = QHeaderView::sizeHint();
-            m_hintFont = font();
-            m_hintStyle = style();
-        }
-        return m_hint;
-    }
-    void setModel(QAbstractItemModel* model) override
-    {
-        if (this->model())
-            disconnect(this->model(), nullptr, this, nullptr);
-        m_hint = QSize();
-        QHeaderView::setModel(model);
-        if (!model)
-            return;
-        auto forget = [this] { m_hint = QSize(); };
-        connect(model, &QAbstractItemModel::headerDataChanged, this, forget);
-        connect(model, &QAbstractItemModel::modelReset, this, forget);
-        connect(model, &QAbstractItemModel::layoutChanged, this, forget);
-        connect(model, &QAbstractItemModel::rowsInserted, this, forget);
-        connect(model, &QAbstractItemModel::rowsRemoved, this, forget);
-        connect(model, &QAbstractItemModel::rowsMoved, this, forget);
-    }
-
-private:
-    mutable QSize m_hint;
-    mutable QFont m_hintFont;
-    mutable const QStyle* m_hintStyle = nullptr;
-};
-
-namespace {
-
-/// Paints button, check-box and drop-down cells and turns clicks on them into the grid's notifications.
-class GridDelegate : public QStyledItemDelegate {
-public:
-    GridDelegate(Grid* grid)
-        : QStyledItemDelegate(grid)
-        , m_grid(grid)
-    {
-    }
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        const auto kind = GridCellKind(index.data(GridRole::Kind).toInt());
-        if (kind == GridCellKind::Button) {
-            QStyleOptionButton b;
-            b.rect = option.rect.adjusted(1, 1, -1, -1);
-            b.text = index.data(Qt::EditRole).toString();
-            b.state = QStyle::State_Enabled | QStyle::State_Raised;
-            if (m_pressed == index)
-                b.state |= QStyle::State_Sunken;
-            b.palette = option.palette;
-            const QColor face = index.data(GridRole::ButtonFace).value<QColor>();
-            if (face.isValid()) {
-                b.palette.setColor(QPalette::Button, face);
-                p->fillRect(b.rect, face);
-            }
-            const QWidget* w = option.widget;
-            (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_PushButton, &b, p, w);
-            return;
-        }
-        if (!paintPlainText(p, option, index))
-            QStyledItemDelegate::paint(p, option, index);
-        if (kind == GridCellKind::ComboBox) {
-            QStyleOption arrow;
-            arrow.rect = QRect(option.rect.right() - 14, option.rect.center().y() - 4, 10, 8);
-            arrow.palette = option.palette;
-            QApplication::style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, p);
-        }
-    }
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        if (GridCellKind(index.data(GridRole::Kind).toInt()) == GridCellKind::ComboBox) {
-            auto* box = new QComboBox(parent);
-            box->addItems(index.data(GridRole::Choices).toStringList());
-            return box;
-        }
-        return QStyledItemDelegate::createEditor(parent, option, index);
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        if (auto* box = qobject_cast<QComboBox*>(editor)) {
-            box->setCurrentText(index.data(Qt::EditRole).toString());
-            return;
-        }
-        QStyledItemDelegate::setEditorData(editor, index);
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
-    {
-        if (auto* box = qobject_cast<QComboBox*>(editor)) {
-            model->setData(index, box->currentText(), Qt::EditRole);
-            return;
-        }
-        QStyledItemDelegate::setModelData(editor, model, index);
-    }
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override
-    {
-        if (GridCellKind(index.data(GridRole::Kind).toInt()) == GridCellKind::Button) {
-            if (event->type() == QEvent::MouseButtonPress) {
-                m_pressed = index;
-                return true;
-            }
-            if (event->type() == QEvent::MouseButtonRelease) {
-                const bool hit = m_pressed == index && option.rect.contains(static_cast<QMouseEvent*>(event)->position().toPoint());
-                m_pressed = QPersistentModelIndex();
-                if (hit)
-                    emit m_grid->buttonClicked(index.column() + 1, index.row() + 1);
-                return false; // the view still reports the click
-            }
-        }
-        return QStyledItemDelegate::editorEvent(event, model, option, index);
-    }
-
-private:
-    // A cell of one line of text, painted as the style paints an item view item (panel, text inside
-    // the focus margins, elided, focus frame) but with one plain text draw: the style lays the text
-    // out three times per cell, which is most of the time a screenful of rows takes to paint.
-    // Anything else (icons, check marks, several lines, style sheets) goes the style's way.
-    bool paintPlainText(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
-    {
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        const QWidget* w = opt.widget;
-        QStyle* style = w ? w->style() : QApplication::style();
-        if (opt.features & (QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasCheckIndicator)
-            || style->inherits("QStyleSheetStyle") || opt.text.contains(u'\n')
-            || opt.text.contains(QChar::LineSeparator) || (opt.features & QStyleOptionViewItem::WrapText))
-            return false;
-        p->save();
-        p->setClipRect(opt.rect);
-        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, p, w);
-        const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
-            : (opt.state & QStyle::State_Active)                              ? QPalette::Normal
-                                                                               : QPalette::Inactive;
-        p->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-        p->setFont(opt.font);
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
-        const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
-        QString text = opt.text;
-        const QFontMetrics fm(opt.font);
-        // Measuring a string is as dear as drawing it; the sum of its characters' advances is cheap
-        // and settles most cells.
-        int roughWidth = 0;
-        for (QChar c : std::as_const(text))
-            roughWidth += fm.horizontalAdvance(c);
-        if (roughWidth > textRect.width() && fm.horizontalAdvance(text) > textRect.width())
-            text = fm.elidedText(text, opt.textElideMode, textRect.width());
-        p->drawText(textRect, int(QStyle::visualAlignment(opt.direction, opt.displayAlignment)) | Qt::TextSingleLine, text);
-        if (opt.state & QStyle::State_HasFocus) {
-            QStyleOptionFocusRect focus;
-            focus.QStyleOption::operator=(opt);
-            focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, w);
-            focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
-            focus.backgroundColor = opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
-            style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, p, w);
-        }
-        p->restore();
-        return true;
-    }
-
-    Grid* m_grid;
-    QPersistentModelIndex m_pressed;
-};
-
-} // namespace
-
 Grid::Grid(QWidget* parent)
-    : QWidget(parent)
+    : QFrame(parent)
     , m_own(new GridModel(this))
     , m_model(m_own)
-    , m_view(new QTableView(this))
-    , m_header(new GridHeaderView(this))
+    , m_bar(new QScrollBar(Qt::Vertical, this))
+    , m_header(new GridHeaderView(*this, this))
+    , m_rowHeader(new GridRowHeaderView(this))
+    , m_view(new GridTableView(m_bar, m_header, m_rowHeader, this))
 {
-    m_view->setVerticalHeader(new GridRowHeaderView(m_view));
-    m_view->setHorizontalHeader(m_header);
-    m_view->setModel(m_own);
-    m_view->setItemDelegate(new GridDelegate(this));
+    // The frame holds the view and the bar that scrolls the whole table beside it.
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setSourceModel(m_own);
+    m_rowHeader->setSourceModel(m_own);
+    auto* delegate = new GridDelegate(this);
+    m_view->setItemDelegate(delegate);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                             | QAbstractItemView::AnyKeyPressed);
-    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
-    m_view->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    m_rowHeader->setSectionResizeMode(QHeaderView::Fixed);
+    m_rowHeader->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
+    m_rowHeader->setDefaultAlignment(Qt::AlignCenter);
     m_view->setWordWrap(false);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     layout->addWidget(m_view);
+    layout->addWidget(m_bar);
     connect(m_own, &GridModel::checkChanged, this, &Grid::checkChanged);
-    connect(m_view, &QTableView::clicked, this, [this](const QModelIndex& index) {
+    connect(m_view, &QTableView::clicked, this, [this](const QModelIndex& shown) {
+        const QModelIndex index = m_view->windowModel()->mapToSource(shown);
+        if (!index.isValid())
+            return;
         emit cellClicked(index.column() + 1, index.row() + 1);
         if (m_model == m_own && cellKind(index.column() + 1, index.row() + 1) == GridCellKind::ComboBox)
-            m_view->edit(index);
+            m_view->edit(shown);
+    });
+    connect(delegate, &GridDelegate::buttonClicked, this, [this](const QModelIndex& shown) {
+        const QModelIndex index = m_view->windowModel()->mapToSource(shown);
+        if (index.isValid())
+            emit buttonClicked(index.column() + 1, index.row() + 1);
     });
     // The corner cell shows its text like a header cell.
     if (auto* corner = m_view->findChild<QAbstractButton*>())
@@ -310,13 +68,14 @@ Grid::~Grid() = default;
 void Grid::setModel(QAbstractItemModel* model)
 {
     m_model = model ? model : m_own;
-    m_view->setModel(m_model);
-    m_header->setModel(m_model);
+    m_view->setSourceModel(m_model);
+    m_rowHeader->setSourceModel(m_model);
     applyHeader();
 }
 
 void Grid::applyHeader()
 {
+    m_rowHeader->setCornerText(headerText(0, 0));
     m_header->setLevels(headerRowCount());
     m_header->updateGeometry();
     m_view->updateGeometry();
@@ -324,6 +83,8 @@ void Grid::applyHeader()
     m_header->resize(m_header->width(), m_header->sizeHint().height());
     m_view->doItemsLayout();
     m_header->viewport()->update();
+    if (auto* corner = m_view->findChild<QAbstractButton*>())
+        corner->update();
     QEvent e(QEvent::LayoutRequest);
     QApplication::sendEvent(m_view, &e);
 }
@@ -363,7 +124,7 @@ void Grid::setText(int column, int row, const QString& text)
     if (m_model == m_own) {
         m_own->setText(column, row, text);
         if (column == 0 && row == 0)
-            m_view->viewport()->update();
+            applyHeader();
     } else if (row > 0 && column > 0) {
         m_model->setData(indexOf(column, row), text, Qt::EditRole);
     }
@@ -372,6 +133,8 @@ void Grid::setText(int column, int row, const QString& text)
 void Grid::setHeaderText(int column, int level, const QString& text)
 {
     m_own->setHeaderText(column, level, text);
+    if (column == 0)
+        applyHeader();
     m_header->viewport()->update();
 }
 
@@ -508,15 +271,34 @@ void Grid::setActiveRow(int row)
     int column = 0;
     while (column < columnCount() && m_view->isColumnHidden(column))
         ++column;
-    const QModelIndex index = m_model->index(row - 1, std::min(column, std::max(0, columnCount() - 1)));
-    m_view->setCurrentIndex(index);
-    m_view->scrollTo(index, QAbstractItemView::EnsureVisible);
+    m_view->setSourceCurrent(m_model->index(row - 1, std::min(column, std::max(0, columnCount() - 1))));
 }
 
 int Grid::activeRow() const
 {
-    const QModelIndex i = m_view->currentIndex();
+    const QModelIndex i = m_view->sourceCurrent();
     return i.isValid() ? i.row() + 1 : 0;
+}
+
+void Grid::scrollToRow(int row)
+{
+    if (row >= 1 && row <= rowCount())
+        m_view->revealSourceRow(row - 1);
+}
+
+QRect Grid::cellRect(int column, int row) const
+{
+    return m_view->sourceCellRect(indexOf(column, row));
+}
+
+QTableView* Grid::view() const
+{
+    return m_view;
+}
+
+int Grid::chromeWidth() const
+{
+    return 2 * frameWidth() + m_bar->sizeHint().width();
 }
 
 bool Grid::eventFilter(QObject* watched, QEvent* event)
@@ -533,7 +315,7 @@ bool Grid::eventFilter(QObject* watched, QEvent* event)
         corner->style()->drawControl(QStyle::CE_Header, &opt, &p, corner);
         return true;
     }
-    return QWidget::eventFilter(watched, event);
+    return QFrame::eventFilter(watched, event);
 }
 
 bool Grid::saveFile(const QString& path, bool withColors) const { return GridFile::save(*m_own, path, withColors); }

@@ -2,17 +2,21 @@
 #include "GridModel.h"
 #include "GridPrint.h"
 
-#include <QWidget>
+#include <QFrame>
 
 class QAbstractItemModel;
 class QPrinter;
+class QScrollBar;
 class QTableView;
 class GridHeaderView;
+class GridRowHeaderView;
+class GridTableView;
 
 /// A table window part: data rows and columns from 1, header rows, row header, cell kinds, colours,
 /// notes, printing and saving. Shows its own GridModel or any table model given to it (rows of such a
-/// model are its rows from 1, its header data the headers). Knows nothing of what the table means.
-class Grid : public QWidget, public GridSheet {
+/// model are its rows from 1, its header data the headers). The view holds only the rows in sight, so
+/// a table of any length opens at once. Knows nothing of what the table means.
+class Grid : public QFrame, public GridSheet {
     Q_OBJECT
 public:
     explicit Grid(QWidget* parent = nullptr);
@@ -23,7 +27,10 @@ public:
     /// Shows model instead of the own table; nullptr shows the own table again.
     void setModel(QAbstractItemModel* model);
     QAbstractItemModel* model() const { return m_model; }
-    QTableView* view() const { return m_view; }
+    /// The view of the rows in sight: its model rows are not the table's rows (see cellRect).
+    QTableView* view() const;
+    /// Width the frame and the vertical scroll bar take beside the columns.
+    int chromeWidth() const;
 
     void setColumnCount(int columns);
     void setRowCount(int rows);
@@ -65,6 +72,10 @@ public:
     void clearRows(); ///< no data rows
     void setActiveRow(int row);
     int activeRow() const;
+    /// Scrolls the least that shows a row wholly, without making it active.
+    void scrollToRow(int row);
+    /// Where a data cell is drawn in the view's viewport; empty when it is not in sight.
+    QRect cellRect(int column, int row) const;
 
     bool saveFile(const QString& path, bool withColors = false) const;
     bool loadFile(const QString& path);
@@ -104,8 +115,10 @@ private:
 
     GridModel* m_own;
     QAbstractItemModel* m_model;
-    QTableView* m_view;
+    QScrollBar* m_bar;
     GridHeaderView* m_header;
+    GridRowHeaderView* m_rowHeader;
+    GridTableView* m_view;
     QList<GridSpan> m_spans;
     GridPrintSettings m_print;
     bool m_editable = true;

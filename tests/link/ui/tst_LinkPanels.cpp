@@ -23,10 +23,10 @@ QColor paintedCentre(QWidget& widget)
     return image.pixelColor(image.width() / 2, image.height() / 2);
 }
 
-bool rowFullyVisible(QTableView* view, int row)
+bool rowFullyVisible(Grid* grid, int row)
 {
-    const QModelIndex index = view->model()->index(row, std::max(0, view->columnAt(0)));
-    return index.isValid() && view->viewport()->rect().contains(view->visualRect(index));
+    const QRect cell = grid->cellRect(std::max(0, grid->view()->columnAt(0)) + 1, row + 1);
+    return !cell.isEmpty() && grid->view()->viewport()->rect().contains(cell);
 }
 
 QByteArray frame(int i)
@@ -60,7 +60,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QSignalSpy clicked(&panel, &MeterSelectPanel::meterRowClicked);
         QTableView* view = panel.statusGrid()->view();
-        const QRect cell = view->visualRect(status.index(row - 1, column - 1));
+        const QRect cell = panel.statusGrid()->cellRect(column, row);
         QVERIFY(!cell.isEmpty());
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(clicked.count(), 1);
@@ -211,8 +211,8 @@ private Q_SLOTS:
         for (int i = 0; i < 120; ++i)
             log.LogFrame(i % 2 ? QStringLiteral("Recv") : QStringLiteral("Send"), frame(i));
         QCoreApplication::processEvents();
-        QVERIFY(rowFullyVisible(view, 119));
-        QVERIFY(!rowFullyVisible(view, 0));
+        QVERIFY(rowFullyVisible(panel.logGrid(), 119));
+        QVERIFY(!rowFullyVisible(panel.logGrid(), 0));
 
         // The operator's horizontal position is kept while new rows arrive.
         const QByteArray longFrame(200, 'A');
@@ -224,7 +224,7 @@ private Q_SLOTS:
         log.LogFrame(QStringLiteral("Send"), longFrame);
         QCoreApplication::processEvents();
         QCOMPARE(view->columnAt(0), left);
-        QVERIFY(rowFullyVisible(view, 121));
+        QVERIFY(rowFullyVisible(panel.logGrid(), 121));
 
         // Rows written while hidden are in view when the panel shows again.
         panel.hide();
@@ -232,7 +232,7 @@ private Q_SLOTS:
             log.LogFrame(QStringLiteral("Send"), frame(i));
         panel.show();
         QCoreApplication::processEvents();
-        QVERIFY(rowFullyVisible(view, 181));
+        QVERIFY(rowFullyVisible(panel.logGrid(), 181));
 
         // The row after the 500th starts the log afresh, at the top.
         while (log.rows() < CommLog::kMaxRows)
@@ -240,7 +240,7 @@ private Q_SLOTS:
         log.LogFrame(QStringLiteral("Send"), frame(0));
         QCoreApplication::processEvents();
         QCOMPARE(panel.logGrid()->rowCount(), 1);
-        QVERIFY(rowFullyVisible(view, 0));
+        QVERIFY(rowFullyVisible(panel.logGrid(), 0));
     }
 };
 

@@ -80,22 +80,22 @@ private Q_SLOTS:
         frmVZ3_SetEnv dialog(Rows{});
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QTableView* view = dialog.list()->view();
+        Grid* list = dialog.list();
+        QTableView* view = list->view();
 
-        // Use of meter 4: the drop-down opens on a click; choosing "O" and Enter commit it.
-        const QModelIndex use = view->model()->index(3, 0);
-        view->scrollTo(use);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(use).center());
+        // Use of meter 40, below the first screenful: the drop-down opens on a click; choosing "O" and
+        // Enter commit it.
+        list->scrollToRow(40);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, list->cellRect(1, 40).center());
         auto* box = view->viewport()->findChild<QComboBox*>();
         QVERIFY(box);
         box->setCurrentText(QStringLiteral("O"));
         QTest::keyClick(box, Qt::Key_Return);
         QCoreApplication::processEvents(); // the delegate closes its editor through the event queue
-        QVERIFY(!view->indexWidget(use));
+        QVERIFY(!view->indexWidget(view->indexAt(list->cellRect(1, 40).center())));
 
-        // Description of meter 4: typed into the cell's editor.
-        const QModelIndex description = view->model()->index(3, 1);
-        view->edit(description);
+        // Description of meter 40: typed into the cell's editor.
+        view->edit(view->indexAt(list->cellRect(2, 40).center()));
         auto* edit = view->viewport()->findChild<QLineEdit*>();
         QVERIFY(edit);
         QTest::keyClicks(edit, QStringLiteral("Dryer B"));
@@ -103,7 +103,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
 
         Rows expected = allX();
-        expected[3] = {"O", "Dryer B"};
+        expected[39] = {"O", "Dryer B"};
         QCOMPARE(dialog.rows(), expected);
     }
 

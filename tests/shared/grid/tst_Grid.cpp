@@ -1,7 +1,10 @@
 #include "shared/grid/Grid.h"
 #include "shared/grid/GridPreview.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QWheelEvent>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -39,6 +42,11 @@ private Q_SLOTS:
     void hiddenColumnsKeepCells();
     void notificationsInOrder();
     void activeRowScrollsIntoView();
+    void keysMoveThroughTheWholeTable();
+    void wheelScrollsAndTheActiveRowStaysItsRow();
+    void scrolledRowsReportTheirOwnNumbers();
+    void editorTextLandsInItsRowWhenScrolled();
+    void rowHeaderFitsTheLastRowLabel();
     void printedPageRange_data();
     void printedPageRange();
     void previewCountsAndPages_data();
@@ -91,10 +99,10 @@ void TestGrid::notificationsInOrder()
     connect(&g, &Grid::buttonClicked, this, [&](int c, int r) { events << QStringLiteral("button %1,%2").arg(c).arg(r); });
     connect(&g, &Grid::checkChanged, this, [&](int c, int r) { events << QStringLiteral("check %1,%2").arg(c).arg(r); });
     QTableView* v = g.view();
-    auto centre = [&](int c, int r) { return v->visualRect(v->model()->index(r - 1, c - 1)).center(); };
+    auto centre = [&](int c, int r) { return g.cellRect(c, r).center(); };
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, centre(3, 1));
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, centre(1, 2));
-    const QRect check = v->visualRect(v->model()->index(2, 1));
+    const QRect check = g.cellRect(2, 3);
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(check.left() + 10, check.center().y()));
     QCOMPARE(events, (QStringList{QStringLiteral("click 3,1"), QStringLiteral("button 1,2"), QStringLiteral("click 1,2"),
                                   QStringLiteral("check 2,3"), QStringLiteral("click 2,3")}));
@@ -112,8 +120,120 @@ void TestGrid::activeRowScrollsIntoView()
     QVERIFY(QTest::qWaitForWindowExposed(&g));
     g.setActiveRow(99999);
     QCOMPARE(g.activeRow(), 99999);
-    const QRect r = g.view()->visualRect(m.index(99998, 0));
-    QVERIFY(g.view()->viewport()->rect().intersects(r));
+    QVERIFY(g.view()->viewport()->rect().contains(g.cellRect(1, 99999)));
+}
+
+void TestGrid::keysMoveThroughTheWholeTable()
+{
+    Grid g;
+    g.resize(300, 200);
+    CountingModel m(100000);
+    g.setModel(&m);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QTableView* v = g.view();
+    auto inSight = [&](int row) { return v->viewport()->rect().contains(g.cellRect(2, row)); };
+    g.setActiveRow(1);
+    v->setFocus();
+    for (int i = 0; i < 30; ++i)
+        QTest::keyClick(v, Qt::Key_Down);
+    QCOMPARE(g.activeRow(), 31);
+    QVERIFY(inSight(31));
+    QVERIFY(!inSight(1));
+    QTest::keyClick(v, Qt::Key_PageDown);
+    QVERIFY(g.activeRow() > 31);
+    QVERIFY(inSight(g.activeRow()));
+    QTest::keyClick(v, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(g.activeRow(), 100000);
+    QVERIFY(inSight(100000));
+    QTest::keyClick(v, Qt::Key_Down);
+    QCOMPARE(g.activeRow(), 100000);
+    QTest::keyClick(v, Qt::Key_Up);
+    QCOMPARE(g.activeRow(), 99999);
+    QTest::keyClick(v, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(g.activeRow(), 1);
+    QVERIFY(inSight(1));
+    // The cell the view shows as current is the active row's, wherever the window stands.
+    QCOMPARE(v->currentIndex().data().toString(), QStringLiteral("0/0"));
+}
+
+void TestGrid::wheelScrollsAndTheActiveRowStaysItsRow()
+{
+    Grid g;
+    g.resize(300, 200);
+    CountingModel m(1000);
+    g.setModel(&m);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QTableView* v = g.view();
+    g.setActiveRow(2);
+    const QPoint centre = v->viewport()->rect().center();
+    for (int i = 0; i < 10; ++i) {
+        QWheelEvent wheel(centre, v->viewport()->mapToGlobal(centre), {}, QPoint(0, -120), Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(v->viewport(), &wheel);
+    }
+    QVERIFY(g.cellRect(1, 2).isEmpty()); // scrolled away
+    QCOMPARE(g.activeRow(), 2);
+    // No other row looks current in its place.
+    QVERIFY(!v->currentIndex().isValid() || v->currentIndex().data().toString().startsWith(QStringLiteral("1/")));
+    g.scrollToRow(1);
+    QVERIFY(!g.cellRect(1, 2).isEmpty());
+    QCOMPARE(v->currentIndex().data().toString(), QStringLiteral("1/0"));
+}
+
+void TestGrid::scrolledRowsReportTheirOwnNumbers()
+{
+    Grid g;
+    g.resize(400, 250);
+    g.setColumnCount(2);
+    g.setRowCount(500);
+    g.setButton(1, 450, QStringLiteral("PRINT"));
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QStringList events;
+    connect(&g, &Grid::cellClicked, this, [&](int c, int r) { events << QStringLiteral("click %1,%2").arg(c).arg(r); });
+    connect(&g, &Grid::buttonClicked, this, [&](int c, int r) { events << QStringLiteral("button %1,%2").arg(c).arg(r); });
+    g.scrollToRow(450);
+    QTableView* v = g.view();
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, g.cellRect(1, 450).center());
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, g.cellRect(2, 449).center());
+    QCOMPARE(events, (QStringList{QStringLiteral("button 1,450"), QStringLiteral("click 1,450"), QStringLiteral("click 2,449")}));
+    QCOMPARE(g.activeRow(), 449);
+}
+
+void TestGrid::editorTextLandsInItsRowWhenScrolled()
+{
+    Grid g;
+    g.resize(400, 250);
+    g.setColumnCount(2);
+    g.setRowCount(300);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QTableView* v = g.view();
+    v->edit(v->indexAt(g.cellRect(1, 3).center()));
+    auto* editor = v->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("typed on row 3"));
+    g.scrollToRow(200); // the window moves under the open editor
+    QCOMPARE(g.text(1, 3), QStringLiteral("typed on row 3"));
+    for (int row = 4; row <= 300; ++row)
+        QVERIFY2(g.text(1, row).isEmpty(), qPrintable(QString::number(row)));
+}
+
+void TestGrid::rowHeaderFitsTheLastRowLabel()
+{
+    Grid g;
+    g.resize(300, 200);
+    QStringListModel numbered;
+    numbered.setStringList(QStringList(1000000, QString()));
+    g.setModel(&numbered);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    const int width = g.columnWidth(0);
+    QVERIFY(width > g.fontMetrics().horizontalAdvance(QStringLiteral("1000000")));
+    g.setActiveRow(1000000);
+    QCOMPARE(g.columnWidth(0), width); // no jump while the rows scroll by
 }
 
 void TestGrid::printedPageRange_data()
@@ -214,6 +334,11 @@ void TestGrid::rowHeaderWidthFollowsItsTexts()
     QVERIFY(wide > narrow);
     g.setText(0, 3, QString());
     QCOMPARE(g.columnWidth(0), narrow);
+    // The corner cell above the labels is given room too.
+    g.setText(0, 0, QStringLiteral("Channel number"));
+    QVERIFY(g.columnWidth(0) > g.fontMetrics().horizontalAdvance(QStringLiteral("Channel number")));
+    g.setText(0, 0, QString());
+    QCOMPARE(g.columnWidth(0), narrow);
     // Another model brings its own header texts.
     CountingModel m(10);
     g.setModel(&m);
@@ -261,7 +386,7 @@ void TestGrid::plainCellsPaintAsTheStyleDoes()
     view->setItemDelegate(own);
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column) {
-            const QRect cell = view->visualRect(view->model()->index(row, column)).adjusted(0, 0, -1, -1);
+            const QRect cell = g.cellRect(column + 1, row + 1).adjusted(0, 0, -1, -1);
             const QRect a = ink(quick, cell), b = ink(styled, cell);
             QVERIFY2(std::abs(a.left() - b.left()) <= 1 && std::abs(a.right() - b.right()) <= 1
                          && std::abs(a.top() - b.top()) <= 1 && std::abs(a.bottom() - b.bottom()) <= 1,

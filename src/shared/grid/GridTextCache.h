@@ -1,0 +1,20 @@
+#pragma once
+#include <QFont>
+#include <QHash>
+#include <QStaticText>
+
+/// Texts laid out once for one font, so a cell painted again with the same text costs only its glyphs.
+/// Holds at most a few thousand texts; it starts afresh when full or when the font changes.
+class GridTextCache {
+public:
+    explicit GridTextCache(int capacity = 4096)
+        : m_capacity(capacity)
+    {
+    }
+    const QStaticText& text(const QString& text, const QFont& font);
+
+private:
+    QHash<QString, QStaticText> m_texts;
+    QFont m_font;
+    int m_capacity;
+};
