@@ -1,5 +1,6 @@
 #include "GridPreview.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
@@ -14,7 +15,10 @@ GridPreview::GridPreview(QWidget* parent)
     : QAbstractScrollArea(parent)
 {
     viewport()->setBackgroundRole(QPalette::Dark);
-    viewport()->setAutoFillBackground(true);
+    // The paint event fills only what the pages leave bare: a page is most of the view, and filling
+    // it twice costs as much memory traffic as drawing it.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void GridPreview::bind(const GridSheet* sheet, const GridPrintSettings& settings)
@@ -131,13 +135,16 @@ void GridPreview::resizeEvent(QResizeEvent*)
     relayout();
 }
 
-void GridPreview::paintEvent(QPaintEvent*)
+void GridPreview::paintEvent(QPaintEvent* event)
 {
-    if (!m_sheet)
-        return;
     QPainter p(viewport());
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
+    QRegion bare = event->region();
+    const QColor background = viewport()->palette().color(QPalette::Dark);
+    if (!m_sheet) {
+        for (const QRect& r : bare)
+            p.fillRect(r, background);
+        return;
+    }
     const QPointF offset(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
     const QRectF visible(QPointF(0, 0), viewport()->size());
     const double s = scale();
@@ -146,22 +153,36 @@ void GridPreview::paintEvent(QPaintEvent*)
     // Only the rows of pages in sight are rendered.
     const int firstRow = std::max(0, int((-offset.y() - kGap) / step));
     const int lastRow = int((-offset.y() + visible.height()) / step);
+    QList<QRectF> pages;
+    QList<int> numbers;
     for (int row = firstRow; row <= lastRow; ++row) {
         for (int c = 0; c < cols; ++c) {
             const int page = row * cols + c + 1;
-            if (page > pageCount())
-                return;
             const QRectF r = pageRect(page).translated(offset);
-            if (!r.intersects(visible))
+            if (page > pageCount() || !r.intersects(visible))
                 continue;
-            p.fillRect(r.translated(3, 3), QColor(0, 0, 0, 60));
-            p.fillRect(r, Qt::white);
-            p.save();
-            p.setClipRect(r);
-            p.translate(r.topLeft());
-            p.scale(s, s);
-            paintPage(p, *m_sheet, m_settings, m_layout, page, 72.0 / viewport()->logicalDpiY());
-            p.restore();
+            pages << r;
+            numbers << page;
+            // Pixels the page covers wholly need no background.
+            bare -= QRect(QPoint(int(std::ceil(r.left())), int(std::ceil(r.top()))),
+                          QPoint(int(std::floor(r.right())) - 1, int(std::floor(r.bottom())) - 1));
         }
+    }
+    for (const QRect& r : bare)
+        p.fillRect(r, background);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const QRectF& r = pages[i];
+        const QColor shadow(0, 0, 0, 60);
+        p.fillRect(QRectF(r.right(), r.top() + 3, 3, r.height()), shadow);
+        p.fillRect(QRectF(r.left() + 3, r.bottom(), r.width() - 3, 3), shadow);
+        p.fillRect(r, Qt::white);
+        p.save();
+        p.setClipRect(r);
+        p.translate(r.topLeft());
+        p.scale(s, s);
+        paintPage(p, *m_sheet, m_settings, m_layout, numbers[i], 72.0 / viewport()->logicalDpiY());
+        p.restore();
     }
 }
