@@ -9,6 +9,7 @@
 #include "shared/QtClock.h"
 #include "shared/chart/Chart.h"
 #include "shell/ui/frmVZ3_Main.h"
+#include "TestFiles.h"
 
 #include <QAction>
 #include <QDir>
@@ -24,21 +25,6 @@ namespace {
 
 /// The simulator on a pty, started for one test and stopped with it.
 using Simulator = SimulatorProcess;
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-    f.write(bytes);
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 /// The number pattern for a value with d decimals, "." as the point.
 QString number(int d)
@@ -146,7 +132,7 @@ void tst_Vz3Window::monitorsTrendsSavesAndSurvivesTheSimulatorsEnd()
     w.dataSaveFrame()->findChild<QPushButton*>(QStringLiteral("btnDSave_Start"))->click();
     QVERIFY(w.logWriter().SavingActive());
     const auto dataFile = [&](int meter) -> QString { return data + QStringLiteral("/LOG_0%1.DAT").arg(meter); };
-    QTRY_VERIFY_WITH_TIMEOUT(w.trend().GraphSampleCount() >= 3 && readAll(dataFile(3)).count('\n') >= 3, 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.trend().GraphSampleCount() >= 3 && readFile(dataFile(3)).count('\n') >= 3, 8000);
 
     const Chart* chart = trend->chart();
     QCOMPARE(chart->seriesCount(), 3);
@@ -161,7 +147,7 @@ void tst_Vz3Window::monitorsTrendsSavesAndSurvivesTheSimulatorsEnd()
     QByteArray files[3];
     for (int m = 0; m < 3; ++m) {
         const QString path = dataFile(m + 1);
-        files[m] = readAll(path);
+        files[m] = readFile(path);
         QString why;
         const int lines = wholeLines(files[m], decimals[m], why);
         QVERIFY2(lines >= 3, qPrintable(path + u' ' + why));
@@ -181,7 +167,7 @@ void tst_Vz3Window::monitorsTrendsSavesAndSurvivesTheSimulatorsEnd()
     QVERIFY(!w.singleMeterVisible());
     QByteArray closed[3];
     for (int m = 0; m < 3; ++m) {
-        closed[m] = readAll(dataFile(m + 1));
+        closed[m] = readFile(dataFile(m + 1));
         QString why;
         QVERIFY2(wholeLines(closed[m], decimals[m], why) > 0, qPrintable(why));
         QVERIFY(closed[m].startsWith(files[m]));
@@ -189,7 +175,7 @@ void tst_Vz3Window::monitorsTrendsSavesAndSurvivesTheSimulatorsEnd()
     QTest::qWait(1200);
     QVERIFY(!w.engine().online());
     for (int m = 0; m < 3; ++m)
-        QCOMPARE(readAll(dataFile(m + 1)), closed[m]);
+        QCOMPARE(readFile(dataFile(m + 1)), closed[m]);
 
     QVERIFY(messages.isEmpty());
     QVERIFY(desktop.isEmpty());

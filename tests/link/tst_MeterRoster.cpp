@@ -1,5 +1,6 @@
 #include "link/MeterTables.h"
 #include "link/RequestCode.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,13 +16,6 @@ QByteArray setEnv(const QMap<int, QByteArray>& lines)
     for (int i = 1; i <= 99; ++i)
         bytes += lines.value(i, "X\t") + "\r\n";
     return bytes;
-}
-
-void writeFile(const QTemporaryDir& dir, const QByteArray& bytes)
-{
-    QFile f(dir.filePath(QStringLiteral("SetEnv.INI")));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 } // namespace
@@ -57,7 +51,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, addresses);
         QFETCH(QStringList, descriptions);
         QTemporaryDir dir;
-        writeFile(dir, file);
+        writeFile(dir.filePath(QStringLiteral("SetEnv.INI")), file);
         const MeterRoster r = LoadRoster(dir.path());
         QCOMPARE(r.Addresses, addresses);
         QCOMPARE(r.Descriptions, descriptions);
@@ -121,7 +115,7 @@ private Q_SLOTS:
     void dialogReadStopsAtAFailure()
     {
         QTemporaryDir dir;
-        writeFile(dir, "O\ta\r\nbroken line\r\nO\tc\r\n");
+        writeFile(dir.filePath(QStringLiteral("SetEnv.INI")), "O\ta\r\nbroken line\r\nO\tc\r\n");
         const QList<RosterRow> rows = ReadRosterRows(dir.path());
         QCOMPARE(rows.size(), 99);
         QCOMPARE(rows[0], (RosterRow{"O", "a"}));

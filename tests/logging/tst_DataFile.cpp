@@ -1,6 +1,7 @@
 #include "link/MonitoringTable.h"
 #include "logging/DataFile.h"
 #include "logging/LogSettings.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,19 +18,6 @@ public:
 protected:
     qint64 writeData(const char* data, qint64 len) override { return QFile::writeData(data, len / 2); }
 };
-
-QByteArray contents(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        qFatal("cannot write fixture");
-}
 
 const QDateTime kExampleTime(QDate(2024, 5, 1), QTime(13, 5, 9));
 
@@ -126,7 +114,7 @@ private Q_SLOTS:
 
         QVERIFY(DataFile::WriteDataLine(path, table, 1, kExampleTime));
         QVERIFY(DataFile::WriteDataLine(path, table, 1, kExampleTime.addSecs(5)));
-        QCOMPARE(contents(path), QByteArray("2024-05-01\t13:05:09\t250.0\t248.7\t35.5\r\n"
+        QCOMPARE(readFile(path), QByteArray("2024-05-01\t13:05:09\t250.0\t248.7\t35.5\r\n"
                                             "2024-05-01\t13:05:14\t250.0\t248.7\t35.5\r\n"));
     }
 
@@ -167,11 +155,11 @@ private Q_SLOTS:
         ShortWriteFile file(path);
         QVERIFY(!DataFile::AppendWhole(file, "2024-05-01\t13:05:09\t250.0\t248.7\t35.5\r\n"));
         QVERIFY(!file.isOpen());
-        QCOMPARE(contents(path), earlier);
+        QCOMPARE(readFile(path), earlier);
 
         QFile whole(path);
         QVERIFY(DataFile::AppendWhole(whole, "next\r\n"));
-        QCOMPARE(contents(path), earlier + "next\r\n");
+        QCOMPARE(readFile(path), earlier + "next\r\n");
     }
 };
 

@@ -5,6 +5,7 @@
 #include "shell/ui/LockCommand.h"
 #include "shell/ui/frmVZ3_PassChk.h"
 #include "shell/ui/frmVZ3_PassMdy.h"
+#include "TestFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,14 +40,6 @@ void click(QWidget* dialog, const char* button)
     auto* b = dialog->findChild<QPushButton*>(QString::fromLatin1(button));
     QVERIFY(b);
     QTest::mouseClick(b, Qt::LeftButton);
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "shared/ProgramFolder.h"
 #include "shell/LockSettings.h"
 #include "shell/PasswordFile.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,19 +19,6 @@ LockSettings testSettings()
     LockSettings s;
     s.MasterPasswordHash = PasswordHash::hashPassword(kTestMaster, kTestRounds);
     return s;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "monitor/ui/TrendPanel.h"
 #include "shared/chart/Chart.h"
 #include "shell/ui/frmVZ3_Main.h"
+#include "TestFiles.h"
 
 #include <QAction>
 #include <QDir>
@@ -17,15 +18,6 @@
 #include <QTest>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-    f.write(bytes);
-}
 
 QByteArray setEnv(const QList<int>& meters)
 {

@@ -21,10 +21,7 @@ void LogCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     if (text.isEmpty())
         return;
     const QStaticText& laid = m_texts.text(text, option.font);
-    const QSizeF size = laid.size();
     painter->setPen(option.palette.color(QPalette::Text));
     painter->setFont(option.font);
-    painter->drawStaticText(QPointF(option.rect.x() + (option.rect.width() - size.width()) / 2,
-                                    option.rect.y() + (option.rect.height() - size.height()) / 2),
-                            laid);
+    painter->drawStaticText(alignedTextPosition(option.rect, laid.size(), Qt::AlignCenter), laid);
 }

@@ -106,19 +106,10 @@ bool GridDelegate::paintPlainText(QPainter* p, const QStyleOptionViewItem& optio
     QStaticText laid = m_texts.text(opt.text, opt.font);
     if (laid.size().width() > textRect.width())
         laid = m_texts.text(QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, textRect.width()), opt.font);
-    const QSizeF size = laid.size();
-    const Qt::Alignment align = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
-    double x = textRect.left();
-    if (align & Qt::AlignRight)
-        x = textRect.left() + textRect.width() - size.width();
-    else if (align & Qt::AlignHCenter)
-        x = textRect.left() + (textRect.width() - size.width()) / 2;
-    double y = textRect.top() + (textRect.height() - size.height()) / 2;
-    if (align & Qt::AlignTop)
-        y = textRect.top();
-    else if (align & Qt::AlignBottom)
-        y = textRect.top() + textRect.height() - size.height();
-    p->drawStaticText(QPointF(x, y), laid);
+    Qt::Alignment align = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
+    if (!(align & (Qt::AlignRight | Qt::AlignHCenter)))
+        align |= Qt::AlignLeft; // justified or unset: as the style lays out one line
+    p->drawStaticText(alignedTextPosition(textRect, laid.size(), align), laid);
     if (opt.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect focus;
         focus.QStyleOption::operator=(opt);

@@ -176,22 +176,11 @@ void GridRowHeaderView::paintSection(QPainter* painter, const QRect& rect, int l
     const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, &m_label, this);
     const QRect area = rect.adjusted(margin, margin, -margin, -margin);
     const QStaticText laid = m_labels.text(m_label.text, painter->font());
-    const QSizeF size = laid.size();
-    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), m_label.textAlignment);
-    double x = area.left() + (area.width() - size.width()) / 2;
-    if (align & Qt::AlignLeft)
-        x = area.left();
-    else if (align & Qt::AlignRight)
-        x = area.left() + area.width() - size.width();
-    double y = area.top() + (area.height() - size.height()) / 2;
-    if (align & Qt::AlignTop)
-        y = area.top();
-    else if (align & Qt::AlignBottom)
-        y = area.top() + area.height() - size.height();
+    const QPointF at = alignedTextPosition(area, laid.size(), QStyle::visualAlignment(layoutDirection(), m_label.textAlignment));
     painter->save();
     painter->setClipRect(rect);
     painter->setPen(QPen(m_label.palette.brush(QPalette::ButtonText), painter->pen().widthF()));
-    painter->drawStaticText(QPointF(x, y), laid);
+    painter->drawStaticText(at, laid);
     painter->restore();
 }
 

@@ -27,8 +27,6 @@ GridTableView::GridTableView(QScrollBar* bar, QHeaderView* columns, QHeaderView*
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Grid lines are filled in after the cells: the view's own strokes them pixel by pixel.
     setShowGrid(false);
-    setVerticalScrollMode(ScrollPerItem);
-    m_bar->setSingleStep(1);
     connect(m_bar, &QScrollBar::valueChanged, m_window, &GridWindowModel::setTop);
     windowChanged();
 }

@@ -15,3 +15,18 @@ const QStaticText& GridTextCache::text(const QString& text, const QFont& font)
     }
     return *it;
 }
+
+QPointF alignedTextPosition(const QRect& area, const QSizeF& size, Qt::Alignment alignment)
+{
+    double x = area.left() + (area.width() - size.width()) / 2;
+    if (alignment & Qt::AlignLeft)
+        x = area.left();
+    else if (alignment & Qt::AlignRight)
+        x = area.left() + area.width() - size.width();
+    double y = area.top() + (area.height() - size.height()) / 2;
+    if (alignment & Qt::AlignTop)
+        y = area.top();
+    else if (alignment & Qt::AlignBottom)
+        y = area.top() + area.height() - size.height();
+    return {x, y};
+}

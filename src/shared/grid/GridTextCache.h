@@ -1,6 +1,7 @@
 #pragma once
 #include <QFont>
 #include <QHash>
+#include <QRect>
 #include <QStaticText>
 
 /// Texts laid out once for one font, so a cell painted again with the same text costs only its glyphs.
@@ -18,3 +19,7 @@ private:
     QFont m_font;
     int m_capacity;
 };
+
+/// Where a laid-out text of size goes in area for an alignment already made visual (left/right, not
+/// leading/trailing); the text is centred on an axis the alignment does not name.
+QPointF alignedTextPosition(const QRect& area, const QSizeF& size, Qt::Alignment alignment);

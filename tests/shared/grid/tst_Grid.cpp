@@ -32,6 +32,16 @@ public:
     }
     int m_rows;
 };
+
+/// Shows g at 300 × 200 over model and waits until it is on screen.
+bool shownOver(Grid& g, QAbstractItemModel& model)
+{
+    g.resize(300, 200);
+    g.setModel(&model);
+    g.show();
+    return QTest::qWaitForWindowExposed(&g);
+}
+
 } // namespace
 
 /// The grid widget and preview pane through their public operations, offscreen.
@@ -113,11 +123,8 @@ void TestGrid::notificationsInOrder()
 void TestGrid::activeRowScrollsIntoView()
 {
     Grid g;
-    g.resize(300, 200);
     CountingModel m(100000);
-    g.setModel(&m);
-    g.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QVERIFY(shownOver(g, m));
     g.setActiveRow(99999);
     QCOMPARE(g.activeRow(), 99999);
     QVERIFY(g.view()->viewport()->rect().contains(g.cellRect(1, 99999)));
@@ -126,11 +133,8 @@ void TestGrid::activeRowScrollsIntoView()
 void TestGrid::keysMoveThroughTheWholeTable()
 {
     Grid g;
-    g.resize(300, 200);
     CountingModel m(100000);
-    g.setModel(&m);
-    g.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QVERIFY(shownOver(g, m));
     QTableView* v = g.view();
     auto inSight = [&](int row) { return v->viewport()->rect().contains(g.cellRect(2, row)); };
     g.setActiveRow(1);
@@ -160,11 +164,8 @@ void TestGrid::keysMoveThroughTheWholeTable()
 void TestGrid::wheelScrollsAndTheActiveRowStaysItsRow()
 {
     Grid g;
-    g.resize(300, 200);
     CountingModel m(1000);
-    g.setModel(&m);
-    g.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QVERIFY(shownOver(g, m));
     QTableView* v = g.view();
     g.setActiveRow(2);
     const QPoint centre = v->viewport()->rect().center();
@@ -224,12 +225,9 @@ void TestGrid::editorTextLandsInItsRowWhenScrolled()
 void TestGrid::rowHeaderFitsTheLastRowLabel()
 {
     Grid g;
-    g.resize(300, 200);
     QStringListModel numbered;
     numbered.setStringList(QStringList(1000000, QString()));
-    g.setModel(&numbered);
-    g.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QVERIFY(shownOver(g, numbered));
     const int width = g.columnWidth(0);
     QVERIFY(width > g.fontMetrics().horizontalAdvance(QStringLiteral("1000000")));
     g.setActiveRow(1000000);
