@@ -146,6 +146,12 @@ MeterViewPanel::MeterViewPanel(QWidget* parent) : QWidget(parent)
     layout->addLayout(keys);
 }
 
+MeterViewPanel::~MeterViewPanel()
+{
+    // Losing the focus while the panel is torn down confirms nothing.
+    txtSPD->disconnect(this);
+}
+
 bool MeterViewPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == lblSPD && event->type() == QEvent::MouseButtonRelease) {

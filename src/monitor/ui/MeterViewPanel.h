@@ -18,6 +18,7 @@ public:
     enum PrinterKey { KeyPrint, KeyText, KeyList, KeyFeed, KeyZoom };
 
     explicit MeterViewPanel(QWidget* parent = nullptr);
+    ~MeterViewPanel() override;
 
     /// One refresh: PV and SV captions are rewritten only when their text changes.
     void apply(const MainViewReading& reading);

@@ -61,6 +61,12 @@ frmD_Edit::frmD_Edit(const QString& title, const QString& oldValue, int editTarg
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+frmD_Edit::~frmD_Edit()
+{
+    // The entry loses its focus while it is destroyed; that is no confirmation.
+    txtEditVal->disconnect(this);
+}
+
 QString frmD_Edit::oldValue() const
 {
     return lblOldVal->text();

@@ -14,6 +14,7 @@ class frmD_Edit final : public QDialog {
 public:
     frmD_Edit(const QString& caption, const QString& oldValue, int editTargetMeter, MessageHook message,
               QWidget* parent = nullptr);
+    ~frmD_Edit() override;
 
     QLineEdit* entry() const { return txtEditVal; }
     QString oldValue() const;

@@ -124,7 +124,7 @@ frmVZ3_AlarmCode::frmVZ3_AlarmCode(QWidget* parent) : QDialog(parent)
 
     auto* btnAlarmOff = new QPushButton(QStringLiteral("0. OFF"), this);
     btnAlarmOff->setObjectName(QStringLiteral("btnAlarmOff"));
-    auto* btnCode21 = new HeaterBreakButton(QStringLiteral("21. HBA"), this);
+    QPushButton* btnCode21 = new HeaterBreakButton(QStringLiteral("21. HBA"), this);
     btnCode21->setObjectName(QStringLiteral("btnCode21"));
     btnCode21->setMinimumWidth(170);
     for (QPushButton* b : {btnAlarmOff, btnCode21}) {

@@ -71,7 +71,7 @@ frmVZ3_Multi::frmVZ3_Multi(LinkContext& link, Clock& clock, MessageHook message,
 
     g->setColumnWidth(0, 0);
     g->setColumnWidthChars(MeterNo, 6);
-    g->setColumnWidthChars(ComState, 9);
+    g->setColumnWidthChars(ComState, 10.5);
     for (int c : {Pv, Sv})
         g->setColumnWidthChars(c, 8);
     g->setColumnWidthChars(Mv, 6);
@@ -79,7 +79,7 @@ frmVZ3_Multi::frmVZ3_Multi(LinkContext& link, Clock& clock, MessageHook message,
     for (int c = FirstAlarm; c < FirstError; ++c)
         g->setColumnWidthChars(c, 3.5);
     for (int c = FirstError; c < FirstKey; ++c)
-        g->setColumnWidthChars(c, 8);
+        g->setColumnWidthChars(c, 9);
     for (int c = FirstKey; c < Speed; ++c)
         g->setColumnWidthChars(c, 7);
     g->setColumnWidthChars(Speed, 7);

@@ -47,7 +47,9 @@ GroupDialog::GroupDialog(const GroupForm& form, const QStringList& texts, const 
         const GroupField& f = form.fields[i];
         grid->addWidget(DialogLook::shortLabel(f.shortLabel, fields), i, 0);
         auto* longLabel = new QLabel(f.longLabel, fields);
-        longLabel->setWordWrap(true);
+        // Only the long descriptions (of PO and POC) wrap, over two lines.
+        longLabel->setWordWrap(f.longLabel.size() > 32);
+        longLabel->setMinimumWidth(200);
         longLabel->setMaximumWidth(260);
         grid->addWidget(longLabel, i, 1);
         QWidget* control = nullptr;
@@ -199,6 +201,13 @@ frmVZ3_P_IN::frmVZ3_P_IN(const QStringList& texts, const ParameterMap& map, QWid
     connect(inp, &QComboBox::activated, this, &frmVZ3_P_IN::typeOrUnitPicked);
     connect(unit, &QComboBox::activated, this, &frmVZ3_P_IN::typeOrUnitPicked);
     applyAnalogRule();
+}
+
+frmVZ3_P_IN::~frmVZ3_P_IN()
+{
+    // The combos may report as they are torn down; the dialog is gone by then.
+    for (const char* c : {"cmbINP", "cmbUNIT"})
+        field(QLatin1String(c))->disconnect(this);
 }
 
 void frmVZ3_P_IN::typeOrUnitPicked()

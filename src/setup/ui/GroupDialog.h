@@ -53,6 +53,7 @@ class frmVZ3_P_IN final : public GroupDialog {
     Q_OBJECT
 public:
     frmVZ3_P_IN(const QStringList& texts, const ParameterMap& map, QWidget* parent = nullptr);
+    ~frmVZ3_P_IN() override;
     /// A type or unit picked from its list: fills the range fields and applies the analog rule.
     void typeOrUnitPicked();
     /// DP-P, SL-H and SL-L are editable only for analog inputs.

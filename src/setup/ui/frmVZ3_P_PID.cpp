@@ -97,6 +97,13 @@ frmVZ3_P_PID::frmVZ3_P_PID(const PidGroup::Texts& texts, const PidGroup::Setup& 
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+frmVZ3_P_PID::~frmVZ3_P_PID()
+{
+    // A field that loses its focus while the dialog is torn down has not been edited.
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        e->disconnect(this);
+}
+
 QLineEdit* frmVZ3_P_PID::field(int set, int row) const
 {
     if (row < 0)

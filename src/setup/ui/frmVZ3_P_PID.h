@@ -14,6 +14,7 @@ class frmVZ3_P_PID final : public QDialog {
     Q_OBJECT
 public:
     frmVZ3_P_PID(const PidGroup::Texts& texts, const PidGroup::Setup& setup, QWidget* parent = nullptr);
+    ~frmVZ3_P_PID() override;
 
     PlacedWrite write() const;
     PidGroup::Texts texts() const;

@@ -57,8 +57,10 @@ frmVZ3_Parameter::frmVZ3_Parameter(LinkContext& link, Clock& clock, const QStrin
         const int name = 2 * g + 1;
         sprdMap->setHeaderText(name, 0, QString::fromLatin1(ParameterMap::groups()[g].heading));
         sprdMap->setHeaderText(name, 1, QString::number(ParameterMap::groups()[g].base));
-        sprdMap->setColumnWidthChars(name, 7);
-        sprdMap->setColumnWidthChars(name + 1, 7.5);
+        sprdMap->setColumnWidthChars(name, 8.5);
+        sprdMap->setColumnWidthChars(name + 1, 9);
+        sprdMap->addHeaderSpan(0, name, 2, 1);
+        sprdMap->addHeaderSpan(1, name, 2, 1);
     }
     for (int row = 1; row <= ParameterSheet::kRows; ++row) {
         sprdMap->setText(0, row, QString::number(row));
@@ -80,7 +82,7 @@ frmVZ3_Parameter::frmVZ3_Parameter(LinkContext& link, Clock& clock, const QStrin
     for (int c = 0; c <= ParameterSheet::kColumns; ++c)
         width += sprdMap->columnWidth(c);
     sprdMap->setMinimumWidth(width);
-    sprdMap->setMinimumHeight(22 * view->verticalHeader()->defaultSectionSize());
+    sprdMap->setMinimumHeight(26 * view->verticalHeader()->defaultSectionSize());
     connect(sprdMap, &Grid::cellClicked, this, &frmVZ3_Parameter::clickCell);
 
     // Above: the selected meter (and its model, kept but not shown).

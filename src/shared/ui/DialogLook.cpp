@@ -22,6 +22,7 @@ QLabel* shortLabel(const QString& text, QWidget* parent)
     auto* l = new QLabel(text, parent);
     l->setAlignment(Qt::AlignCenter);
     l->setMinimumWidth(64);
+    l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     l->setStyleSheet(QStringLiteral("QLabel { background: #203060; color: white; font-weight: bold;"
                                     " border-radius: 3px; padding: 3px 6px; }"));
     return l;
