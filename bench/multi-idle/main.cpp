@@ -2,6 +2,7 @@
 // reports the CPU time the process used over a steady stretch online.
 //   --mode main    the main window alone
 //   --mode multi   the same, with the multi-monitoring window open and refreshing every second
+#include "BenchProcess.h"
 #include "link/PollEngine.h"
 #include "monitor/ui/frmVZ3_Multi.h"
 #include "shared/QtClock.h"
@@ -17,40 +18,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
-#include <sys/resource.h>
-
-namespace {
-
-double cpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-/// Counts paint events of the watched widget, to show that the measured stretch really painted.
-class PaintCounter final : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {

@@ -1,5 +1,6 @@
 #include "SimulatorProcess.h"
 #include "TestFiles.h"
+#include "WidgetShot.h"
 #include "link/LinkContext.h"
 #include "link/PollEngine.h"
 #include "link/QtSerialPortAdapter.h"
@@ -67,8 +68,7 @@ void tst_ParameterSetupE2E::changesReachTheMeterAndComeBack()
     QCOMPARE(window.texts().text(14, 12), QStringLiteral("℃"));
     QCOMPARE(window.texts().text(8, 11), QStringLiteral("5.0"));
     QCOMPARE(window.texts().text(10, 17), QStringLiteral("170.0"));
-    if (!qgetenv("VZ3_SHOT_DIR").isEmpty())
-        window.grab().save(QString::fromLocal8Bit(qgetenv("VZ3_SHOT_DIR")) + QStringLiteral("/frmVZ3_Parameter-live.png"));
+    shot(window, QStringLiteral("frmVZ3_Parameter-live"));
 
     QList<Change> changes{
         {4, 4, {"cmbFUZY=ON", "txtUPRT=12"}, "DWR,06,0102,0000,0103,0001,0106,0000,0108,000C,0109,0000,0110,0000", 4,

@@ -1,4 +1,5 @@
 #include "ManualClock.h"
+#include "WidgetShot.h"
 #include "link/LinkContext.h"
 #include "monitor/ui/MeterViewPanel.h"
 #include "monitor/ui/frmD_Edit.h"
@@ -17,16 +18,6 @@ namespace {
 
 using Values = QList<int>;
 using T = MonitoringTable;
-
-void shot(QWidget& w, const QString& name)
-{
-    const QByteArray dir = qgetenv("VZ3_SHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    w.show();
-    QTest::qWait(20);
-    w.grab().save(QString::fromLocal8Bit(dir) + u'/' + name + QStringLiteral(".png"));
-}
 
 /// Four meters 1, 2, 3, 4; meter 3 never answered.
 struct Line {

@@ -1,4 +1,5 @@
 #include "ManualClock.h"
+#include "WidgetShot.h"
 #include "link/LinkContext.h"
 #include "setup/ui/GroupDialog.h"
 #include "setup/ui/frmVZ3_P_PID.h"
@@ -15,16 +16,6 @@ namespace {
 
 using Values = QList<int>;
 
-/// Saves a picture of the widget when VZ3_SHOT_DIR is set, for a person to look at.
-void shot(QWidget& w, const QString& name)
-{
-    const QByteArray dir = qgetenv("VZ3_SHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    w.show();
-    QTest::qWait(20);
-    w.grab().save(QString::fromLocal8Bit(dir) + u'/' + name + QStringLiteral(".png"));
-}
 
 /// A J thermocouple meter in °C (one decimal) with values in the registers the dialogs read.
 void fillMeter(ParameterMap& m)

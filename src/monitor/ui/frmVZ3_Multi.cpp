@@ -8,6 +8,7 @@
 #include "shared/Clock.h"
 #include "shared/NumberText.h"
 #include "shared/grid/Grid.h"
+#include "shared/ui/DialogLook.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -118,13 +119,7 @@ frmVZ3_Multi::frmVZ3_Multi(LinkContext& link, Clock& clock, MessageHook message,
     g->setMinimumHeight(qMin(table.rowCount(), 12) * view->verticalHeader()->defaultSectionSize()
                         + view->horizontalHeader()->sizeHint().height() + 8);
 
-    auto* btnClose = new QPushButton(QStringLiteral("&Close"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setMinimumWidth(100);
-    btnClose->setStyleSheet(QStringLiteral("QPushButton { background: #FFBC12; border: 1px solid #A07000;"
-                                           " border-radius: 4px; padding: 6px 12px; font-weight: bold; }"
-                                           "QPushButton:hover { background: #FFCC44; }"));
-    btnClose->setAutoDefault(false);
+    QPushButton* btnClose = DialogLook::commandButton(QStringLiteral("&Close"), QStringLiteral("btnClose"), this);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -3,6 +3,7 @@
 #include "monitor/ClockSetting.h"
 #include "shared/Clock.h"
 #include "shared/grid/Grid.h"
+#include "shared/ui/DialogLook.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,23 +17,8 @@
 namespace {
 
 enum Column { ColDate = 1, ColTime = 2 };
-
-QLabel* gradient(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(QStringLiteral(
-        "QLabel { color: white; font-weight: bold; padding: 5px 12px; border-radius: 4px;"
-        " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #800080, stop:1 #C060C0); }"));
-    return l;
-}
-
-QString styledButton()
-{
-    return QStringLiteral("QPushButton { background: #FFBC12; border: 1px solid #A07000; border-radius: 4px;"
-                          " padding: 6px 16px; font-weight: bold; }"
-                          "QPushButton:hover { background: #FFCC44; }");
-}
+const QString kFrom = QStringLiteral("#800080");
+const QString kTo = QStringLiteral("#C060C0");
 
 /// A small clock face for the sync toggle.
 QIcon clockIcon()
@@ -62,7 +48,7 @@ frmVZ3_SetDT::frmVZ3_SetDT(Clock& clock, PlaceWrite place, QWidget* parent)
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("QDialog { background: #400040; }"));
 
-    lblDT = gradient(QString(), this);
+    lblDT = DialogLook::band(QString(), this, kFrom, kTo);
     lblDT->setObjectName(QStringLiteral("lblDT"));
     QFont big = lblDT->font();
     big.setPointSize(big.pointSize() + 3);
@@ -96,26 +82,20 @@ frmVZ3_SetDT::frmVZ3_SetDT(Clock& clock, PlaceWrite place, QWidget* parent)
     sprdDT->setFixedSize(sprdDT->columnWidth(ColDate) + sprdDT->columnWidth(ColTime) + sprdDT->chromeWidth(),
                          view->horizontalHeader()->sizeHint().height() + view->verticalHeader()->defaultSectionSize() + 6);
 
-    auto* btnSet = new QPushButton(QStringLiteral("&Set"), this);
-    btnSet->setObjectName(QStringLiteral("btnSet"));
-    auto* btnClose = new QPushButton(QStringLiteral("&Close"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    for (QPushButton* b : {btnSet, btnClose}) {
-        b->setStyleSheet(styledButton());
-        b->setAutoDefault(false);
-    }
+    QPushButton* btnSet = DialogLook::commandButton(QStringLiteral("&Set"), QStringLiteral("btnSet"), this);
+    QPushButton* btnClose = DialogLook::commandButton(QStringLiteral("&Close"), QStringLiteral("btnClose"), this);
     connect(btnSet, &QPushButton::clicked, this, &frmVZ3_SetDT::set);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(8);
-    grid->addWidget(gradient(QStringLiteral("PC - Current Date Time"), this), 0, 0);
+    grid->addWidget(DialogLook::band(QStringLiteral("PC - Current Date Time"), this, kFrom, kTo), 0, 0);
     auto* pcRow = new QHBoxLayout;
     pcRow->addWidget(lblDT, 1);
     pcRow->addWidget(btnSameDT1);
     grid->addLayout(pcRow, 0, 1);
-    grid->addWidget(gradient(QStringLiteral("VZ3 - Set Value"), this), 1, 0);
+    grid->addWidget(DialogLook::band(QStringLiteral("VZ3 - Set Value"), this, kFrom, kTo), 1, 0);
     grid->addWidget(sprdDT, 1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

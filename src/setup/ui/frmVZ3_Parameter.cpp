@@ -10,6 +10,7 @@
 #include "setup/ui/frmVZ3_P_PID.h"
 #include "shared/Clock.h"
 #include "shared/grid/Grid.h"
+#include "shared/ui/DialogLook.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,20 +19,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel* gradientLabel(const QString& text, const QString& from, const QString& to, const QString& ink,
-                      QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(QStringLiteral("QLabel { color: %3; font-weight: bold; padding: 4px 12px; border: 1px solid #808080;"
-                                    " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2); }")
-                         .arg(from, to, ink));
-    return l;
-}
-
-} // namespace
 
 frmVZ3_Parameter::frmVZ3_Parameter(LinkContext& link, Clock& clock, const QString& meterNo, const QString& model,
                                    QWidget* parent)
@@ -68,9 +55,11 @@ frmVZ3_Parameter::frmVZ3_Parameter(LinkContext& link, Clock& clock, const QStrin
             const QColor back = ParameterSheet::background(column, row);
             if (back.isValid())
                 sprdMap->setCellBackground(column, row, back);
-            // Navy cells need light ink; every other cell is light.
-            sprdMap->setCellForeground(column, row, back == ParameterSheet::kNotUsed ? QColor(0xFF, 0xFF, 0x00)
-                                                                                    : QColor(Qt::black));
+            // Dark cells (unused navy, the clock's blue names) need light ink.
+            const QColor ink = back == ParameterSheet::kNotUsed ? QColor(0xFF, 0xFF, 0x00)
+                : back.isValid() && back.lightness() < 140  ? QColor(Qt::white)
+                                                             : QColor(Qt::black);
+            sprdMap->setCellForeground(column, row, ink);
             if (column % 2)
                 sprdMap->setText(column, row, ParameterSheet::name(column, row));
         }
@@ -87,8 +76,8 @@ frmVZ3_Parameter::frmVZ3_Parameter(LinkContext& link, Clock& clock, const QStrin
 
     // Above: the selected meter (and its model, kept but not shown).
     auto* top = new QHBoxLayout;
-    top->addWidget(gradientLabel(QStringLiteral("Selected Meter"), "#203080", "#6080D0", "white", this));
-    lblMC_No = gradientLabel(meterNo, "#FFFFFF", "#C0D0FF", "#000040", this);
+    top->addWidget(DialogLook::band(QStringLiteral("Selected Meter"), this, "#203080", "#6080D0", "white"));
+    lblMC_No = DialogLook::band(meterNo, this, "#FFFFFF", "#C0D0FF", "#000040");
     lblMC_No->setObjectName(QStringLiteral("lblMC_No"));
     lblMC_No->setToolTip(QStringLiteral("기기번호 선택"));
     lblMC_No->setMinimumWidth(60);
@@ -104,22 +93,16 @@ frmVZ3_Parameter::frmVZ3_Parameter(LinkContext& link, Clock& clock, const QStrin
 
     // Below: the colour legend, the hint and Close.
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(gradientLabel(QStringLiteral("Read Only"), "#FFFF00", "#FFFFC0", "#000000", this));
-    bottom->addWidget(gradientLabel(QStringLiteral("Read/Write"), "#00FF00", "#C0FFC0", "#000000", this));
-    bottom->addWidget(gradientLabel(QStringLiteral("Not Used"), "#000040", "#404080", "#FFFF00", this));
+    bottom->addWidget(DialogLook::band(QStringLiteral("Read Only"), this, "#FFFF00", "#FFFFC0", "#000000"));
+    bottom->addWidget(DialogLook::band(QStringLiteral("Read/Write"), this, "#00FF00", "#C0FFC0", "#000000"));
+    bottom->addWidget(DialogLook::band(QStringLiteral("Not Used"), this, "#000040", "#404080", "#FFFF00"));
     bottom->addSpacing(16);
     lblMsg = new QLabel(this);
     lblMsg->setObjectName(QStringLiteral("lblMsg"));
     lblMsg->setToolTip(QStringLiteral("메시지 표시 영역"));
     lblMsg->setMinimumWidth(260);
     bottom->addWidget(lblMsg, 1);
-    auto* btnClose = new QPushButton(QStringLiteral("&Close"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setMinimumWidth(100);
-    btnClose->setStyleSheet(QStringLiteral("QPushButton { background: #FFBC12; border: 1px solid #A07000;"
-                                           " border-radius: 4px; padding: 6px 12px; font-weight: bold; }"
-                                           "QPushButton:hover { background: #FFCC44; }"));
-    btnClose->setAutoDefault(false);
+    QPushButton* btnClose = DialogLook::commandButton(QStringLiteral("&Close"), QStringLiteral("btnClose"), this);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     bottom->addWidget(btnClose);
 

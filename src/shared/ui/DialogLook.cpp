@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace DialogLook {
 
@@ -36,14 +37,27 @@ QLineEdit* numberEdit(QWidget* parent)
     return e;
 }
 
-QLabel* band(const QString& text, QWidget* parent)
+QLabel* band(const QString& text, QWidget* parent, const QString& from, const QString& to, const QString& ink)
 {
     auto* l = new QLabel(text, parent);
     l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(QStringLiteral(
-        "QLabel { color: white; font-weight: bold; padding: 4px 10px; border-radius: 4px;"
-        " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #203080, stop:1 #5070C0); }"));
+    l->setStyleSheet(QStringLiteral("QLabel { color: %3; font-weight: bold; padding: 4px 10px; border-radius: 4px;"
+                                    " border: 1px solid #606060;"
+                                    " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2); }")
+                         .arg(from, to, ink));
     return l;
+}
+
+QPushButton* commandButton(const QString& text, const QString& objectName, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(objectName);
+    b->setMinimumWidth(90);
+    b->setAutoDefault(false);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: #FFBC12; border: 1px solid #A07000; border-radius: 4px;"
+                                    " padding: 6px 14px; font-weight: bold; }"
+                                    "QPushButton:hover { background: #FFCC44; }"));
+    return b;
 }
 
 } // namespace DialogLook
