@@ -11,10 +11,12 @@
 #include "TestFiles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 namespace {
@@ -135,6 +137,54 @@ private Q_SLOTS:
         QVERIFY(r.enabled(MainCommand::UsableMeter));
         QVERIFY(!r.enabled(MainCommand::MultiMonitoring));
         QVERIFY(!r.w().singleMeterVisible());
+    }
+
+    void printerKeysAndSpeedWriteToTheSelectedMeter()
+    {
+        Rig r;
+        r.goOnline();
+        LinkContext& link = r.w().context().link;
+        MeterViewPanel* view = r.w().singleMeter()->meterView();
+        link.parameters.setValue(502, QStringLiteral("3"));
+        link.poll.PendingCode = 0;
+        view->findChild<QPushButton*>(QStringLiteral("btnPrint1"))->click();
+        QCOMPARE(link.poll.PendingCode, RequestCode::WritePrinterKey);
+        QCOMPARE(link.write.Addresses, QList<int>{502});
+        QCOMPARE(link.write.Values, QList<int>{0});
+
+        // Locked: the keys do nothing, the print speed still goes.
+        r.w().context().lock.Locked = true;
+        link.poll.PendingCode = 0;
+        view->findChild<QPushButton*>(QStringLiteral("btnPrint3"))->click();
+        QCOMPARE(link.poll.PendingCode, 0);
+        Q_EMIT view->speedEntered(QStringLiteral("1000"));
+        QCOMPARE(link.poll.PendingCode, RequestCode::WritePrinterKey);
+        QCOMPARE(link.write.Addresses, QList<int>{506});
+        QCOMPARE(link.write.Values, QList<int>{900});
+    }
+
+    void parameterSetupOpensTheWindowAndAsksForARead()
+    {
+        Rig r;
+        r.goOnline();
+        LinkContext& link = r.w().context().link;
+        bool openWhileShown = false;
+        int pendingWhileShown = 0;
+        QString caption;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            QVERIFY(modal);
+            caption = modal->windowTitle();
+            openWhileShown = link.ParameterWindowOpen;
+            pendingWhileShown = link.poll.PendingCode;
+            modal->close();
+        });
+        r.w().run(MainCommand::ParameterSetup);
+        QCOMPARE(caption, QStringLiteral("Parameter Setup"));
+        QVERIFY(openWhileShown);
+        QCOMPARE(pendingWhileShown, RequestCode::ParamBlock1);
+        QVERIFY(!link.ParameterWindowOpen);
+        QVERIFY(r.messages.isEmpty());
     }
 
     void noMeterAnsweringLeavesTheLinkClosedWithTheMessage()

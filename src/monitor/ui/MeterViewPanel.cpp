@@ -6,7 +6,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -123,7 +125,18 @@ MeterViewPanel::MeterViewPanel(QWidget* parent) : QWidget(parent)
     lblSPD->setToolTip(QStringLiteral("Print Speed 변경(24~900)"));
     lblSPD->setCursor(Qt::PointingHandCursor);
     lblSPD->installEventFilter(this);
-    keys->addWidget(lblSPD);
+    // The entry takes the label's place while the operator types a new speed.
+    txtSPD = new QLineEdit(this);
+    txtSPD->setObjectName(QStringLiteral("txtSPD"));
+    txtSPD->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtSPD->setToolTip(lblSPD->toolTip());
+    connect(txtSPD, &QLineEdit::editingFinished, this, &MeterViewPanel::endSpeedEntry);
+    m_speed = new QStackedWidget(this);
+    m_speed->addWidget(lblSPD);
+    m_speed->addWidget(txtSPD);
+    m_speed->setMinimumWidth(70);
+    m_speed->setMaximumHeight(lblSPD->sizeHint().height() + 4);
+    keys->addWidget(m_speed);
     keys->addStretch();
 
     auto* layout = new QVBoxLayout(this);
@@ -133,11 +146,41 @@ MeterViewPanel::MeterViewPanel(QWidget* parent) : QWidget(parent)
     layout->addLayout(keys);
 }
 
+MeterViewPanel::~MeterViewPanel()
+{
+    // Losing the focus while the panel is torn down confirms nothing.
+    txtSPD->disconnect(this);
+}
+
 bool MeterViewPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == lblSPD && event->type() == QEvent::MouseButtonRelease)
+    if (watched == lblSPD && event->type() == QEvent::MouseButtonRelease) {
         Q_EMIT speedClicked();
+        beginSpeedEntry();
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void MeterViewPanel::beginSpeedEntry()
+{
+    txtSPD->setText(lblSPD->text());
+    m_speed->setCurrentWidget(txtSPD);
+    txtSPD->selectAll();
+    txtSPD->setFocus();
+}
+
+void MeterViewPanel::endSpeedEntry()
+{
+    // editingFinished comes for Enter and for leaving the box; only the first one counts.
+    if (!speedEntryShown())
+        return;
+    m_speed->setCurrentWidget(lblSPD);
+    Q_EMIT speedEntered(txtSPD->text());
+}
+
+bool MeterViewPanel::speedEntryShown() const
+{
+    return m_speed->currentWidget() == txtSPD;
 }
 
 void MeterViewPanel::setBigCaption(QLabel* label, const QString& text)

@@ -6,7 +6,9 @@
 
 class Lamp;
 class QLabel;
+class QLineEdit;
 class QPushButton;
+class QStackedWidget;
 
 /// The big single-meter display: PV and SV with their unit, MV, the lamps, the printer keys and the
 /// print speed. It shows a MainViewReading and reports clicks; it never reads the meter data itself.
@@ -16,6 +18,7 @@ public:
     enum PrinterKey { KeyPrint, KeyText, KeyList, KeyFeed, KeyZoom };
 
     explicit MeterViewPanel(QWidget* parent = nullptr);
+    ~MeterViewPanel() override;
 
     /// One refresh: PV and SV captions are rewritten only when their text changes.
     void apply(const MainViewReading& reading);
@@ -25,6 +28,9 @@ public:
     QString mvCaption() const;
     QString unitCaption() const;
     QString speedCaption() const;
+    /// The print speed entry, shown in place of lblSPD between a click on it and its confirmation.
+    QLineEdit* speedEntry() const { return txtSPD; }
+    bool speedEntryShown() const;
     bool lampLit(const QString& caption) const;
     bool keyActive(PrinterKey key) const;
     /// How often the PV and SV captions were assigned (they must not flicker).
@@ -33,6 +39,8 @@ public:
 Q_SIGNALS:
     void printerKeyClicked(int key);
     void speedClicked();
+    /// The print speed entry was confirmed with this text.
+    void speedEntered(const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -40,12 +48,16 @@ protected:
 private:
     void setKey(PrinterKey key, bool active);
     void setBigCaption(QLabel* label, const QString& text);
+    void beginSpeedEntry();
+    void endSpeedEntry();
 
     QLabel* lblPV;
     QLabel* lblSV;
     QLabel* lblMV;
     QLabel* lblUnit[2];
     QLabel* lblSPD;
+    QLineEdit* txtSPD;
+    QStackedWidget* m_speed;
     QList<Lamp*> m_lamps;
     QPushButton* btnPrint[5];
     bool m_keyActive[5] = {};

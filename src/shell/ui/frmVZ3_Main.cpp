@@ -10,13 +10,17 @@
 #include "logging/LogWriter.h"
 #include "logging/ui/DataSaveFrame.h"
 #include "logging/ui/frmVZ3_Set_DSave.h"
+#include "link/WriteHandOff.h"
 #include "monitor/MainViewReading.h"
+#include "monitor/PrinterKeys.h"
+#include "monitor/ui/frmVZ3_Multi.h"
 #include "monitor/ui/MeterViewPanel.h"
 #include "monitor/ui/SingleMeterPanel.h"
 #include "monitor/ui/TrendPanel.h"
 #include "shared/Clock.h"
 #include "shared/ui/HomePage.h"
 #include "shared/ui/frmVZ3_About.h"
+#include "setup/ui/frmVZ3_Parameter.h"
 #include "shell/ui/LockCommand.h"
 
 #include <QCloseEvent>
@@ -184,6 +188,18 @@ void frmVZ3_Main::buildLayout()
     connect(trend, &TrendPanel::startStopClicked, this, &frmVZ3_Main::startStopGraph);
     connect(trend, &TrendPanel::intervalConfirmed, this,
             [this](int seconds) { tmrDispGraph->setInterval(seconds * 1000); });
+
+    // The printer keys and the print speed of the selected meter.
+    MeterViewPanel* view = m_single->meterView();
+    LinkContext& link = m_context.link;
+    connect(view, &MeterViewPanel::printerKeyClicked, this, [this, &link](int key) {
+        if (m_context.lock.allows(ShellAction::PrinterKeys))
+            PlaceWrite(link.poll, link.write,
+                       PrinterKeys::keyWrite(key, link.parameters.value(PrinterKeys::keyRegister(key))));
+    });
+    connect(view, &MeterViewPanel::speedEntered, this, [&link](const QString& text) {
+        PlaceWrite(link.poll, link.write, PrinterKeys::speedWrite(text));
+    });
 }
 
 void frmVZ3_Main::buildMenusAndSideButtons()
@@ -349,10 +365,20 @@ void frmVZ3_Main::run(MainCommand command)
     case MainCommand::Quit:
         close();
         break;
-    case MainCommand::MultiMonitoring:
-    case MainCommand::ParameterSetup:
-        m_env.message(this, QStringLiteral("This window is not part of this version yet."));
+    case MainCommand::MultiMonitoring: {
+        frmVZ3_Multi multi(m_context.link, *m_env.clock, m_env.message, this);
+        multi.exec();
         break;
+    }
+    case MainCommand::ParameterSetup: {
+        const LinkContext& link = m_context.link;
+        frmVZ3_Parameter parameters(m_context.link, *m_env.clock, m_select->selectedMeterText(),
+                                    link.tables.status.text(link.poll.SelectedIndex + 1, MeterStatusTable::ColModel),
+                                    this);
+        connect(m_engine.get(), &PollEngine::parameterReadComplete, &parameters, &frmVZ3_Parameter::startRefresh);
+        parameters.exec();
+        break;
+    }
     case MainCommand::About: {
         frmVZ3_About about(kCaption, LoadHomePage(m_env.folder.cfgFile(QLatin1String(kHomePageCfgName))),
                            m_env.desktop.openUrl, this);

@@ -1,0 +1,106 @@
+// Runs the VZ3 main window with the program's clock and serial port against simulated meters and
+// reports the CPU time the process used over a steady stretch online.
+//   --mode main    the main window alone
+//   --mode multi   the same, with the multi-monitoring window open and refreshing every second
+#include "BenchProcess.h"
+#include "link/PollEngine.h"
+#include "monitor/ui/frmVZ3_Multi.h"
+#include "shared/QtClock.h"
+#include "shared/grid/Grid.h"
+#include "shell/ui/frmVZ3_Main.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const auto option = [&](const char* name, const QString& fallback) {
+        const int i = int(args.indexOf(QString::fromLatin1(name)));
+        return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
+    };
+    const QString mode = option("--mode", QStringLiteral("multi"));
+    const QString portPath = option("--port", QString());
+    const int meters = option("--meters", QStringLiteral("99")).toInt();
+    const int warmupMs = option("--warmup", QStringLiteral("5")).toInt() * 1000;
+    const int seconds = option("--seconds", QStringLiteral("30")).toInt();
+    if (portPath.isEmpty() || (mode != u"main" && mode != u"multi")) {
+        std::fprintf(stderr, "usage: vz3-bench-multi --port PTY [--mode main|multi] [--meters N] [--warmup S]"
+                             " [--seconds S]\n");
+        return 2;
+    }
+
+    QTemporaryDir dir;
+    QByteArray roster;
+    for (int a = 1; a <= 99; ++a)
+        roster += a <= meters ? "O\tmeter\r\n" : "X\t\r\n";
+    writeFile(dir.filePath("CFG/Comm.CFG"), portPath.toLocal8Bit() + "\r\n9600\r\nN\r\n8\r\n1\r\nSTD\r\nOFF\r\n");
+    writeFile(dir.filePath("CFG/SetEnv.INI"), roster);
+    writeFile(dir.filePath("CFG/SaveData.INI"),
+              "No\r\n1\r\nsec\r\n" + dir.filePath("data").toUtf8() + "\r\nLOG\r\n0\r\n0\r\n0\r\n");
+
+    QtClock clock;
+    Vz3Environment env = Vz3Environment::forRunningProgram(clock, nullptr);
+    env.folder = ProgramFolder(dir.path(), dir.filePath(QStringLiteral("home")));
+    env.desktop = {};
+    env.message = [](QWidget*, const QString& text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); };
+    env.confirmQuit = [](QWidget*) { return true; };
+    frmVZ3_Main window(std::move(env));
+    window.show();
+    PollEngine& engine = window.engine();
+
+    // The window the operator would open from F7, shown beside the main window (not modal, so that
+    // this program keeps its own event loop).
+    std::unique_ptr<frmVZ3_Multi> multi;
+    PaintCounter gridPaints;
+    double cpuAtStart = 0;
+    QElapsedTimer wall;
+    int failed = 0;
+    QObject::connect(&engine, &PollEngine::SetOnline, &app, [&](bool online) {
+        if (!online) {
+            std::fprintf(stderr, "link went down: %s\n", qPrintable(engine.statusPanel(PollEngine::PanelMessage)));
+            failed = 1;
+            app.exit(2);
+            return;
+        }
+        if (mode == u"multi") {
+            multi = std::make_unique<frmVZ3_Multi>(window.context().link, clock, [](QWidget*, const QString&) {},
+                                                   &window);
+            multi->setModal(false);
+            multi->show();
+            multi->grid()->view()->viewport()->installEventFilter(&gridPaints);
+        }
+        QTimer::singleShot(warmupMs, Qt::PreciseTimer, &app, [&] {
+            gridPaints.paints = 0;
+            cpuAtStart = cpuSeconds();
+            wall.start();
+            QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &app, [&] { app.exit(0); });
+        });
+    });
+    window.run(MainCommand::PortOpenClose);
+    // The identify pass over 99 meters takes about half a minute at 9600 baud.
+    QTimer::singleShot(90000 + warmupMs + seconds * 1000, &app, [&] {
+        std::fprintf(stderr, "timed out; never online\n");
+        app.exit(3);
+    });
+    const int rc = app.exec();
+    if (rc != 0 || failed)
+        return rc ? rc : 2;
+    const double cpu = cpuSeconds() - cpuAtStart;
+    const double wallS = double(wall.nsecsElapsed()) / 1e9;
+    int answering = 0;
+    for (bool r : window.context().link.tables.roster.Responding)
+        answering += r ? 1 : 0;
+    std::printf("cpu_s %.4f wall_s %.3f mode %s meters %d grid_paints %d\n", cpu, wallS, qPrintable(mode), answering,
+                gridPaints.paints);
+    multi.reset();
+    return 0;
+}

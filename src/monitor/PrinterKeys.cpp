@@ -1,0 +1,58 @@
+#include "monitor/PrinterKeys.h"
+
+#include "link/RequestCode.h"
+#include "shared/NumberText.h"
+
+namespace PrinterKeys {
+namespace {
+
+PlacedWrite oneRegister(int reg, int value, int meter)
+{
+    PlacedWrite w;
+    w.code = meter > 0 ? RequestCode::WriteOtherMeter : RequestCode::WritePrinterKey;
+    w.addresses = {reg};
+    w.values = {value};
+    w.meter = meter;
+    return w;
+}
+
+} // namespace
+
+int keyValue(int key, const QString& current)
+{
+    if (key == Print || key == Feed)
+        return 1;
+    return NumberText::leadingNumber(current) > 0 ? 0 : 1;
+}
+
+int speedValue(const QString& text)
+{
+    const double v = NumberText::leadingNumber(text);
+    if (v < kMinSpeed)
+        return kMinSpeed;
+    if (v > kMaxSpeed)
+        return kMaxSpeed;
+    return NumberText::roundHalfEven(v);
+}
+
+QString limitedSpeedText(const QString& text)
+{
+    const double v = NumberText::leadingNumber(text);
+    if (v < kMinSpeed)
+        return QString::number(kMinSpeed);
+    if (v > kMaxSpeed)
+        return QString::number(kMaxSpeed);
+    return text;
+}
+
+PlacedWrite keyWrite(int key, const QString& current, int meter)
+{
+    return oneRegister(keyRegister(key), keyValue(key, current), meter);
+}
+
+PlacedWrite speedWrite(const QString& text, int meter)
+{
+    return oneRegister(kSpeedRegister, speedValue(text), meter);
+}
+
+} // namespace PrinterKeys

@@ -1,0 +1,210 @@
+#include "monitor/ui/frmVZ3_Multi.h"
+
+#include "link/LinkContext.h"
+#include "link/WriteHandOff.h"
+#include "monitor/MultiMonitorRow.h"
+#include "monitor/PrinterKeys.h"
+#include "monitor/ui/frmD_Edit.h"
+#include "shared/Clock.h"
+#include "shared/NumberText.h"
+#include "shared/grid/Grid.h"
+#include "shared/ui/DialogLook.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPalette>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+using namespace MultiMonitorColumns;
+
+const QStringList kKeyCaptions{"PRINT", "TEXT", "LIST", "FEED", "ZOOM"};
+
+struct HeaderText {
+    int column;
+    const char* top;
+    const char* second;
+};
+
+} // namespace
+
+frmVZ3_Multi::frmVZ3_Multi(LinkContext& link, Clock& clock, MessageHook message, QWidget* parent)
+    : QDialog(parent)
+    , m_link(link)
+    , m_message(std::move(message))
+    , sprdMonitoring(new Grid(this))
+{
+    setObjectName(QStringLiteral("frmVZ3_Multi"));
+    setWindowTitle(QStringLiteral("Multi-Monitoring"));
+    setModal(true);
+
+    Grid* g = sprdMonitoring;
+    g->setObjectName(QStringLiteral("sprdMonitoring"));
+    g->setColumnCount(kCount);
+    g->setHeaderRowCount(2);
+    g->setEditable(false);
+    const QList<HeaderText> headers{
+        {MeterNo, " M. No", ""}, {Model, "Model", ""}, {ComState, "COM. State", ""}, {Pv, "PV", ""},
+        {Sv, "SV", ""},          {Mv, "MV", ""},       {PidNo, "PID NO", ""},
+        {8, "ALARM", "1"},       {9, "", "2"},         {10, "", "3"},
+        {11, "ERROR", "PV BOUT"}, {12, "", "RJC ERR"}, {13, "", "PV POVR"}, {14, "", "PV MOVR"}, {15, "", "AT ERR"},
+        {16, "MODSTS", "AUT/MAN"}, {17, "", "JC"}, {18, "", "MINUS"}, {19, "", "RUN"}, {20, "", "PROG"},
+        {21, "", "WAIT"}, {22, "", "AT"},
+        {23, "Print", "CONTROL"}, {28, "", "SPEED"},
+    };
+    for (const HeaderText& h : headers) {
+        g->setHeaderText(h.column, 0, QString::fromLatin1(h.top));
+        g->setHeaderText(h.column, 1, QString::fromLatin1(h.second));
+    }
+    for (int c = MeterNo; c <= PidNo; ++c)
+        g->addHeaderSpan(0, c, 1, 2);
+    g->addHeaderSpan(0, FirstAlarm, 3, 1);
+    g->addHeaderSpan(0, FirstError, 5, 1);
+    g->addHeaderSpan(0, FirstMode, 7, 1);
+    g->addHeaderSpan(0, FirstKey, 6, 1);
+    g->addHeaderSpan(1, FirstKey, 5, 1);
+    for (int c = 1; c <= kCount; ++c)
+        g->setColumnHidden(c, hidden(c));
+
+    g->setColumnWidth(0, 0);
+    g->setColumnWidthChars(MeterNo, 6);
+    g->setColumnWidthChars(ComState, 10.5);
+    for (int c : {Pv, Sv})
+        g->setColumnWidthChars(c, 8);
+    g->setColumnWidthChars(Mv, 6);
+    g->setColumnWidthChars(PidNo, 7);
+    for (int c = FirstAlarm; c < FirstError; ++c)
+        g->setColumnWidthChars(c, 3.5);
+    for (int c = FirstError; c < FirstKey; ++c)
+        g->setColumnWidthChars(c, 9);
+    for (int c = FirstKey; c < Speed; ++c)
+        g->setColumnWidthChars(c, 7);
+    g->setColumnWidthChars(Speed, 7);
+
+    // Rows: one per MonitoringTable row, striped, with the status grid's number, model and state.
+    const MonitoringTable& table = m_link.tables.monitoring;
+    const MeterStatusTable& status = m_link.tables.status;
+    g->setRowCount(table.rowCount());
+    for (int r = 1; r <= table.rowCount(); ++r) {
+        g->setRowBackground(r, r % 2 ? kOddRow : kEvenRow);
+        g->setRowForeground(r, Qt::black);
+        g->setText(MeterNo, r, status.text(r, MeterStatusTable::ColAddress));
+        g->setText(Model, r, status.text(r, MeterStatusTable::ColModel));
+        g->setText(ComState, r, status.text(r, MeterStatusTable::ColComState));
+        const QColor stateBack = status.background(r);
+        if (stateBack.isValid()) {
+            g->setCellBackground(ComState, r, stateBack);
+            g->setCellForeground(ComState, r, stateBack == MeterStatusTable::kNgColour ? Qt::white : Qt::black);
+        }
+        for (int k = 0; k < 5; ++k)
+            g->setButton(FirstKey + k, r, kKeyCaptions[k]);
+    }
+    connect(g, &Grid::buttonClicked, this, &frmVZ3_Multi::pressKey);
+    connect(g, &Grid::cellClicked, this, [this](int column, int row) {
+        if (column == Speed)
+            clickSpeed(row);
+    });
+
+    QTableView* view = g->view();
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    int width = g->chromeWidth();
+    for (int c = 0; c <= kCount; ++c)
+        if (!g->isColumnHidden(c))
+            width += g->columnWidth(c);
+    g->setMinimumWidth(width);
+    g->setMinimumHeight(qMin(table.rowCount(), 12) * view->verticalHeader()->defaultSectionSize()
+                        + view->horizontalHeader()->sizeHint().height() + 8);
+
+    QPushButton* btnClose = DialogLook::commandButton(QStringLiteral("&Close"), QStringLiteral("btnClose"), this);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(g, 1);
+    layout->addLayout(buttons);
+
+    tmrRefresh = clock.createTimer(1000, [this] { refresh(); });
+    tmrRefresh->start();
+}
+
+frmVZ3_Multi::~frmVZ3_Multi()
+{
+    tmrRefresh->stop();
+}
+
+void frmVZ3_Multi::done(int result)
+{
+    tmrRefresh->stop();
+    QDialog::done(result);
+}
+
+bool frmVZ3_Multi::refreshRunning() const
+{
+    return tmrRefresh->isActive();
+}
+
+bool frmVZ3_Multi::present(int row) const
+{
+    return m_link.tables.roster.Responding.value(row - 1);
+}
+
+int frmVZ3_Multi::meterOf(int row) const
+{
+    return m_link.tables.roster.Addresses.value(row - 1);
+}
+
+void frmVZ3_Multi::refresh()
+{
+    tmrRefresh->stop();
+    Grid* g = sprdMonitoring;
+    const MonitoringTable& table = m_link.tables.monitoring;
+    const QColor face = QApplication::palette().color(QPalette::Button);
+    for (int r = 1; r <= table.rowCount() && r <= g->rowCount(); ++r) {
+        if (!present(r)) {
+            g->setNote(Speed, r, QString());
+            continue;
+        }
+        const MultiMonitorRow m = ReadMultiMonitorRow(table, r);
+        const QColor stripe = r % 2 ? kOddRow : kEvenRow;
+        g->setText(Pv, r, m.pv);
+        g->setText(Sv, r, m.sv);
+        g->setText(Mv, r, m.mv);
+        g->setText(PidNo, r, m.pidNo);
+        for (int i = 0; i < 3; ++i)
+            g->setCellBackground(FirstAlarm + i, r, m.alarms[i] ? kBitSet : stripe);
+        for (int i = 0; i < 5; ++i)
+            g->setCellBackground(FirstError + i, r, m.errors[i] ? kBitSet : stripe);
+        for (int i = 1; i < 7; ++i)
+            g->setCellBackground(FirstMode + i, r, m.modes[i] ? kBitSet : stripe);
+        g->setText(ComState, r, m.comState);
+        for (int k = 0; k < 5; ++k)
+            g->setButtonFace(FirstKey + k, r, m.keys[k] ? kBitSet : face);
+        g->setText(Speed, r, m.speed);
+        g->setNote(Speed, r, kSpeedNote);
+    }
+    tmrRefresh->start();
+}
+
+void frmVZ3_Multi::pressKey(int column, int row)
+{
+    if (column < FirstKey || column >= Speed || row < 1 || row > m_link.tables.monitoring.rowCount())
+        return;
+    const int key = column - FirstKey;
+    const QString current = m_link.tables.monitoring.cell(row, MonitoringTable::ColPrint + key);
+    PlaceWrite(m_link.poll, m_link.write, PrinterKeys::keyWrite(key, current, meterOf(row)));
+}
+
+void frmVZ3_Multi::clickSpeed(int row)
+{
+    if (!present(row))
+        return;
+    frmD_Edit edit(QStringLiteral("Edit Print Speed"), sprdMonitoring->text(Speed, row), meterOf(row), m_message,
+                   this);
+    if (m_run(edit) == QDialog::Accepted)
+        PlaceWrite(m_link.poll, m_link.write, edit.write());
+}

@@ -1,0 +1,118 @@
+#include "setup/PidGroup.h"
+
+#include "link/MeterDecimals.h"
+#include "link/ParameterMap.h"
+#include "link/RequestCode.h"
+#include "setup/GroupForm.h"
+#include "setup/ParameterSheet.h"
+#include "shared/NumberText.h"
+
+#include <cmath>
+
+namespace PidGroup {
+
+const std::array<RowSpec, kRowsPerSet>& rows()
+{
+    static const std::array<RowSpec, kRowsPerSet> r{{
+        {"P", true, 0, 999.9},
+        {"I", false, 0, 6000},
+        {"D", false, 0, 6000},
+        {"MR", true, -5, 105},
+        {"Pc", true, 0, 999.9},
+        {"Ic", false, 0, 6000},
+        {"Dc", false, 0, 6000},
+        {"DB", true, -100, 50},
+        {"RP", false, 0, 0}, // limits from the meter's range
+    }};
+    return r;
+}
+
+Texts StartingTexts(const ParameterTexts& window)
+{
+    Texts t;
+    t.arw = window.text(4, 5);
+    for (int s = 1; s <= kSets; ++s)
+        for (int j = 0; j < rowsOf(s); ++j)
+            t.sets[s - 1][j] = window.text(8, 10 * s + j + 1);
+    return t;
+}
+
+Setup ReadSetup(const ParameterMap& map)
+{
+    const auto whole = [&map](int reg) { return NumberText::wholeNumber(map.value(reg)); };
+    Setup s;
+    s.out = whole(600);
+    s.zone = whole(102);
+    s.m = ParameterSheet::displayDecimals(map);
+    const bool analog = whole(610) >= 30;
+    const double scale = std::pow(10.0, qBound(0, s.m, 15));
+    s.rangeLow = NumberText::leadingNumber(map.value(analog ? 616 : 613)) / scale;
+    s.rangeHigh = NumberText::leadingNumber(map.value(analog ? 615 : 612)) / scale;
+    return s;
+}
+
+bool mrEnabled(int out, double i)
+{
+    return out >= 4 || i == 0;
+}
+
+bool coolingEnabled(int out)
+{
+    return out < 0 || out > 3;
+}
+
+bool rpEnabled(int zone)
+{
+    return zone >= 1;
+}
+
+bool mrEnabledAfterIEdit(int out, double i)
+{
+    return out >= 4 ? false : i == 0;
+}
+
+bool accepts(const Setup& setup, const Texts& texts, int set, Row row, const QString& newText)
+{
+    const double v = NumberText::leadingNumber(newText);
+    if (row != RP) {
+        const RowSpec& spec = rows()[row];
+        return v >= spec.low && v <= spec.high;
+    }
+    if (set != 1 && set != 2)
+        return false;
+    double lower = setup.rangeLow;
+    double upper = setup.rangeHigh;
+    // The first reference point never passes the second.
+    if (set == 1) {
+        const double other = NumberText::leadingNumber(texts.sets[1][RP]);
+        if (other < upper)
+            upper = other;
+    } else {
+        const double other = NumberText::leadingNumber(texts.sets[0][RP]);
+        if (other > lower)
+            lower = other;
+    }
+    return v >= lower && v <= upper;
+}
+
+bool acceptsArw(const QString& newText)
+{
+    const double v = NumberText::leadingNumber(newText);
+    return v >= kArwLow && v <= kArwHigh;
+}
+
+PlacedWrite BuildPidWrite(const Texts& texts, int m)
+{
+    PlacedWrite w;
+    w.code = RequestCode::WritePid;
+    const auto value = [](const QString& text, int decimals) {
+        return ScaledWholeNumber(NumberText::leadingNumber(text), decimals);
+    };
+    w.values << value(texts.arw, 1);
+    for (int s = 1; s <= kSets; ++s)
+        for (int j = 0; j < rowsOf(s); ++j)
+            w.values << value(texts.sets[s - 1][j], j == RP ? m : (rows()[j].tenths ? 1 : 0));
+    return w;
+}
+
+} // namespace PidGroup

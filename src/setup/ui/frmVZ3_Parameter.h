@@ -1,0 +1,70 @@
+#pragma once
+#include "setup/ParameterRouting.h"
+#include "setup/ParameterSheet.h"
+#include "shared/ui/DialogRunner.h"
+
+#include <QDialog>
+#include <memory>
+
+class Clock;
+class Grid;
+class QLabel;
+class Timer;
+struct LinkContext;
+
+/// The parameter map window: every parameter register of the selected meter decoded on one sheet, a
+/// click on a value opening the dialog of its group. It reads the ParameterMap and hands the
+/// dialogs' writes to the scheduler; it never talks to the line.
+class frmVZ3_Parameter final : public QDialog {
+    Q_OBJECT
+public:
+    static inline const QColor kHintBlue{0x00, 0x00, 0xFF};
+    static inline const QColor kHintGreen{0x00, 0xFF, 0x00};
+
+    /// Opening: shows what the map holds now, sets ParameterWindowOpen and asks for a full read.
+    frmVZ3_Parameter(LinkContext& link, Clock& clock, const QString& meterNo, const QString& model,
+                     QWidget* parent = nullptr);
+    /// Closing clears ParameterWindowOpen.
+    ~frmVZ3_Parameter() override;
+
+    /// How the group dialogs are shown (tests fill and confirm them).
+    void setDialogRunner(DialogRunner runner) { m_run = std::move(runner); }
+
+    /// Rewrites every value cell from the ParameterMap.
+    void RefreshParameterGrid();
+    /// The scheduler's word that a parameter read is complete: refresh once, shortly.
+    void startRefresh();
+
+    /// A click on sheet cell (column, data row), as the grid reports it.
+    void clickCell(int column, int row);
+
+    Grid* sheet() const { return sprdMap; }
+    const ParameterTexts& texts() const { return m_texts; }
+    QString hint() const;
+    QColor hintColour() const { return m_hintColour; }
+    /// The dialog opened by the last click, None when none.
+    ParameterDialog lastOpened() const { return m_lastOpened; }
+
+protected:
+    void done(int result) override;
+
+private:
+    void openDialog(ParameterDialog dialog);
+    void setHint(const QString& text);
+    void toggleHintColour();
+    void closeWindow();
+
+    LinkContext& m_link;
+    Grid* sprdMap;
+    QLabel* lblMsg;
+    QLabel* lblMC_No;
+    QLabel* lblModel;
+    std::unique_ptr<Timer> tmrRefresh;
+    std::unique_ptr<Timer> tmrToggleColor;
+    ParameterTexts m_texts;
+    QColor m_hintColour = kHintBlue;
+    ParameterDialog m_lastOpened = ParameterDialog::None;
+    DialogRunner m_run = execRunner();
+    bool m_open = true;
+    Clock& m_clock;
+};

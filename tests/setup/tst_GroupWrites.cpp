@@ -1,0 +1,302 @@
+#include "link/ParameterMap.h"
+#include "link/RequestCode.h"
+#include "setup/GroupForm.h"
+#include "setup/InputTypes.h"
+#include "setup/ParameterSheet.h"
+#include "setup/PidGroup.h"
+#include "shared/NumberText.h"
+
+#include <QTest>
+
+namespace {
+
+using Values = QList<int>;
+
+ParameterMap meter(int inp, int unit, int dpp)
+{
+    ParameterMap m;
+    m.setValue(610, QString::number(inp));
+    m.setValue(611, QString::number(unit));
+    m.setValue(614, QString::number(dpp));
+    return m;
+}
+
+/// The write of a form from its texts, with the decimals the form itself works out.
+PlacedWrite write(const GroupForm& form, const QStringList& texts, const ParameterMap& map = meter(3, 0, 0))
+{
+    return BuildGroupWrite(form, texts, FormDecimals(form, texts, map));
+}
+
+} // namespace
+
+class tst_GroupWrites : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void formsTurnTextsIntoTheirRequest_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<int>("inp"); // meter setup for the display decimals
+        QTest::addColumn<int>("dpp");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<Values>("values");
+        QTest::addColumn<Values>("followUp");
+        // Control: words to codes, exact case only.
+        QTest::newRow("control") << "control" << QStringList{"ON", "OFF", "ON", "30", "25", "Min"} << 3 << 0
+                                 << 103 << Values{1, 0, 1, 30, 25, 1} << Values{};
+        QTest::newRow("control lower case") << "control" << QStringList{"on", "Off", "", "2.5", "3.5", "min"} << 3
+                                            << 0 << 103 << Values{0, 0, 0, 2, 4, 0} << Values{};
+        // Auto tuning: a word, else the number.
+        QTest::newRow("AT LOW AUTO") << "at" << QStringList{"LOW", "AUTO"} << 3 << 0 << 102 << Values{1, 4}
+                                     << Values{};
+        QTest::newRow("AT STD 2") << "at" << QStringList{"STD", "2"} << 3 << 0 << 102 << Values{0, 2} << Values{};
+        QTest::newRow("AT typed 7") << "at" << QStringList{"low", "7"} << 3 << 0 << 102 << Values{0, 7} << Values{};
+        // Set values: scaled by the meter's display decimals.
+        QTest::newRow("SV m=1") << "sv" << QStringList{"2", "100.0", "-5.5", "0.05"} << 3 << 0 << 109
+                                << Values{2, 1000, -55, 0} << Values{};
+        QTest::newRow("SV m=0") << "sv" << QStringList{"7", "100", "12.5", "13.5"} << 7 << 0 << 109
+                                << Values{7, 100, 12, 14} << Values{};
+        QTest::newRow("SV m=2") << "sv" << QStringList{"1", "40.00", "1.15", ""} << 30 << 2 << 109
+                                << Values{1, 4000, 115, 0} << Values{};
+        // Output: REV/DIR, tenths, display decimals, whole numbers halves to even.
+        QTest::newRow("output m=1")
+            << "out" << QStringList{"5", "DIR", "2.5", "3.5", "0.5", "100.0", "12.25", "100", "-5.0"} << 3 << 0 << 106
+            << Values{5, 1, 2, 4, 5, 1000, 122, 1000, -50} << Values{};
+        QTest::newRow("output m=0")
+            << "out" << QStringList{"0", "REV", "20", "20", "2", "0", "0", "100.0", "0.0"} << 7 << 0 << 106
+            << Values{0, 0, 20, 20, 2, 0, 0, 1000, 0} << Values{};
+        QTest::newRow("output odd words")
+            << "out" << QStringList{"x", "dir", "", "", "", "", "", "", ""} << 3 << 0 << 106
+            << Values{0, 0, 0, 0, 0, 0, 0, 0, 0} << Values{};
+        // Alarm: types and dead bands as they stand, points by the display decimals.
+        QTest::newRow("alarm m=1") << "alm" << QStringList{"1", "21", "2", "3", "150.5", "-10.0"} << 3 << 0 << 101
+                                   << Values{1, 21, 2, 3, 1505, -100} << Values{};
+        QTest::newRow("alarm m=0") << "alm" << QStringList{"8", "0", "2.5", "5", "650", "200"} << 7 << 0 << 101
+                                   << Values{8, 0, 2, 5, 650, 200} << Values{};
+        // Input: two lists, the decimals from the dialog's own INP, UNIT and DP-P.
+        QTest::newRow("input K2 C")
+            << "in" << QStringList{"2", "℃", "999.9", "-199.9", "1", "999.9", "-199.9", "12.5", "-1.5", "UP"} << 7
+            << 0 << 105 << Values{2, 0} << Values{9999, -1999, 1, 9999, -1999, 12, -15, 1};
+        QTest::newRow("input K2 F")
+            << "in" << QStringList{"2", "℉", "2300", "0", "0", "2300", "0", "13.5", "3", "DOWN"} << 3 << 0 << 105
+            << Values{2, 1} << Values{2300, 0, 0, 2300, 0, 14, 3, 2};
+        QTest::newRow("input analog dp 2")
+            << "in" << QStringList{"30", "℃", "5.000", "1.000", "2", "100.0", "0.0", "0", "0", "OFF"} << 3 << 0
+            << 105 << Values{30, 0} << Values{500, 100, 2, 10000, 0, 0, 0, 0};
+        QTest::newRow("input odd words")
+            << "in" << QStringList{"21", "C", "640.0", "-199.9", "1", "640.0", "-199.9", "0", "0.0", "up"} << 3 << 0
+            << 105 << Values{21, 0} << Values{6400, -1999, 1, 6400, -1999, 0, 0, 0};
+    }
+    void formsTurnTextsIntoTheirRequest()
+    {
+        QFETCH(QString, form);
+        QFETCH(QStringList, texts);
+        QFETCH(int, inp);
+        QFETCH(int, dpp);
+        QFETCH(int, code);
+        QFETCH(Values, values);
+        QFETCH(Values, followUp);
+        const QHash<QString, const GroupForm*> forms{
+            {"control", &GroupForms::control()}, {"at", &GroupForms::autoTuning()}, {"sv", &GroupForms::setValue()},
+            {"out", &GroupForms::output()},      {"alm", &GroupForms::alarm()},
+            {"in", &GroupForms::input()}};
+        const GroupForm& f = *forms.value(form);
+        QCOMPARE(f.fields.size(), texts.size());
+        const PlacedWrite w = write(f, texts, meter(inp, 0, dpp));
+        QCOMPARE(w.code, code);
+        QCOMPARE(w.values, values);
+        QCOMPARE(w.followUpValues, followUp);
+        // What the scheduler sends: as many values as the code has registers.
+        const int registers = int(RequestCode::registers(code).size());
+        QCOMPARE(int(w.values.size()), code == RequestCode::WriteInputType ? 2 : registers);
+        if (code == RequestCode::WriteInputType)
+            QCOMPARE(int(w.followUpValues.size()), int(RequestCode::registers(RequestCode::WriteInputRange).size()));
+    }
+
+    void unchangedTextsWriteBackWhatWasRead_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("in") << "in";
+        QTest::newRow("out") << "out";
+        QTest::newRow("alm") << "alm";
+        QTest::newRow("sv") << "sv";
+        QTest::newRow("control") << "control";
+        QTest::newRow("at") << "at";
+    }
+    void unchangedTextsWriteBackWhatWasRead()
+    {
+        QFETCH(QString, form);
+        const QHash<QString, const GroupForm*> forms{
+            {"control", &GroupForms::control()}, {"at", &GroupForms::autoTuning()}, {"sv", &GroupForms::setValue()},
+            {"out", &GroupForms::output()},      {"alm", &GroupForms::alarm()},     {"in", &GroupForms::input()}};
+        const GroupForm& f = *forms.value(form);
+        // A Pt100 meter in °C (one decimal) with a value in every register of the form.
+        ParameterMap map = meter(21, 0, 1);
+        const QList<int> regs = RequestCode::registers(f.requestCode)
+            + (f.firstFollowUp >= 0 ? RequestCode::registers(RequestCode::WriteInputRange) : QList<int>{});
+        int k = 0;
+        for (int reg : regs)
+            if (reg != 610 && reg != 611 && reg != 614)
+                // Coded registers hold one of their codes; the others any value, some negative.
+                map.setValue(reg, QString::number(!ParameterSheet::words(reg).isEmpty() ? reg % 2
+                                                  : reg % 3 == 0                     ? -(++k)
+                                                                                      : ++k * 7));
+        const QStringList texts = StartingTexts(f, ParameterSheet::RefreshParameterGrid(map));
+        const PlacedWrite w = write(f, texts, map);
+        QList<int> expected;
+        for (int reg : regs)
+            expected << NumberText::wholeNumber(map.value(reg));
+        QCOMPARE(w.values + w.followUpValues, expected);
+    }
+
+    void inputTypeTable()
+    {
+        using R = InputTypes::RangeTexts;
+        QCOMPARE(InputTypes::rangeOf(1, "℉"), (std::optional<R>{R{"2500", "-300", "2500", "-300", "0"}}));
+        QCOMPARE(InputTypes::rangeOf(1, "℃"), (std::optional<R>{R{"1370", "-200", "1370", "-200", "0"}}));
+        QCOMPARE(InputTypes::rangeOf(2, "x"), (std::optional<R>{R{"2300", "0", "2300", "0", "0"}}));
+        QCOMPARE(InputTypes::rangeOf(20, "℉"), (std::optional<R>{R{"999.9", "-199.9", "999.9", "-199.9", "1"}}));
+        QCOMPARE(InputTypes::rangeOf(30, "℉"), (std::optional<R>{R{"5.000", "1.000", "100.0", "0.0", "1"}}));
+        QCOMPARE(InputTypes::rangeOf(32, "℃"), (std::optional<R>{R{"20.00", "-10.00", "100.0", "0.0", "1"}}));
+        QVERIFY(!InputTypes::rangeOf(14, "℃"));
+        QVERIFY(!InputTypes::rangeOf(31, "℃"));
+        QCOMPARE(InputTypes::sheet().size(), 18);
+        QCOMPARE(GroupForms::input().fields[0].choices.size(), 18);
+        for (int i = 0; i < 18; ++i)
+            QCOMPARE(InputTypes::sheet()[i].no, GroupForms::input().fields[0].choices[i]);
+    }
+
+    void pidFieldRanges_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        using P = PidGroup::Row;
+        QTest::newRow("P 999.9") << int(P::P) << "999.9" << true;
+        QTest::newRow("P 1000") << int(P::P) << "1000" << false;
+        QTest::newRow("P -0.1") << int(P::P) << "-0.1" << false;
+        QTest::newRow("I 6000") << int(P::I) << "6000" << true;
+        QTest::newRow("I 6001") << int(P::I) << "6001" << false;
+        QTest::newRow("D text") << int(P::D) << "abc" << true; // no number counts as 0
+        QTest::newRow("MR -5") << int(P::MR) << "-5" << true;
+        QTest::newRow("MR -5.1") << int(P::MR) << "-5.1" << false;
+        QTest::newRow("MR 105") << int(P::MR) << "105" << true;
+        QTest::newRow("Ic 6000.5") << int(P::Ic) << "6000.5" << false;
+        QTest::newRow("DB -100") << int(P::DB) << "-100" << true;
+        QTest::newRow("DB 50.1") << int(P::DB) << "50.1" << false;
+    }
+    void pidFieldRanges()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        for (int set = 1; set <= 3; ++set)
+            QCOMPARE(PidGroup::accepts({}, {}, set, PidGroup::Row(row), text), accepted);
+    }
+
+    void arwRangeAndEnablingRules()
+    {
+        QVERIFY(PidGroup::acceptsArw("50"));
+        QVERIFY(PidGroup::acceptsArw("200.0"));
+        QVERIFY(!PidGroup::acceptsArw("49.9"));
+        QVERIFY(!PidGroup::acceptsArw("0"));
+        // MR: output types from 4 on always, below only while I is 0.
+        QVERIFY(PidGroup::mrEnabled(5, 240));
+        QVERIFY(PidGroup::mrEnabled(2, 0));
+        QVERIFY(!PidGroup::mrEnabled(2, 5));
+        QVERIFY(!PidGroup::mrEnabled(-1, 5));
+        QVERIFY(!PidGroup::mrEnabledAfterIEdit(5, 0));
+        QVERIFY(PidGroup::mrEnabledAfterIEdit(3, 0));
+        QVERIFY(!PidGroup::mrEnabledAfterIEdit(3, 5));
+        QVERIFY(PidGroup::coolingEnabled(4));
+        QVERIFY(PidGroup::coolingEnabled(-1));
+        QVERIFY(!PidGroup::coolingEnabled(0));
+        QVERIFY(!PidGroup::coolingEnabled(3));
+        QVERIFY(!PidGroup::rpEnabled(0));
+        QVERIFY(PidGroup::rpEnabled(1));
+    }
+
+    void referencePointLimits()
+    {
+        // K1 in °C: range -200..1370, no decimals.
+        ParameterMap map = meter(1, 0, 0);
+        map.setValue(612, "1370");
+        map.setValue(613, "-200");
+        map.setValue(615, "50");
+        map.setValue(616, "0");
+        const PidGroup::Setup setup = PidGroup::ReadSetup(map);
+        PidGroup::Texts t;
+        t.sets[0][PidGroup::RP] = "100";
+        t.sets[1][PidGroup::RP] = "500";
+        QVERIFY(PidGroup::accepts(setup, t, 1, PidGroup::RP, "-200"));
+        QVERIFY(PidGroup::accepts(setup, t, 1, PidGroup::RP, "500"));
+        QVERIFY(!PidGroup::accepts(setup, t, 1, PidGroup::RP, "501"));
+        QVERIFY(!PidGroup::accepts(setup, t, 1, PidGroup::RP, "-201"));
+        t.sets[0][PidGroup::RP] = "500";
+        QVERIFY(PidGroup::accepts(setup, t, 2, PidGroup::RP, "500"));
+        QVERIFY(PidGroup::accepts(setup, t, 2, PidGroup::RP, "1370"));
+        QVERIFY(!PidGroup::accepts(setup, t, 2, PidGroup::RP, "499"));
+        QVERIFY(!PidGroup::accepts(setup, t, 2, PidGroup::RP, "1371"));
+        // A second point above the range does not widen it.
+        t.sets[1][PidGroup::RP] = "2000";
+        QVERIFY(!PidGroup::accepts(setup, t, 1, PidGroup::RP, "1371"));
+
+        // Analog input with two decimals: the scale in its unit, not the signal range.
+        ParameterMap analog = meter(30, 0, 2);
+        analog.setValue(612, "500");
+        analog.setValue(613, "100");
+        analog.setValue(615, "10000");
+        analog.setValue(616, "-500");
+        const PidGroup::Setup a = PidGroup::ReadSetup(analog);
+        PidGroup::Texts low;
+        low.sets[1][PidGroup::RP] = "100.00";
+        QVERIFY(PidGroup::accepts(a, low, 1, PidGroup::RP, "-5.00"));
+        QVERIFY(PidGroup::accepts(a, low, 1, PidGroup::RP, "99.99"));
+        QVERIFY(!PidGroup::accepts(a, low, 1, PidGroup::RP, "-5.01"));
+    }
+
+    void pidWriteOrderAndScaling()
+    {
+        PidGroup::Texts t;
+        t.arw = "0.0";
+        const QStringList set1{"3.5", "240", "60", "-5", "12.25", "120", "30", "-100.0", "12.5"};
+        const QStringList set2{"0", "0", "0", "105", "0", "6000", "0", "50", "250.05"};
+        const QStringList set3{"999.9", "1.5", "2.5", "0", "0", "0", "0", "0"};
+        for (int j = 0; j < 9; ++j) {
+            t.sets[0][j] = set1[j];
+            t.sets[1][j] = set2[j];
+            if (j < 8)
+                t.sets[2][j] = set3[j];
+        }
+        const PlacedWrite w = PidGroup::BuildPidWrite(t, 1);
+        QCOMPARE(w.code, RequestCode::WritePid);
+        QCOMPARE(w.values, (Values{0,                                        // ARW
+                                   35, 240, 60, -50, 122, 120, 30, -1000, 125,   // set 1, RP × 10
+                                   0, 0, 0, 1050, 0, 6000, 0, 500, 2500,        // set 2, 2500.5 -> 2500
+                                   9999, 2, 2, 0, 0, 0, 0, 0}));                // set 3, no RP
+        QCOMPARE(w.values.size(), RequestCode::registers(RequestCode::WritePid).size());
+        t.arw = "50.0";
+        QCOMPARE(PidGroup::BuildPidWrite(t, 0).values.value(0), 500);
+        QCOMPARE(PidGroup::BuildPidWrite(t, 0).values.value(9), 12); // 1.RP 12.5 with m = 0
+    }
+
+    void pidStartingTextsComeFromTheirCells()
+    {
+        ParameterMap map = meter(3, 0, 1);
+        map.setValue(104, "0");
+        map.setValue(310, "35");
+        map.setValue(318, "2505");
+        map.setValue(320, "12");
+        map.setValue(337, "-7");
+        const PidGroup::Texts t = PidGroup::StartingTexts(ParameterSheet::RefreshParameterGrid(map));
+        QCOMPARE(t.arw, QStringLiteral("0.0"));
+        QCOMPARE(t.sets[0][PidGroup::P], QStringLiteral("3.5"));
+        QCOMPARE(t.sets[0][PidGroup::RP], QStringLiteral("250.5"));
+        QCOMPARE(t.sets[1][PidGroup::P], QStringLiteral("1.2"));
+        QCOMPARE(t.sets[2][PidGroup::DB], QStringLiteral("-0.7"));
+        QCOMPARE(t.sets[2][PidGroup::RP], QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_GroupWrites)
+#include "tst_GroupWrites.moc"
