@@ -150,10 +150,12 @@ qint64 HexDigitsValue(const QByteArray& hex)
 
 QString DecodeValue(QStringView hex)
 {
-    qint64 n = HexDigitsValue(hex);
+    // Unsigned arithmetic: a long text of "F"s has wrapped HexDigitsValue already, and the
+    // subtraction must wrap the same way instead of overflowing.
+    quint64 n = static_cast<quint64>(HexDigitsValue(hex));
     if (!hex.isEmpty() && hex.front() == u'F')
-        n -= 65536;
-    return QString::number(n);
+        n -= 65536u;
+    return QString::number(static_cast<qint64>(n));
 }
 
 QString DecodeValue(const QByteArray& hex)
@@ -169,6 +171,21 @@ int ReadReplyThreshold()
 int WriteReplyThreshold(int checksumLength)
 {
     return 11 + (checksumLength > 0 ? checksumLength : 0);
+}
+
+int ReadReplyLength(int count, int checksumLength)
+{
+    return 11 + 5 * count + (checksumLength > 0 ? checksumLength : 0);
+}
+
+int WriteReplyLength(int checksumLength)
+{
+    return WriteReplyThreshold(checksumLength);
+}
+
+int IdentifyReplyLength(int checksumLength)
+{
+    return 22 + (checksumLength > 0 ? checksumLength : 0);
 }
 
 QByteArray ReplyValueField(const QByteArray& reply, int k, int checksumLength)

@@ -37,6 +37,12 @@ qint64 HexDigitsValue(const QByteArray& hex);
 int ReadReplyThreshold();
 int WriteReplyThreshold(int checksumLength);
 
+/// Lengths of the meters' answers: a read of count registers, a write acknowledgement, an identify
+/// reply (its 10-character identification field included).
+int ReadReplyLength(int count, int checksumLength);
+int WriteReplyLength(int checksumLength);
+int IdentifyReplyLength(int checksumLength);
+
 /// Offset of the first character of value k (0-based) in a read reply.
 constexpr int ReplyValueOffset(int k) { return 10 + 5 * k; }
 /// Text of value k (0-based) of a read reply, or empty when the reply ends before it: a value must

@@ -1,15 +1,19 @@
 #include "link/LinkPort.h"
 
 #include "link/CommLog.h"
+#include "link/WireTime.h"
 #include "shared/Clock.h"
 
-LinkPort::LinkPort(SerialPort& port, CommLog& log, Timer& tmrSend, Timer& tmrRecvErr)
+LinkPort::LinkPort(SerialPort& port, CommLog& log, Timer& tmrSend, Timer& tmrRecvErr, Clock& clock)
     : m_port(port)
     , m_log(log)
     , m_tmrSend(tmrSend)
     , m_tmrRecvErr(tmrRecvErr)
+    , m_rtsWatch(clock.createTimer(1, [this] { watchRts(); }))
 {
 }
+
+LinkPort::~LinkPort() = default;
 
 SerialPort::OpenResult LinkPort::OpenPort(const LinkSettings& settings)
 {
@@ -22,25 +26,52 @@ SerialPort::OpenResult LinkPort::OpenPort(const LinkSettings& settings)
 bool LinkPort::ClosePort()
 {
     m_tmrSend.stop();
+    dropRts();
     m_port.discardInput();
     if (m_port.isOpen())
         m_port.close();
     return !m_port.isOpen();
 }
 
-bool LinkPort::SendFrame(const QByteArray& frame, int replyThreshold, bool rtsSwitching)
+bool LinkPort::SendFrame(const QByteArray& frame, int replyThreshold, const LinkSettings& settings, int longestReply)
 {
     m_log.LogFrame(QStringLiteral("Send"), frame);
     m_port.setReceiveThreshold(replyThreshold);
     if (!m_port.isOpen())
         return false;
-    m_tmrRecvErr.start();
-    if (rtsSwitching)
+    const bool rts = settings.rtsSwitching();
+    const qint64 onLine = frame.size() + (rts ? 1 : 0);
+    m_tmrRecvErr.start(WireTime::ReplyTimeoutMs(settings, onLine, longestReply));
+    if (rts) {
         m_port.setRts(true);
+        m_rtsRaised = true;
+    }
     m_port.write(frame);
-    if (rtsSwitching) {
+    if (rts) {
         m_port.write(QByteArray(1, '\0'));
-        m_port.setRts(false);
+        // Nothing can have left before its wire time; after that, look again every character.
+        m_characterMs = WireTime::WholeMs(1, settings);
+        m_rtsWatch->start(WireTime::WholeMs(onLine, settings));
     }
     return true;
+}
+
+void LinkPort::watchRts()
+{
+    if (!m_rtsRaised)
+        return;
+    if (m_port.isOpen() && !m_port.transmitDone()) {
+        m_rtsWatch->start(m_characterMs);
+        return;
+    }
+    dropRts();
+}
+
+void LinkPort::dropRts()
+{
+    m_rtsWatch->stop();
+    if (!m_rtsRaised)
+        return;
+    m_rtsRaised = false;
+    m_port.setRts(false);
 }

@@ -9,9 +9,10 @@ namespace {
 const QString kOk = QStringLiteral("OK");
 const QString kNg = QStringLiteral("NG");
 
-void setLinkState(LinkContext& context, const QString& state)
+void setLinkState(LinkContext& context, int row, const QString& state)
 {
-    const int row = context.poll.PollIndex + 1;
+    if (row < 1)
+        return;
     context.tables.status.setLinkState(row, state);
     context.tables.monitoring.setExchangeState(row, state);
 }
@@ -27,7 +28,69 @@ int FirstResponding(const MeterRoster& roster)
     return qMax(0, NextRespondingIndex(roster, 0));
 }
 
+/// Monitoring goes on with the next responding meter after the poll index, wrapping to the first.
+void MoveToNextResponding(PollState& poll, const MeterRoster& roster)
+{
+    // A next index of 0 would mean "stay", so a wrap to the first entry moves the poll index itself:
+    // otherwise a silent last meter would be asked for ever and the others never again.
+    const int next = NextRespondingIndex(roster, poll.PollIndex + 1);
+    if (next >= 1)
+        poll.NextIndex = next;
+    else
+        poll.PollIndex = FirstResponding(roster);
+}
+
+bool isParameterRead(int code)
+{
+    return code >= RequestCode::ParamBlock1 && code <= RequestCode::ParamBlock4;
+}
+
 } // namespace
+
+Addressed AddressedMeter(const LinkContext& context, int polledAddress)
+{
+    const RequestCode::Entry& entry = RequestCode::entry(context.poll.CurrentCode);
+    switch (entry.destination) {
+    case RequestCode::Destination::Polled:
+        return {polledAddress, context.poll.PollIndex + 1};
+    case RequestCode::Destination::Target:
+        return {context.poll.TargetMeter, context.tables.roster.indexOf(context.poll.TargetMeter) + 1};
+    case RequestCode::Destination::Handed:
+        return {context.write.Meter, context.tables.roster.indexOf(context.write.Meter) + 1};
+    }
+    return {};
+}
+
+QString WriteWhat(int code)
+{
+    switch (code) {
+    case RequestCode::WriteAlarm:
+        return QStringLiteral("alarm settings");
+    case RequestCode::WriteAutoTuning:
+        return QStringLiteral("auto tuning");
+    case RequestCode::WriteControl:
+        return QStringLiteral("control settings");
+    case RequestCode::WriteHeaterBreak:
+        return QStringLiteral("heater break alarm");
+    case RequestCode::WriteInputType:
+        return QStringLiteral("input type");
+    case RequestCode::WriteOutput:
+        return QStringLiteral("output settings");
+    case RequestCode::WritePid:
+        return QStringLiteral("PID settings");
+    case RequestCode::WriteSetValues:
+        return QStringLiteral("set values");
+    case RequestCode::WriteInputRange:
+        return QStringLiteral("input range");
+    case RequestCode::WritePrinterKey:
+    case RequestCode::WriteOtherMeter:
+        return QStringLiteral("printer key");
+    case RequestCode::WriteClock:
+        return QStringLiteral("clock");
+    default:
+        return QStringLiteral("write %1").arg(code);
+    }
+}
 
 int NextRosterIndex(const PollState& poll, const MeterRoster& roster)
 {
@@ -43,15 +106,15 @@ int NextRespondingIndex(const MeterRoster& roster, int start)
     return -1;
 }
 
-Step AfterGoodFrame(LinkContext& context, const QByteArray& frame)
+Step AfterGoodFrame(LinkContext& context, const QByteArray& frame, const Addressed& meter)
 {
     PollState& poll = context.poll;
     MeterRoster& roster = context.tables.roster;
     const int c = context.settings.ChecksumLength();
     Step step;
 
-    setLinkState(context, kOk);
-    context.tables.counters.increment(poll.PollIndex + 1, CounterTable::Ok);
+    setLinkState(context, meter.row, kOk);
+    context.tables.counters.increment(meter.row, CounterTable::Ok);
     poll.TimeoutCount = 0;
 
     switch (poll.CurrentCode) {
@@ -81,9 +144,17 @@ Step AfterGoodFrame(LinkContext& context, const QByteArray& frame)
         break;
     }
     case RequestCode::Monitor: {
-        if (!context.tables.monitoring.StoreMonitoringReply(poll.PollIndex, frame, c)) {
+        if (!context.tables.monitoring.StoreMonitoringReply(meter.row - 1, frame, c)) {
             step.storeFailed = true;
             break;
+        }
+        // The selected meter is back after a parameter read or write was given up: read it again.
+        if (poll.ReadOwedMeter != 0 && poll.ReadOwedMeter == meter.meter) {
+            if (poll.ReadOwedMeter == poll.TargetMeter && poll.PendingCode == 0) {
+                poll.PendingCode = RequestCode::ParamBlock1;
+                step.message = QString();
+            }
+            poll.ReadOwedMeter = 0;
         }
         const int next = NextRespondingIndex(roster, poll.PollIndex + 1);
         poll.PollIndex = next >= 0 ? next : FirstResponding(roster);
@@ -98,6 +169,7 @@ Step AfterGoodFrame(LinkContext& context, const QByteArray& frame)
             break;
         }
         if (++poll.CurrentCode > RequestCode::ParamBlock4) {
+            poll.ReadOwedMeter = 0;
             step.parameterReadComplete = context.ParameterWindowOpen;
             poll.PollIndex = FirstResponding(roster);
             poll.CurrentCode = RequestCode::Monitor;
@@ -129,20 +201,20 @@ Step AfterGoodFrame(LinkContext& context, const QByteArray& frame)
     return step;
 }
 
-void AfterFailure(LinkContext& context, CounterTable::Counter counter)
+void AfterFailure(LinkContext& context, CounterTable::Counter counter, const Addressed& meter)
 {
-    setLinkState(context, kNg);
-    context.tables.counters.increment(context.poll.PollIndex + 1, counter);
+    setLinkState(context, meter.row, kNg);
+    context.tables.counters.increment(meter.row, counter);
 }
 
-Step AfterTimeout(LinkContext& context)
+Step AfterTimeout(LinkContext& context, const Addressed& meter)
 {
     PollState& poll = context.poll;
     MeterRoster& roster = context.tables.roster;
     Step step;
 
-    setLinkState(context, kNg);
-    context.tables.counters.increment(poll.PollIndex + 1, CounterTable::TimeOver);
+    setLinkState(context, meter.row, kNg);
+    context.tables.counters.increment(meter.row, CounterTable::TimeOver);
     if (++poll.TimeoutCount < 3)
         return step;
     poll.TimeoutCount = 0;
@@ -167,13 +239,19 @@ Step AfterTimeout(LinkContext& context)
         }
         return step;
     }
-    // A next index of 0 would mean "stay", so a wrap to the first entry moves the poll index itself:
-    // otherwise a silent last meter would be asked for ever and the others never again.
-    const int next = NextRespondingIndex(roster, poll.PollIndex + 1);
-    if (next >= 1)
-        poll.NextIndex = next;
-    else
-        poll.PollIndex = FirstResponding(roster);
+    const int code = poll.CurrentCode;
+    const bool write = RequestCode::entry(code).kind == RequestCode::Kind::Write;
+    if (isParameterRead(code) || write) {
+        // One silent meter must not hold the line: the request is given up for now. A write is not
+        // kept for later, where it would go out with values the operator may no longer mean; the
+        // selected meter's blocks are read again when it answers, so the windows show what it holds.
+        step.message = write ? kMessageWriteGivenUp.arg(meter.meter).arg(WriteWhat(code))
+                             : kMessageReadGivenUp.arg(meter.meter);
+        if (code != RequestCode::WriteOtherMeter)
+            poll.ReadOwedMeter = poll.TargetMeter;
+        poll.CurrentCode = RequestCode::Monitor;
+    }
+    MoveToNextResponding(poll, roster);
     return step;
 }
 

@@ -20,6 +20,19 @@ int NextRosterIndex(const PollState& poll, const MeterRoster& roster);
 int NextRespondingIndex(const MeterRoster& roster, int start);
 
 inline const QString kMessageCommunicationNg = QStringLiteral("Meter [%1] ==> Communication NG");
+/// A parameter read or a write given up after three time-outs in a row.
+inline const QString kMessageReadGivenUp = QStringLiteral("Meter [%1] ==> No answer: parameters not read");
+inline const QString kMessageWriteGivenUp = QStringLiteral("Meter [%1] ==> No answer: %2 not written");
+
+/// The meter a request went to: its address, and its row in the per-meter tables (0 when it has none).
+struct Addressed {
+    int meter = 0;
+    int row = 0;
+};
+/// The meter the current code sends to: the polled one, the selected one or the one handed over.
+Addressed AddressedMeter(const LinkContext& context, int polledAddress);
+/// What a write code changes, for the message that it was not written ("PID settings").
+QString WriteWhat(int code);
 
 /// What the engine has to do after the bookkeeping.
 struct Step {
@@ -33,12 +46,14 @@ struct Step {
     int modelRow = 0;                   ///< status row whose model text was written; 0 = none
 };
 
-/// A good frame (checksum right, "OK" in it) answering the current code.
-Step AfterGoodFrame(LinkContext& context, const QByteArray& frame);
-/// A refused, unusable or checksum-failed reply: the polled meter goes "NG" and the counter rises;
-/// PollState stays, so the same request goes out again.
-void AfterFailure(LinkContext& context, CounterTable::Counter counter);
-/// The reply time-out of the current request, with the three-in-a-row rule.
-Step AfterTimeout(LinkContext& context);
+/// A good frame (checksum right, "OK" in it) answering the current code, sent to meter.
+Step AfterGoodFrame(LinkContext& context, const QByteArray& frame, const Addressed& meter);
+/// A refused, unusable or checksum-failed reply: the addressed meter goes "NG" and the counter
+/// rises; PollState stays, so the same request goes out again.
+void AfterFailure(LinkContext& context, CounterTable::Counter counter, const Addressed& meter);
+/// The reply time-out of the current request to meter, with the three-in-a-row rule. A parameter
+/// read or a write is given up after the third: monitoring goes on, the write is dropped, and the
+/// selected meter's parameters are read again once it answers a monitoring request.
+Step AfterTimeout(LinkContext& context, const Addressed& meter);
 
 } // namespace PollCycle

@@ -35,7 +35,7 @@ PollEngine::PollEngine(LinkContext& context, SerialPort& port, Clock& clock, QOb
     }))
     , m_settle(clock.createTimer(kSettleMs, [this] { onSettled(); }))
     , m_pause(clock.createTimer(kInputTypePauseMs, [this] { onPauseEnded(); }))
-    , m_link(port, context.log, *tmrSend, *tmrRecvErr)
+    , m_link(port, context.log, *tmrSend, *tmrRecvErr, clock)
 {
     connect(&m_port, &SerialPort::dataArrived, this, &PollEngine::onDataArrived);
     connect(&m_port, &SerialPort::resourceError, this, &PollEngine::onResourceError);
@@ -61,6 +61,7 @@ void PollEngine::portCommand()
         return;
     ClosePort();
     setCaptions(false);
+    setStatus(PanelMessage, QString()); // the connect check it ended is no longer running
 }
 
 void PollEngine::openLink()
@@ -72,8 +73,11 @@ void PollEngine::openLink()
     poll.StopRequested = false;
     poll.Connected = false;
     m_context.tables.status.clearLinkStates();
+    m_strayFrames = 0;
 
     const SerialPort::OpenResult result = m_link.OpenPort(m_context.settings);
+    // Every open resets the trend and the save point, also one that fails.
+    Q_EMIT trendResetRequested();
     if (!result.ok()) {
         setStatus(PanelMessage, result.message);
         setCaptions(false);
@@ -81,7 +85,6 @@ void PollEngine::openLink()
     }
     if (m_port.isOpen())
         setStatus(PanelPortStatus, kOpen);
-    Q_EMIT trendResetRequested();
 
     poll.TargetMeter = 0;
     poll.PollIndex = 0;
@@ -90,6 +93,8 @@ void PollEngine::openLink()
     poll.PendingCode = 0;
     poll.NextIndex = 0;
     poll.TimeoutCount = 0;
+    poll.ReadOwedMeter = 0;
+    m_awaited.clear();
     m_buffer.clear();
     startSend();
 }
@@ -97,6 +102,7 @@ void PollEngine::openLink()
 void PollEngine::ClosePort()
 {
     m_link.ClosePort();
+    m_awaited.clear();
     m_deferredTurn = false;
     stopRecvErr();
     cancelWaits();
@@ -111,6 +117,8 @@ void PollEngine::CloseLink()
     stopSend();
     stopRecvErr();
     cancelWaits();
+    m_link.dropRts();
+    m_awaited.clear();
     if (m_port.isOpen())
         m_port.close();
     setCaptions(false);
@@ -136,6 +144,7 @@ bool PollEngine::selectMeter(int row)
     if (!poll.Connected || row < 1 || row > roster.size() || !roster.Responding[row - 1])
         return false;
     poll.SelectedIndex = row - 1;
+    poll.ReadOwedMeter = 0;
     poll.TargetMeter = NumberText::wholeNumber(m_context.tables.status.text(row, MeterStatusTable::ColAddress));
     Q_EMIT selectedMeterChanged(poll.TargetMeter);
     // During the identify pass the pass itself reads the target's blocks at its end; taking code 21
@@ -209,7 +218,14 @@ void PollEngine::onSendTurn()
     }
     if (request.frame.isEmpty())
         return; // nothing to send for this code: polling halts
-    m_link.SendFrame(request.frame, request.replyThreshold, m_context.settings.rtsSwitching());
+    m_addressed = PollCycle::AddressedMeter(m_context, polled);
+    m_awaited.clear();
+    // Whatever came in since the last answer was sent before this request and cannot answer it; left
+    // in the port it would be read with the answer.
+    if (m_port.isOpen())
+        m_port.discardInput();
+    if (m_link.SendFrame(request.frame, request.replyThreshold, m_context.settings, request.longestReply))
+        m_awaited = request.frame.left(6);
 }
 
 // ---- time-out -----------------------------------------------------------------------------------
@@ -221,7 +237,9 @@ void PollEngine::onRecvTimeout()
         return;
     }
     stopRecvErr();
-    const PollCycle::Step step = PollCycle::AfterTimeout(m_context);
+    // The request is no longer on the line: an answer that comes now answers nothing.
+    m_awaited.clear();
+    const PollCycle::Step step = PollCycle::AfterTimeout(m_context, m_addressed);
     Q_EMIT countersChanged();
     apply(step);
     if (step.closePort)
@@ -274,9 +292,24 @@ void PollEngine::scanChunk()
         case ReplyBuffer::Outcome::Collecting:
             break;
         case ReplyBuffer::Outcome::Refused:
+            if (!answersRequest()) {
+                dropStray();
+                break;
+            }
+            failReply(CounterTable::Ng);
+            return;
+        case ReplyBuffer::Outcome::Overflow:
+            if (m_awaited.isEmpty()) {
+                dropStray();
+                break;
+            }
             failReply(CounterTable::Ng);
             return;
         case ReplyBuffer::Outcome::Frame:
+            if (!answersRequest()) {
+                dropStray();
+                break;
+            }
             stopRecvErr();
             if (!handleFrame())
                 return;
@@ -284,6 +317,20 @@ void PollEngine::scanChunk()
         }
     }
     endEvent();
+}
+
+bool PollEngine::answersRequest() const
+{
+    return !m_awaited.isEmpty() && m_buffer.frame().startsWith(m_awaited);
+}
+
+void PollEngine::dropStray()
+{
+    // Not the answer: no meter's row, counter or state is touched, and the request keeps waiting
+    // for its own answer or its time-out.
+    m_buffer.skipFrame();
+    ++m_strayFrames;
+    Q_EMIT countersChanged();
 }
 
 bool PollEngine::handleFrame()
@@ -297,7 +344,8 @@ bool PollEngine::handleFrame()
         failReply(CounterTable::Ng);
         return false;
     }
-    const PollCycle::Step step = PollCycle::AfterGoodFrame(m_context, frame);
+    m_awaited.clear();
+    const PollCycle::Step step = PollCycle::AfterGoodFrame(m_context, frame, m_addressed);
     Q_EMIT countersChanged();
     apply(step);
     if (step.storeFailed) {
@@ -326,7 +374,9 @@ void PollEngine::onPauseEnded()
 
 void PollEngine::failReply(int counter)
 {
-    PollCycle::AfterFailure(m_context, CounterTable::Counter(counter));
+    // The same request goes out again; a second copy of this answer would answer nothing.
+    m_awaited.clear();
+    PollCycle::AfterFailure(m_context, CounterTable::Counter(counter), m_addressed);
     Q_EMIT countersChanged();
     m_port.discardInput();
     stopRecvErr();
@@ -365,6 +415,11 @@ void PollEngine::apply(const PollCycle::Step& step)
 }
 
 // ---- timers and indicators ------------------------------------------------------------------------
+
+bool PollEngine::idle() const
+{
+    return !busy() && !tmrSend->isActive() && !tmrRecvErr->isActive() && !m_link.rtsRaised();
+}
 
 bool PollEngine::busy() const
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include "link/LinkPort.h"
+#include "link/PollCycle.h"
 #include "link/ReplyBuffer.h"
 
 #include <QObject>
@@ -11,9 +12,6 @@ class Timer;
 struct LinkContext;
 struct LinkSettings;
 struct MeterRoster;
-namespace PollCycle {
-struct Step;
-}
 
 /// The link's main loop: scheduler turns, the receive event with its settle wait, the reply time-out,
 /// the identify pass, the port command and the activity lamps, on an injected clock and port. It tells
@@ -23,6 +21,7 @@ class PollEngine final : public QObject {
 public:
     enum StatusPanel { PanelPort = 1, PanelPortSettings = 2, PanelPortStatus = 3, PanelMessage = 4, PanelProtocol = 5 };
     static constexpr int kSendMs = 50;
+    /// The reply time-out before the wire time of the request and its answer is added.
     static constexpr int kRecvTimeoutMs = 500;
     static constexpr int kSettleMs = 150;
     static constexpr int kInputTypePauseMs = 2000;
@@ -59,6 +58,12 @@ public:
     bool sendLampLit() const { return m_sendLit; }
     bool recvLampLit() const { return m_recvLit; }
     const ReplyBuffer& replyBuffer() const { return m_buffer; }
+    const LinkPort& link() const { return m_link; }
+    /// No request, wait or time-out is pending: nothing is sent or handled until the port is opened.
+    bool idle() const;
+    /// Frames dropped since the port was opened because they did not answer the request on the line
+    /// (another meter's or command's, a late or repeated answer, or no answer at all).
+    int strayFrames() const { return m_strayFrames; }
 
 Q_SIGNALS:
     /// The main window switches between link down and link up.
@@ -74,6 +79,7 @@ Q_SIGNALS:
     void modelTextChanged(int row, const QString& model);
     /// The four parameter blocks were stored while the parameter window is open.
     void parameterReadComplete();
+    /// The counter table or the stray frame count changed.
     void countersChanged();
     void logChanged();
     /// The port was opened: stop the trend chart and reset its and the log writer's last times.
@@ -96,6 +102,9 @@ private:
     void scanChunk();
     /// False when the event has to end here (a failure, a short reply or a pause).
     bool handleFrame();
+    /// The frame in the buffer starts with the address and command of the request on the line.
+    bool answersRequest() const;
+    void dropStray();
     void failReply(int counter);
     void endEvent();
     void apply(const PollCycle::Step& step);
@@ -121,6 +130,12 @@ private:
     std::unique_ptr<Timer> m_pause;
     LinkPort m_link;
     ReplyBuffer m_buffer;
+
+    /// The request on the line: its first six bytes (STX, address, command), which its answer
+    /// repeats, and the meter it went to. Empty header: nothing is awaited.
+    QByteArray m_awaited;
+    PollCycle::Addressed m_addressed;
+    int m_strayFrames = 0;
 
     QByteArray m_chunk;
     int m_chunkPos = 0;

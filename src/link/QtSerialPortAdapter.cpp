@@ -1,10 +1,13 @@
 #include "link/QtSerialPortAdapter.h"
 
+#include "link/LinkSettings.h"
+#include "link/WireTime.h"
 #include "shared/NumberText.h"
 
 #include <QFileInfo>
 
 #include <sys/ioctl.h>
+#include <termios.h>
 
 void ApplyPortSettingsText(QSerialPort& port, const QString& settingsText)
 {
@@ -43,6 +46,14 @@ SerialPort::OpenResult QtSerialPortAdapter::open(const QString& device, const QS
     m_resourceErrorReported = false;
     m_port.setPortName(device);
     ApplyPortSettingsText(m_port, settingsText);
+    const QStringList parts = settingsText.split(u',');
+    LinkSettings line;
+    line.Baudrate = parts.value(0);
+    line.ParityBit = parts.value(1);
+    line.DataBit = parts.value(2);
+    line.StopBit = parts.value(3);
+    m_characterNs = qint64(WireTime::Ms(1, line) * 1e6);
+    m_queueEmptyFor.invalidate();
     if (m_port.open(QIODevice::ReadWrite)) {
         m_port.clearError();
         return {};
@@ -80,7 +91,34 @@ bool QtSerialPortAdapter::isOpen() const
 
 qint64 QtSerialPortAdapter::write(const QByteArray& bytes)
 {
-    return m_port.isOpen() ? m_port.write(bytes) : -1;
+    if (!m_port.isOpen())
+        return -1;
+    const qint64 n = m_port.write(bytes);
+    // Hand the bytes to the driver now rather than at the next turn of the event loop.
+    m_port.flush();
+    m_queueEmptyFor.invalidate();
+    return n;
+}
+
+bool QtSerialPortAdapter::transmitDone()
+{
+    if (!m_port.isOpen())
+        return true;
+    if (m_port.bytesToWrite() > 0)
+        m_port.flush();
+    int queued = 0;
+    if (m_port.bytesToWrite() > 0 || (::ioctl(m_port.handle(), TIOCOUTQ, &queued) == 0 && queued > 0)) {
+        m_queueEmptyFor.invalidate();
+        return false;
+    }
+    int lineStatus = 0;
+    if (::ioctl(m_port.handle(), TIOCSERGETLSR, &lineStatus) == 0)
+        return (lineStatus & TIOCSER_TEMT) != 0;
+    // No line status register (USB adapters, ptys): the last character may still be shifting out
+    // when the queue turns empty, so give it one character's time.
+    if (!m_queueEmptyFor.isValid())
+        m_queueEmptyFor.start();
+    return m_queueEmptyFor.nsecsElapsed() >= m_characterNs;
 }
 
 QByteArray QtSerialPortAdapter::readAll()
@@ -103,8 +141,10 @@ void QtSerialPortAdapter::discardInput()
 
 void QtSerialPortAdapter::setRts(bool on)
 {
-    if (m_port.isOpen())
-        m_port.setRequestToSend(on);
+    if (!m_port.isOpen())
+        return;
+    m_port.setRequestToSend(on);
+    Q_EMIT rtsChanged(on);
 }
 
 void QtSerialPortAdapter::setReceiveThreshold(int bytes)

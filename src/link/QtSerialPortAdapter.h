@@ -1,6 +1,7 @@
 #pragma once
 #include "link/SerialPort.h"
 
+#include <QElapsedTimer>
 #include <QSerialPort>
 
 /// SerialPort over QSerialPort, with the Linux rules: a pty's refusals are not errors, and a
@@ -20,9 +21,14 @@ public:
     void setRts(bool on) override;
     void setReceiveThreshold(int bytes) override;
     void holdInput() override;
+    bool transmitDone() override;
 
     /// Bytes QSerialPort has taken from the device and not yet handed out (for tests).
     qint64 bufferedBytes() const { return m_port.bytesAvailable(); }
+
+Q_SIGNALS:
+    /// RTS was set (for tests: a pty has no RTS line to watch).
+    void rtsChanged(bool on);
 
 private:
     /// Ends a hold and takes at once what waited in the device meanwhile.
@@ -32,6 +38,8 @@ private:
     void reportResourceError(const QString& message);
 
     QSerialPort m_port;
+    qint64 m_characterNs = 0;       ///< one character's time on the line
+    QElapsedTimer m_queueEmptyFor;  ///< since the output queue was first seen empty
     int m_threshold = 1;
     bool m_held = false;
     bool m_draining = false;

@@ -10,7 +10,8 @@ public:
     enum class Outcome {
         Collecting, ///< no verdict yet
         Frame,      ///< an LF ended a frame: frame() holds it
-        Refused,    ///< "NG" arrived or the limit was passed, before any LF
+        Refused,    ///< "NG" arrived before any LF
+        Overflow,   ///< the limit was passed before any LF
     };
 
     /// Takes one byte: STX restarts the buffer, LF completes a frame, anything else is checked for a
@@ -18,11 +19,22 @@ public:
     Outcome push(char byte);
     /// Takes a byte without any verdict (the rest of a chunk after its answer).
     void keep(char byte);
-    void clear() { m_bytes.clear(); }
+    void clear()
+    {
+        m_bytes.clear();
+        m_skipping = false;
+    }
+    /// Drops what it holds and every byte up to the next STX (the rest of a frame that answers nothing).
+    void skipFrame()
+    {
+        m_bytes.clear();
+        m_skipping = true;
+    }
 
     const QByteArray& frame() const { return m_bytes; }
     int size() const { return int(m_bytes.size()); }
 
 private:
     QByteArray m_bytes;
+    bool m_skipping = false;
 };

@@ -59,6 +59,9 @@ struct PollState {
     bool StopRequested = false;
     bool Connected = false;
     int TimeoutCount = 0;
+    /// The selected meter whose parameter read or write was given up; read again when it answers
+    /// a monitoring request. 0 = none.
+    int ReadOwedMeter = 0;
 };
 
 /// The hand-off from a dialog to the scheduler: what to write, refilled for every request.

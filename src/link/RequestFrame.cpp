@@ -40,11 +40,13 @@ OutgoingRequest BuildRequestFrame(LinkContext& context, int polledAddress)
     case RequestCode::Kind::Identify:
         out.frame = mdlVZ3::BuildIdentifyFrame(out.meter, c);
         out.replyThreshold = mdlVZ3::ReadReplyThreshold();
+        out.longestReply = mdlVZ3::IdentifyReplyLength(c);
         return out;
     case RequestCode::Kind::Read:
         w.Addresses = entry.registers;
         out.frame = mdlVZ3::BuildReadFrame(out.meter, w.Addresses, int(w.Addresses.size()), c);
         out.replyThreshold = mdlVZ3::ReadReplyThreshold();
+        out.longestReply = mdlVZ3::ReadReplyLength(int(w.Addresses.size()), c);
         return out;
     case RequestCode::Kind::Write: {
         if (!entry.registers.isEmpty())
@@ -56,6 +58,7 @@ OutgoingRequest BuildRequestFrame(LinkContext& context, int polledAddress)
             return {};
         out.frame = mdlVZ3::BuildWriteFrame(out.meter, w.Addresses, values, n, c);
         out.replyThreshold = mdlVZ3::WriteReplyThreshold(c);
+        out.longestReply = mdlVZ3::WriteReplyLength(c);
         return out;
     }
     }

@@ -8,6 +8,7 @@ struct OutgoingRequest {
     QByteArray frame;     ///< empty: nothing can be sent for this code
     int replyThreshold = 1;
     int meter = 0;        ///< the address the frame goes to
+    int longestReply = 0; ///< bytes of the longest answer the request can get
 };
 
 /// Builds the frame of the current code for the polled meter (roster index pollIndex), refilling

@@ -113,6 +113,9 @@ private Q_SLOTS:
         QTest::newRow("junk counts 0") << "0x1!" << "16";
         QTest::newRow("empty") << "" << "0";
         QTest::newRow("short F") << "F" << "-65521";
+        // A long text wraps the digit sum; taking 65536 off it must wrap too, not overflow.
+        QTest::newRow("long text wrapped to the lowest value") << "F8000000000000000" << "9223372036854710272";
+        QTest::newRow("long text of F") << QString(40, u'F') << "-65537";
     }
     void decodeValue()
     {

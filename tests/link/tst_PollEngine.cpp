@@ -5,6 +5,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 #include <deque>
 #include <optional>
 
@@ -61,6 +62,15 @@ QByteArray dwr(int meter, const QList<int>& regs, const QList<int>& values)
 }
 
 using Sent = QList<QPair<qint64, QByteArray>>;
+
+/// The reply time-out at 9600 baud, ten bits a character: 500 ms plus the wire time of the request
+/// and of the longest answer it can get, rounded up to the next millisecond.
+qint64 timeout(int requestBytes, int replyBytes)
+{
+    return 500 + qint64(std::ceil((requestBytes + replyBytes) * 10 * 1000 / 9600.0));
+}
+const qint64 kWhoTimeout = timeout(8, 22);          // identify: the answer carries 10 characters more
+const qint64 kMonitorTimeout = timeout(106, 106);   // 19 registers out, 19 values back
 
 /// The engine on a fake line of meters in virtual time. A reply delay of 20 ms gives a period of
 /// 20 + 150 (settle) + 50 (tmrSend) = 220 ms per answered request.
@@ -165,6 +175,15 @@ private Q_SLOTS:
     void parameterWindowRefresh_data();
     void parameterWindowRefresh();
     void staleRequestsDoNotSurviveReopen();
+    void rtsStaysUpUntilTheLastByteHasLeft_data();
+    void rtsStaysUpUntilTheLastByteHasLeft();
+    void slowLineReachesMonitoring_data();
+    void slowLineReachesMonitoring();
+    void strayFramesAreDropped_data();
+    void strayFramesAreDropped();
+    void parameterResultsGoToTheAddressedRow();
+    void silentSelectedMeterIsGivenUpAndReadAgain_data();
+    void silentSelectedMeterIsGivenUpAndReadAgain();
 };
 
 void tst_PollEngine::identifyPassSkipsSilentMeterThenReadsBlocksAndAlternates()
@@ -180,12 +199,15 @@ void tst_PollEngine::identifyPassSkipsSilentMeterThenReadsBlocksAndAlternates()
     QCOMPARE(rig.engine->menuCaption(), PollEngine::kMenuClose);
     rig.runUntilFrames(13);
 
-    const Sent expected{
-        {50, who(1)},           {270, who(5)},          {820, who(5)},          {1370, who(5)},
-        {1920, who(7)},         {2140, drr(1, kBlock1)}, {2360, drr(1, kBlock2)}, {2580, drr(1, kBlock3)},
-        {2800, drr(1, kBlock4)}, {3020, drr(1, kMonitor)}, {3240, drr(7, kMonitor)}, {3460, drr(1, kMonitor)},
-        {3680, drr(7, kMonitor)},
+    const qint64 w = kWhoTimeout + 50;
+    Sent expected{
+        {50, who(1)}, {270, who(5)}, {270 + w, who(5)}, {270 + 2 * w, who(5)}, {270 + 3 * w, who(7)},
     };
+    const qint64 t = 270 + 3 * w + 220;
+    const QList<QByteArray> then{drr(1, kBlock1), drr(1, kBlock2), drr(1, kBlock3), drr(1, kBlock4),
+                                 drr(1, kMonitor), drr(7, kMonitor), drr(1, kMonitor), drr(7, kMonitor)};
+    for (int k = 0; k < then.size(); ++k)
+        expected.append({t + 220 * k, then[k]});
     QCOMPARE(rig.sent(), expected);
 
     QCOMPARE(rig.ctx.poll.TargetMeter, 1);
@@ -229,7 +251,7 @@ void tst_PollEngine::noMeterAnsweringClosesThePort()
     Sent expected;
     qint64 t = 50;
     for (int m : roster)
-        for (int i = 0; i < 3; ++i, t += 550)
+        for (int i = 0; i < 3; ++i, t += kWhoTimeout + 50)
             expected.append({t, who(m)});
     QCOMPARE(rig.sent(), expected);
     QVERIFY(!rig.port.isOpen());
@@ -254,11 +276,12 @@ void tst_PollEngine::timeoutCountResetsOnGoodReply()
                   std::nullopt};
     const int before = int(rig.sent().size());
     rig.runUntilFrames(before + 5);
+    const qint64 w = kMonitorTimeout + 50;
     const Sent expected{{t, drr(1, kMonitor)},
-                        {t + 550, drr(1, kMonitor)},
-                        {t + 1100, drr(1, kMonitor)},
-                        {t + 1100 + 220, drr(1, kMonitor)},
-                        {t + 1100 + 220 + 550, drr(1, kMonitor)}};
+                        {t + w, drr(1, kMonitor)},
+                        {t + 2 * w, drr(1, kMonitor)},
+                        {t + 2 * w + 220, drr(1, kMonitor)},
+                        {t + 2 * w + 220 + w, drr(1, kMonitor)}};
     QCOMPARE(rig.sent().mid(before), expected);
     QCOMPARE(rig.ctx.poll.TimeoutCount, 1);
     QCOMPARE(rig.counter(1, CounterTable::TimeOver), 3);
@@ -286,10 +309,11 @@ void tst_PollEngine::silentMeterDuringMonitoringMovesOn()
     const int before = int(rig.sent().size());
     rig.runUntilFrames(before + 3);
     const Sent after = rig.sent().mid(before - 1);
+    const qint64 w = kMonitorTimeout + 50;
     const Sent expected{{t, drr(silent, kMonitor)},
-                        {t + 550, drr(silent, kMonitor)},
-                        {t + 1100, drr(silent, kMonitor)},
-                        {t + 1650, drr(nextMeter, kMonitor)}};
+                        {t + w, drr(silent, kMonitor)},
+                        {t + 2 * w, drr(silent, kMonitor)},
+                        {t + 3 * w, drr(nextMeter, kMonitor)}};
     QCOMPARE(after, expected);
     QCOMPARE(rig.counter(silent, CounterTable::TimeOver), 3);
     QCOMPARE(rig.ctx.tables.monitoring.cell(silent, MonitoringTable::ColComsts), QStringLiteral("NG"));
@@ -404,7 +428,7 @@ void tst_PollEngine::closeWhileRequestIsOut_data()
     QTest::addColumn<bool>("answered");
     QTest::addColumn<qint64>("closedAfter");
     QTest::newRow("the reply closes") << true << qint64(20 + 150);
-    QTest::newRow("the time-out turn closes") << false << qint64(500 + 50);
+    QTest::newRow("the time-out turn closes") << false << kMonitorTimeout + 50;
 }
 
 void tst_PollEngine::closeWhileRequestIsOut()
@@ -467,7 +491,6 @@ void tst_PollEngine::replyVerdicts_data()
     QByteArray good = FakeMeterLine::identifyReply(1, "0033", 0);
     QTest::newRow("good identify STD") << 0 << good << 1 << 0 << 0;
     QTest::newRow("refused") << 0 << framed("01WHO,NG") << 0 << 1 << 0;
-    QTest::newRow("garbage ending in LF") << 0 << QByteArray("\x02xyz\r\n") << 0 << 1 << 0;
     QByteArray sum = FakeMeterLine::identifyReply(1, "0033", 2);
     QTest::newRow("SUM good") << 2 << sum << 1 << 0 << 0;
     QByteArray bad = sum;
@@ -631,37 +654,45 @@ void tst_PollEngine::timeoutDuringSettle()
     QFETCH(int, timeOver);
     Rig rig({1});
     rig.goMonitoring();
-    rig.script = {FakeSerialPort::Reply{reply, 400}};
+    // The reply starts 100 ms before the time-out, whose turn then falls inside the settle.
+    const int delay = int(kMonitorTimeout) - 100;
+    rig.script = {FakeSerialPort::Reply{reply, delay}};
     rig.runUntilFrames(int(rig.sent().size()) + 1);
     const qint64 t = rig.clock.elapsedMs();
     const int before = int(rig.sent().size());
     rig.runUntilFrames(before + 1);
     QCOMPARE(rig.counter(1, CounterTable::TimeOver), timeOver);
-    // Either way the next turn follows the settle (t + 550), not the time-out inside it.
-    QCOMPARE(rig.sent().last(), (QPair<qint64, QByteArray>{t + 400 + 150 + 50, drr(1, kMonitor)}));
+    // Either way the next turn follows the settle, not the time-out inside it.
+    QCOMPARE(rig.sent().last(), (QPair<qint64, QByteArray>{t + delay + 150 + 50, drr(1, kMonitor)}));
 }
 
 void tst_PollEngine::replyAfterItsTimeout_data()
 {
-    QTest::addColumn<int>("delay");
+    QTest::addColumn<int>("afterTimeout");
     QTest::addColumn<QList<qint64>>("offsets");
     QTest::addColumn<QList<int>>("meters");
-    // Before the re-send: the turn that fell due during the settle runs right after it.
-    QTest::newRow("between time-out and re-send") << 530 << QList<qint64>{530 + 150} << QList<int>{1};
-    // After the re-send: taken as the answer to the re-sent request.
-    QTest::newRow("after the re-send") << 560 << QList<qint64>{550, 560 + 150 + 50} << QList<int>{2, 1};
+    QTest::addColumn<bool>("taken");
+    const qint64 w = kMonitorTimeout;
+    // Before the re-send nothing is on the line: the answer is dropped, and the turn that fell due
+    // during the settle runs right after it.
+    QTest::newRow("between time-out and re-send") << 30 << QList<qint64>{w + 30 + 150} << QList<int>{2} << false;
+    // After the re-send: taken as the answer to the re-sent request, which asks the same.
+    QTest::newRow("after the re-send") << 60 << QList<qint64>{w + 50, w + 60 + 150 + 50} << QList<int>{2, 1} << true;
 }
 
 void tst_PollEngine::replyAfterItsTimeout()
 {
-    QFETCH(int, delay);
+    QFETCH(int, afterTimeout);
     QFETCH(QList<qint64>, offsets);
     QFETCH(QList<int>, meters);
+    QFETCH(bool, taken);
     Rig rig({1, 2});
     rig.goMonitoring();
     // Meter 2's next read is answered late; its re-send gets no answer of its own.
-    rig.script = {FakeSerialPort::Reply{FakeMeterLine::readReply(2, span(3000, 3018), 0), delay}, std::nullopt};
+    rig.script = {FakeSerialPort::Reply{FakeMeterLine::readReply(2, span(3000, 3018), 0), int(kMonitorTimeout) + afterTimeout},
+                  std::nullopt};
     rig.runUntilFrames(int(rig.sent().size()) + 1);
+    const int ok = rig.counter(2, CounterTable::Ok);
     const qint64 t = rig.clock.elapsedMs();
     const int before = int(rig.sent().size());
     rig.runUntilFrames(before + int(offsets.size()));
@@ -670,9 +701,10 @@ void tst_PollEngine::replyAfterItsTimeout()
         expected.append({t + offsets[i], drr(meters[i], kMonitor)});
     QCOMPARE(rig.sent().mid(before), expected);
     QCOMPARE(rig.counter(2, CounterTable::TimeOver), 1);
-    QCOMPARE(rig.counter(2, CounterTable::Ok), 2);
-    QCOMPARE(rig.ctx.tables.monitoring.cell(2, MonitoringTable::ColNpv), QStringLiteral("3003"));
-    QCOMPARE(rig.ctx.poll.TimeoutCount, 0);
+    QCOMPARE(rig.counter(2, CounterTable::Ok), ok + (taken ? 1 : 0));
+    QCOMPARE(rig.ctx.tables.monitoring.cell(2, MonitoringTable::ColNpv) == QStringLiteral("3003"), taken);
+    QCOMPARE(rig.engine->strayFrames(), taken ? 0 : 1);
+    QCOMPARE(rig.ctx.poll.TimeoutCount, taken ? 0 : 1);
 }
 
 void tst_PollEngine::shortReplyRepeatsTheRequest()
@@ -698,6 +730,7 @@ void tst_PollEngine::rtsFramesEachRequestWithNul()
     rig.ctx.settings.RtsControl = QStringLiteral("ON");
     rig.engine->portCommand();
     rig.runUntilFrames(2);
+    rig.clock.advance(200); // block 1's request has left by then
     const auto& w = rig.port.writes();
     QCOMPARE(w.size(), 4);
     for (int i : {0, 2}) {
@@ -723,8 +756,8 @@ void tst_PollEngine::lampsLightAndGoOut()
     QVERIFY(!rig.engine->sendLampLit());
     QCOMPARE(send.size(), 2);
 
-    // A turn that finds the port closed lights the lamp too: the pass closes at 1650, the turn runs at 1700.
-    rig.clock.advance(1400);
+    // A turn that finds the port closed lights the lamp too: the turn after the third time-out.
+    rig.clock.advance(50 + 3 * (kWhoTimeout + 50) - 300);
     QVERIFY(!rig.port.isOpen());
     QVERIFY(rig.engine->sendLampLit());
 
@@ -751,11 +784,12 @@ void tst_PollEngine::openFailureKeepsLinkClosed()
     QCOMPARE(rig.engine->buttonCaption(), PollEngine::kButtonOpen);
     QCOMPARE(rig.port.device(), QStringLiteral("/dev/fake"));
     QCOMPARE(rig.clock.msToNextTimer(), -1);
-    QVERIFY(reset.isEmpty());
+    // Every open resets the trend and the save point, also one that fails.
+    QCOMPARE(reset.size(), 1);
     // The next command tries again.
     rig.engine->portCommand();
     QVERIFY(rig.port.isOpen());
-    QCOMPARE(reset.size(), 1);
+    QCOMPARE(reset.size(), 2);
     rig.runUntilFrames(1);
     QCOMPARE(rig.port.frames().first(), who(1));
 }
@@ -883,7 +917,7 @@ void tst_PollEngine::staleRequestsDoNotSurviveReopen()
     rig.goMonitoring();
     rig.meters.setSilent(2);
     rig.runUntilFrames(int(rig.sent().size()) + 2); // meter 2 timed out once, its re-send is out
-    rig.clock.advance(500);                         // and timed out again: two in a row
+    rig.clock.advance(kMonitorTimeout);             // and timed out again: two in a row
     QCOMPARE(rig.ctx.poll.TimeoutCount, 2);
     rig.ctx.write.Values = {1, 2};
     rig.ctx.poll.PendingCode = 102;
@@ -898,6 +932,219 @@ void tst_PollEngine::staleRequestsDoNotSurviveReopen()
     rig.runUntilFrames(4);
     QCOMPARE(rig.port.frames(), (QList<QByteArray>{who(1), who(1), who(2), drr(1, kBlock1)}));
     QCOMPARE(rig.ctx.tables.roster.Responding, (QList<bool>{true, true}));
+}
+
+void tst_PollEngine::rtsStaysUpUntilTheLastByteHasLeft_data()
+{
+    QTest::addColumn<QString>("baud");
+    QTest::newRow("9600") << QStringLiteral("9600");
+    QTest::newRow("1200") << QStringLiteral("1200");
+}
+
+void tst_PollEngine::rtsStaysUpUntilTheLastByteHasLeft()
+{
+    QFETCH(QString, baud);
+    Rig rig({1});
+    rig.ctx.settings.RtsControl = QStringLiteral("ON");
+    rig.ctx.settings.Baudrate = baud;
+    rig.port.setTransmitRate(baud.toInt());
+    rig.goMonitoring(); // WHO, the four blocks (block 2 the longest request) and one monitoring read
+    const double characterMs = 10 * 1000.0 / baud.toInt();
+    // Until the monitoring read has left; its answer comes 20 ms after that.
+    rig.clock.advance(qint64(std::ceil(107 * characterMs + characterMs)) + 2);
+
+    const auto& w = rig.port.writes();
+    const auto rts = rig.port.rtsTimeline();
+    int requests = 0;
+    for (int i = 0; i + 1 < w.size(); ++i) {
+        if (w[i].bytes == QByteArray(1, '\0'))
+            continue;
+        ++requests;
+        QCOMPARE(w[i + 1].bytes, QByteArray(1, '\0'));
+        // RTS went up right before the frame and came down only once the NUL had left, within a
+        // character of it.
+        const qsizetype up = rts.indexOf(QPair<qint64, bool>{w[i].ms, true});
+        QVERIFY2(up >= 0 && up + 1 < rts.size(), qPrintable(QString::number(i)));
+        const QPair<qint64, bool> down = rts[up + 1];
+        QVERIFY(!down.second);
+        QVERIFY2(down.first >= w[i + 1].leftMs,
+                 qPrintable(QStringLiteral("RTS down at %1, last byte left at %2").arg(down.first).arg(w[i + 1].leftMs)));
+        QVERIFY(down.first <= w[i + 1].leftMs + characterMs + 1);
+    }
+    QCOMPARE(requests, 6);
+}
+
+void tst_PollEngine::slowLineReachesMonitoring_data()
+{
+    QTest::addColumn<QString>("settings");
+    QTest::newRow("1200,N,8,1") << QStringLiteral("1200,N,8,1");
+    QTest::newRow("2400,N,8,1") << QStringLiteral("2400,N,8,1");
+    QTest::newRow("2400,E,7,2") << QStringLiteral("2400,E,7,2");
+    QTest::newRow("4800,O,8,2 with RTS") << QStringLiteral("4800,O,8,2,RTS");
+}
+
+void tst_PollEngine::slowLineReachesMonitoring()
+{
+    QFETCH(QString, settings);
+    const QStringList parts = settings.split(u',');
+    const int baud = parts[0].toInt();
+    const int bits = 1 + parts[2].toInt() + (parts[1] == u"N" ? 0 : 1) + parts[3].toInt();
+    Rig rig({1, 2}, {1});
+    rig.ctx.settings.Baudrate = parts[0];
+    rig.ctx.settings.ParityBit = parts[1];
+    rig.ctx.settings.DataBit = parts[2];
+    rig.ctx.settings.StopBit = parts[3];
+    const bool rts = parts.size() > 4;
+    if (rts)
+        rig.ctx.settings.RtsControl = QStringLiteral("ON");
+    rig.port.setTransmitRate(baud, bits);
+    // The meter answers at the line's pace too: its answer ends one wire time after it starts.
+    rig.meters.setDelay(20);
+    rig.port.setResponder([&rig, baud, bits](const QByteArray& request) -> std::optional<FakeSerialPort::Reply> {
+        auto reply = rig.meters(request);
+        if (!reply)
+            return reply;
+        // Delivered in one piece when its last byte has arrived: the latest a host may see it.
+        reply->delayMs += int(std::ceil(reply->bytes.size() * bits * 1000.0 / baud));
+        return reply;
+    });
+    rig.goMonitoring();
+
+    // Every block was read once, nothing timed out but the silent meter 2's identify.
+    QList<QByteArray> reads;
+    for (const QByteArray& f : rig.port.frames())
+        reads.append(f.left(14));
+    QCOMPARE(reads.mid(4), (QList<QByteArray>{drr(1, kBlock1).left(14), drr(1, kBlock2).left(14),
+                                              drr(1, kBlock3).left(14), drr(1, kBlock4).left(14),
+                                              drr(1, kMonitor).left(14)}));
+    QCOMPARE(rig.counter(1, CounterTable::TimeOver), 0);
+    QCOMPARE(rig.counter(2, CounterTable::TimeOver), 3);
+    // The silent meter was asked again after 500 ms plus the wire time of "WHO" and of its answer.
+    const Sent s = rig.sent();
+    const qint64 expectedTimeout = 500 + qint64(std::ceil((8 + (rts ? 1 : 0) + 22) * bits * 1000.0 / baud));
+    QCOMPARE(s[2].first - s[1].first, expectedTimeout + 50);
+}
+
+void tst_PollEngine::strayFramesAreDropped_data()
+{
+    QTest::addColumn<QByteArray>("early");  // what arrives with meter 2's answer to its read
+    QTest::addColumn<QByteArray>("late");   // what arrives after meter 1's read has gone out
+    QTest::addColumn<int>("strays");
+    const QByteArray answer2 = FakeMeterLine::readReply(2, span(2000, 2018), 0);
+    const qsizetype cut = answer2.indexOf(",OK") - 1;
+    QTest::newRow("an answer given twice") << answer2 << answer2 << 1;
+    QTest::newRow("the second answer split") << answer2 + answer2.left(cut) << answer2.mid(cut) << 1;
+    QTest::newRow("another command's answer") << answer2 << FakeMeterLine::writeAck(1, 0) << 1;
+    QTest::newRow("a refusal of another meter") << answer2 << FakeMeterLine::refusal(2, "DRR", 0) << 1;
+    QTest::newRow("garbage ending in LF") << answer2 << QByteArray("\x02xyz\r\n") << 1;
+}
+
+void tst_PollEngine::strayFramesAreDropped()
+{
+    QFETCH(QByteArray, early);
+    QFETCH(QByteArray, late);
+    QFETCH(int, strays);
+    Rig rig({1, 2});
+    rig.meters.setRegister(1, 1, 111); // meter 1's PV
+    rig.goMonitoring();
+    // Meter 2's answer comes with more behind it; the rest arrives once meter 1's read is out.
+    rig.script = {FakeSerialPort::Reply{early, 20}};
+    rig.runUntilFrames(int(rig.port.frames().size()) + 1);
+    QCOMPARE(rig.port.frames().last(), drr(2, kMonitor));
+    rig.runUntilFrames(int(rig.port.frames().size()) + 1);
+    QCOMPARE(rig.port.frames().last(), drr(1, kMonitor));
+    rig.port.receiveLater(late, 5);
+    const int ok1 = rig.counter(1, CounterTable::Ok);
+    rig.runUntilFrames(int(rig.port.frames().size()) + 1);
+
+    QCOMPARE(rig.engine->strayFrames(), strays);
+    // Meter 1's own answer came after the stray bytes and was taken.
+    QCOMPARE(rig.ctx.tables.monitoring.cell(1, MonitoringTable::ColNpv), QStringLiteral("111"));
+    QCOMPARE(rig.ctx.tables.monitoring.cell(2, MonitoringTable::ColNpv), QStringLiteral("2003"));
+    QCOMPARE(rig.counter(1, CounterTable::Ok), ok1 + 1);
+    for (int c : {CounterTable::Ng, CounterTable::TimeOver, CounterTable::SumError})
+        QCOMPARE(rig.counter(1, CounterTable::Counter(c)) + rig.counter(2, CounterTable::Counter(c)), 0);
+}
+
+void tst_PollEngine::parameterResultsGoToTheAddressedRow()
+{
+    Rig rig({1, 2});
+    rig.goMonitoring();
+    rig.runUntilFrames(int(rig.port.frames().size()) + 1);
+    QCOMPARE(rig.port.frames().last(), drr(2, kMonitor)); // the poll index stands at meter 2
+    const int ok1 = rig.counter(1, CounterTable::Ok);
+    const int ok2 = rig.counter(2, CounterTable::Ok);
+    rig.ctx.poll.PendingCode = RequestCode::ParamBlock1;
+    rig.meters.setSilent(1);
+    rig.runUntilFrames(int(rig.port.frames().size()) + 3);
+    QCOMPARE(rig.port.frames().mid(rig.port.frames().size() - 3),
+             (QList<QByteArray>{drr(1, kBlock1), drr(1, kBlock1), drr(1, kBlock1)}));
+    rig.meters.setSilent(1, false);
+    rig.clock.advance(timeout(146, 146)); // block 1: 27 registers out, 27 values back
+    // Meter 1 was asked and timed out; meter 2, whose turn it was, had only its own good read.
+    QCOMPARE(rig.counter(1, CounterTable::TimeOver), 3);
+    QCOMPARE(rig.counter(2, CounterTable::TimeOver), 0);
+    QCOMPARE(rig.ctx.tables.status.text(1, MeterStatusTable::ColComState), QStringLiteral("NG"));
+    QCOMPARE(rig.ctx.tables.status.text(2, MeterStatusTable::ColComState), QStringLiteral("OK"));
+    QCOMPARE(rig.counter(2, CounterTable::Ok), ok2 + 1);
+
+    // Answered, a write and the blocks read after it are counted on meter 1's row as well.
+    rig.ctx.write.Values = {1, 2, 3, 4};
+    rig.ctx.poll.PendingCode = RequestCode::WriteSetValues;
+    const int ok1Before = rig.counter(1, CounterTable::Ok);
+    const int ok2Before = rig.counter(2, CounterTable::Ok);
+    rig.runUntilFrames(int(rig.port.frames().size()) + 6);
+    QCOMPARE(rig.port.frames().mid(rig.port.frames().size() - 6, 5),
+             (QList<QByteArray>{dwr(1, {300, 301, 302, 303}, {1, 2, 3, 4}), drr(1, kBlock1), drr(1, kBlock2),
+                                drr(1, kBlock3), drr(1, kBlock4)}));
+    QCOMPARE(rig.counter(1, CounterTable::Ok), ok1Before + 5);
+    QCOMPARE(rig.counter(2, CounterTable::Ok), ok2Before);
+    QVERIFY(rig.counter(1, CounterTable::Ok) > ok1);
+}
+
+void tst_PollEngine::silentSelectedMeterIsGivenUpAndReadAgain_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("parameter read") << RequestCode::ParamBlock1 << drr(1, kBlock1)
+                                    << QStringLiteral("Meter [1] ==> No answer: parameters not read");
+    QTest::newRow("PID write") << RequestCode::WritePid << dwr(1, QList<int>{104} + span(310, 318) + span(320, 328) + span(330, 337), span(1, 27))
+                               << QStringLiteral("Meter [1] ==> No answer: PID settings not written");
+}
+
+void tst_PollEngine::silentSelectedMeterIsGivenUpAndReadAgain()
+{
+    QFETCH(int, code);
+    QFETCH(QByteArray, request);
+    QFETCH(QString, message);
+    Rig rig({1, 2});
+    rig.goMonitoring();
+    rig.meters.setSilent(1);
+    rig.ctx.write.Values = span(1, 27);
+    rig.ctx.poll.PendingCode = code;
+    // The read on the line (meter 1's), then three tries of the request, then monitoring goes on.
+    const int before = int(rig.port.frames().size());
+    rig.runUntilFrames(before + 8);
+    const QList<QByteArray> f = rig.port.frames().mid(before);
+    // Three tries, then monitoring goes on from the poll position (meter 1 is asked three times as
+    // usual, then meter 2).
+    QCOMPARE(f, (QList<QByteArray>{request, request, request, drr(1, kMonitor), drr(1, kMonitor),
+                                   drr(1, kMonitor), drr(2, kMonitor), drr(1, kMonitor)}));
+    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage), message);
+
+    // Meter 1 answers its next monitoring read: its parameters are read again, the write is not sent.
+    rig.meters.setSilent(1, false);
+    const int back = int(rig.port.frames().size());
+    rig.runUntilFrames(back + 10);
+    const QList<QByteArray> g = rig.port.frames().mid(back);
+    const qsizetype block1 = g.indexOf(drr(1, kBlock1));
+    QVERIFY(block1 >= 1);
+    QCOMPARE(g[block1 - 1], drr(1, kMonitor));
+    QCOMPARE(g.mid(block1, 4), (QList<QByteArray>{drr(1, kBlock1), drr(1, kBlock2), drr(1, kBlock3), drr(1, kBlock4)}));
+    QVERIFY(!g.contains(request) || request == drr(1, kBlock1));
+    QCOMPARE(rig.meters.writesTo(1).size(), 0);
+    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage), QString());
 }
 
 QTEST_GUILESS_MAIN(tst_PollEngine)

@@ -1,9 +1,14 @@
 #include "PseudoTerminal.h"
+#include "link/CommLog.h"
+#include "link/FrameCodec.h"
+#include "link/LinkPort.h"
 #include "link/QtSerialPortAdapter.h"
+#include "shared/QtClock.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -18,7 +23,60 @@ using Pty = PseudoTerminal;
 
 class tst_QtSerialPortAdapter : public QObject {
     Q_OBJECT
+    /// Runs what the event loop has queued, a few rounds: a notifier left enabled on a dead device
+    /// would fire in each of them.
+    static void settle()
+    {
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+
 private Q_SLOTS:
+    void rtsComesDownOnlyAfterTheFrameHasLeft_data()
+    {
+        QTest::addColumn<QString>("baud");
+        QTest::newRow("9600") << QStringLiteral("9600");
+        QTest::newRow("1200") << QStringLiteral("1200");
+    }
+
+    void rtsComesDownOnlyAfterTheFrameHasLeft()
+    {
+        QFETCH(QString, baud);
+        Pty pty;
+        QtSerialPortAdapter port;
+        QVERIFY(port.open(pty.slave(), baud + QStringLiteral(",N,8,1")).ok());
+        QtClock clock;
+        CommLog log;
+        const auto tmrSend = clock.createTimer(50, [] {});
+        const auto tmrRecvErr = clock.createTimer(500, [] {});
+        LinkPort link(port, log, *tmrSend, *tmrRecvErr, clock);
+        LinkSettings settings;
+        settings.Baudrate = baud;
+        settings.RtsControl = QStringLiteral("ON");
+
+        QByteArray atLowering;
+        int lowered = 0;
+        connect(&port, &QtSerialPortAdapter::rtsChanged, this, [&](bool on) {
+            if (!on && ++lowered == 1)
+                atLowering = pty.readAvailable();
+        });
+        QList<int> block2{300, 301, 302, 303, 305, 306};
+        for (int r = 310; r <= 337; ++r)
+            if (r % 10 != 9)
+                block2.append(r);
+        const QByteArray frame = mdlVZ3::BuildReadFrame(1, block2, int(block2.size()), 0);
+        QVERIFY(link.SendFrame(frame, 1, settings, mdlVZ3::ReadReplyLength(int(block2.size()), 0)));
+        QVERIFY(link.rtsRaised());
+        QCOMPARE(lowered, 0); // not while the bytes are only handed over
+        QTRY_COMPARE_WITH_TIMEOUT(lowered, 1, 5000);
+        QVERIFY(!link.rtsRaised());
+        // Every byte of the frame and the NUL after it could be read at the far end by then.
+        QCOMPARE(atLowering, frame + QByteArray(1, '\0'));
+        // The reply time-out covers the frame, the NUL and the longest answer on this line.
+        QCOMPARE(tmrRecvErr->interval(),
+                 500 + int(std::ceil((frame.size() + 1 + 11 + 5 * 32) * 10 * 1000.0 / baud.toInt())));
+    }
+
     void ptyOpensWithAnySettingsAndCarriesBytes()
     {
         Pty pty;
@@ -41,7 +99,8 @@ private Q_SLOTS:
         QSignalSpy arrived(&port, &SerialPort::dataArrived);
         port.setReceiveThreshold(11);
         QVERIFY(pty.write("\x02" "01DWR,OK"));
-        QTest::qWait(100);
+        // The port has taken the nine bytes and stayed quiet.
+        QTRY_COMPARE(port.bufferedBytes(), 9);
         QCOMPARE(arrived.count(), 0);
         QVERIFY(pty.write("\r\n"));
         QTRY_VERIFY(arrived.count() >= 1);
@@ -122,7 +181,7 @@ private Q_SLOTS:
         port.readAll(); // the settle's read, whatever it finds
         QTRY_COMPARE(gone.count(), 1);
         QVERIFY(!port.isOpen());
-        QTest::qWait(200);
+        settle();
         QCOMPARE(gone.count(), 1);
     }
 
@@ -136,7 +195,7 @@ private Q_SLOTS:
         QTRY_COMPARE(gone.count(), 1);
         QVERIFY(!port.isOpen());
         // The read notifier must be quiet now: no further reports, no busy loop.
-        QTest::qWait(200);
+        settle();
         QCOMPARE(gone.count(), 1);
         QVERIFY(!gone.at(0).at(0).toString().isEmpty());
     }

@@ -3,6 +3,8 @@
 #include "link/FrameCodec.h"
 #include "shared/Clock.h"
 
+#include <cmath>
+
 FakeSerialPort::FakeSerialPort(Clock& clock, QObject* parent) : SerialPort(parent), m_clock(clock) {}
 
 FakeSerialPort::~FakeSerialPort() = default;
@@ -34,12 +36,22 @@ qint64 FakeSerialPort::write(const QByteArray& bytes)
 {
     if (!m_open)
         return -1;
-    m_writes.append({m_clock.elapsedMs(), bytes, m_rts});
+    const qint64 now = m_clock.elapsedMs();
+    const double start = qMax(double(now), m_transmitterFreeMs);
+    m_transmitterFreeMs = m_baud > 0 ? start + double(bytes.size()) * m_bitsPerCharacter * 1000.0 / m_baud : start;
+    m_writes.append({now, bytes, m_rts, m_transmitterFreeMs});
     if (bytes != QByteArray(1, '\0') && m_responder) {
-        if (const auto reply = m_responder(bytes))
-            receiveLater(reply->bytes, reply->delayMs);
+        if (const auto reply = m_responder(bytes)) {
+            const int onLine = int(std::ceil(m_transmitterFreeMs - double(now)));
+            receiveLater(reply->bytes, reply->delayMs + onLine);
+        }
     }
     return bytes.size();
+}
+
+bool FakeSerialPort::transmitDone()
+{
+    return double(m_clock.elapsedMs()) >= m_transmitterFreeMs;
 }
 
 QByteArray FakeSerialPort::readAll()
@@ -68,6 +80,7 @@ void FakeSerialPort::setRts(bool on)
 {
     m_rts = on;
     m_rtsChanges.append(on);
+    m_rtsTimeline.append({m_clock.elapsedMs(), on});
 }
 
 void FakeSerialPort::receive(const QByteArray& bytes)

@@ -22,6 +22,7 @@ public:
         qint64 ms = 0;
         QByteArray bytes;
         bool rts = false; ///< RTS was high while the bytes were written
+        double leftMs = 0; ///< when the last of the bytes had left the transmitter
     };
     struct Reply {
         QByteArray bytes;
@@ -42,6 +43,15 @@ public:
     void setRts(bool on) override;
     void setReceiveThreshold(int bytes) override { m_threshold = bytes; }
     void holdInput() override;
+    bool transmitDone() override;
+
+    /// Written bytes leave one after another at baud, bitsPerCharacter each, and a meter's answer
+    /// starts its delay when the request has left. 0 (the default): they leave at once.
+    void setTransmitRate(int baud, int bitsPerCharacter = 10)
+    {
+        m_baud = baud;
+        m_bitsPerCharacter = bitsPerCharacter;
+    }
 
     /// The next open fails with this result (once).
     void failNextOpen(OpenError error, const QString& message) { m_openFailure = OpenResult{error, message}; }
@@ -62,6 +72,8 @@ public:
     int threshold() const { return m_threshold; }
     int discards() const { return m_discards; }
     QList<bool> rtsChanges() const { return m_rtsChanges; }
+    /// Every change of RTS with the virtual time it happened.
+    QList<QPair<qint64, bool>> rtsTimeline() const { return m_rtsTimeline; }
     int pendingInput() const { return int(m_input.size()); }
     bool inputHeld() const { return m_held; }
     /// Number of holdInput() calls.
@@ -80,6 +92,10 @@ private:
     QByteArray m_input;
     QList<Write> m_writes;
     QList<bool> m_rtsChanges;
+    QList<QPair<qint64, bool>> m_rtsTimeline;
+    int m_baud = 0;
+    int m_bitsPerCharacter = 10;
+    double m_transmitterFreeMs = 0;
     std::optional<OpenResult> m_openFailure;
     Responder m_responder;
     std::list<std::unique_ptr<Timer>> m_deliveries;

@@ -41,6 +41,16 @@ QByteArray PseudoTerminal::read()
     return all;
 }
 
+QByteArray PseudoTerminal::readAvailable()
+{
+    QByteArray all;
+    char buf[256];
+    ssize_t n = 0;
+    while ((n = ::read(m_master, buf, sizeof buf)) > 0)
+        all.append(buf, n);
+    return all;
+}
+
 void PseudoTerminal::closeMaster()
 {
     if (m_master >= 0)

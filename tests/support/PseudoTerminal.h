@@ -16,6 +16,8 @@ public:
     bool write(const QByteArray& bytes);
     /// What the slave side wrote, waiting up to half a second for the first byte.
     QByteArray read();
+    /// What the slave side has written so far, without waiting.
+    QByteArray readAvailable();
     /// The far end goes away, as an unplugged adapter would.
     void closeMaster();
 
