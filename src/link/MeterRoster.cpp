@@ -71,7 +71,7 @@ bool SaveRosterRows(const QString& cfgDir, const QList<RosterRow>& rows)
     QStringList lines;
     for (const RosterRow& row : rows)
         lines.append(row.use + u'\t' + row.description);
-    return SettingsFile::writeLines(setEnvPath(cfgDir), lines);
+    return SettingsFile::saveLines(setEnvPath(cfgDir), lines);
 }
 
 MeterRoster RosterFromRows(const QList<RosterRow>& rows)

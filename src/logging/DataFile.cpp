@@ -22,6 +22,31 @@ double cellNumber(const MonitoringTable& table, int row, int column)
     return NumberText::leadingNumber(table.cell(row, column));
 }
 
+// Longer than any line this writer makes.
+constexpr qint64 kMaxLineBytes = 128;
+
+// Where a half line left at the end by a crash or a power cut begins, so that the next line does not
+// run into it; -1 when the file ends with a whole line. A longer tail without a line end is not one
+// of our lines and stays.
+qint64 halfLineStart(const QString& path, qint64 size)
+{
+    if (size == 0)
+        return -1;
+    QFile reader(path);
+    if (!reader.open(QIODevice::ReadOnly))
+        return -1;
+    const qint64 from = qMax<qint64>(0, size - kMaxLineBytes);
+    if (!reader.seek(from))
+        return -1;
+    const QByteArray tail = reader.read(size - from);
+    if (tail.size() != size - from || tail.endsWith('\n'))
+        return -1;
+    const qsizetype lineEnd = tail.lastIndexOf('\n');
+    if (lineEnd < 0 && from > 0)
+        return -1;
+    return from + lineEnd + 1;
+}
+
 } // namespace
 
 QDate FileDate(const LogSettings& settings, const QDateTime& now)
@@ -60,6 +85,8 @@ bool AppendWhole(QFile& file, const QByteArray& bytes)
     // fail half-way after we have looked.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return false;
+    if (const qint64 cut = halfLineStart(file.fileName(), file.size()); cut >= 0)
+        file.resize(cut);
     const qint64 before = file.size();
     const qint64 written = file.write(bytes);
     const bool ok = written == bytes.size();

@@ -23,8 +23,9 @@ QString DataFileName(const LogSettings& settings, int address, const QDateTime& 
 QByteArray DataLine(const MonitoringTable& table, int row, const QDateTime& now);
 
 /// Appends bytes to the file with one write call, creating the file when missing. On a short or
-/// failed write the file is cut back to its size before, so no half line is left. The file is
-/// closed on every path. False when the line is not in the file.
+/// failed write the file is cut back to its size before, so no half line is left; a half line that a
+/// crash left at the end is cut off first. The file is closed on every path. False when the line is
+/// not in the file.
 bool AppendWhole(QFile& file, const QByteArray& bytes);
 
 /// AppendWhole of DataLine to the file at path.

@@ -85,7 +85,7 @@ QStringList LogSettingsLines(const LogSettingsText& t)
 
 bool SaveLogSettingsText(const QString& cfgDir, const LogSettingsText& text)
 {
-    return SettingsFile::writeLines(settingsPath(cfgDir), LogSettingsLines(text));
+    return SettingsFile::saveLines(settingsPath(cfgDir), LogSettingsLines(text));
 }
 
 LogSettingsText TextOfLogSettings(const LogSettings& s)

@@ -33,12 +33,16 @@ ProgramFolder::ProgramFolder(QString programDir, QString userConfigHome)
 
 QString ProgramFolder::cfgDir() const
 {
+    if (!m_cfgDir.isEmpty()) {
+        QDir().mkpath(m_cfgDir);
+        return m_cfgDir;
+    }
     const QString beside = QDir(m_programDir).filePath(QStringLiteral("CFG"));
     if (canWriteIn(beside))
-        return beside;
-    const QString fallback = QDir(m_userConfigHome).filePath(QStringLiteral("vz3/CFG"));
-    QDir().mkpath(fallback);
-    return fallback;
+        return m_cfgDir = beside;
+    m_cfgDir = QDir(m_userConfigHome).filePath(QStringLiteral("vz3/CFG"));
+    QDir().mkpath(m_cfgDir);
+    return m_cfgDir;
 }
 
 QString ProgramFolder::cfgFile(const QString& name) const

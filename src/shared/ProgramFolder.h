@@ -12,7 +12,8 @@ public:
 
     QString programDir() const { return m_programDir; }
     /// The CFG folder, created when missing: programDir/CFG when that can be written,
-    /// else userConfigHome/vz3/CFG.
+    /// else userConfigHome/vz3/CFG. Chosen at the first call and kept for the run: a folder that
+    /// turns read-only later must not send reads elsewhere (the password would fall back to the default).
     QString cfgDir() const;
     /// Path of a settings file in the CFG folder.
     QString cfgFile(const QString& name) const;
@@ -22,4 +23,5 @@ public:
 private:
     QString m_programDir;
     QString m_userConfigHome;
+    mutable QString m_cfgDir;
 };

@@ -3,12 +3,53 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSaveFile>
 
 namespace SettingsFile {
+namespace {
+
+// Settings confirmed this run that the disk refused, by path. Password changes hash on a worker
+// thread, so every access holds the lock.
+struct Unsaved {
+    QMutex mutex;
+    QHash<QString, QStringList> lines;
+};
+
+Unsaved& unsaved()
+{
+    static Unsaved instance;
+    return instance;
+}
+
+std::optional<QStringList> unsavedLines(const QString& path)
+{
+    Unsaved& u = unsaved();
+    const QMutexLocker lock(&u.mutex);
+    const auto it = u.lines.constFind(QFileInfo(path).absoluteFilePath());
+    if (it == u.lines.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void setUnsaved(const QString& path, const std::optional<QStringList>& lines)
+{
+    Unsaved& u = unsaved();
+    const QMutexLocker lock(&u.mutex);
+    const QString key = QFileInfo(path).absoluteFilePath();
+    if (lines)
+        u.lines.insert(key, *lines);
+    else
+        u.lines.remove(key);
+}
+
+} // namespace
 
 std::optional<QStringList> readLines(const QString& path)
 {
+    if (auto kept = unsavedLines(path))
+        return kept;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -53,7 +94,24 @@ bool writeLines(const QString& path, const QStringList& lines)
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (!file.commit())
+        return false;
+    setUnsaved(path, std::nullopt); // the file holds the newest lines again
+    return true;
+}
+
+bool saveLines(const QString& path, const QStringList& lines)
+{
+    if (writeLines(path, lines))
+        return true;
+    setUnsaved(path, lines);
+    return false;
+}
+
+QString notSavedText(const QString& fileName)
+{
+    return QStringLiteral("The settings could not be saved to CFG/%1.\nThey stay in force until the program ends.")
+        .arg(fileName);
 }
 
 } // namespace SettingsFile

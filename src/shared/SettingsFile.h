@@ -11,10 +11,19 @@ inline constexpr qint64 kMaxSize = 1 << 20;
 
 /// The lines of the file, read at once, split at CR LF (a lone LF or CR also ends a line; a final
 /// line end does not start an empty line). Empty when the file is missing, unreadable or too large.
+/// Lines that saveLines could not write are answered from memory instead.
 std::optional<QStringList> readLines(const QString& path);
 
 /// Rewrites the whole file, each line followed by CR LF, all or nothing. Creates the folder when
 /// missing. False when the file could not be written; the old file then stays as it was.
 bool writeLines(const QString& path, const QStringList& lines);
+
+/// writeLines for a setting the operator confirmed. When the file cannot be written (CFG folder
+/// read-only, disk full) the lines are kept in memory for the rest of the run and readLines answers
+/// with them, so the setting stays in force and its dialog shows it again. False when not on disk.
+bool saveLines(const QString& path, const QStringList& lines);
+
+/// The message for a confirmed setting that could not be saved to the file fileName of CFG.
+QString notSavedText(const QString& fileName);
 
 } // namespace SettingsFile

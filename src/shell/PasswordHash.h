@@ -13,8 +13,10 @@ inline constexpr int kSaltBytes = 16;
 static_assert(kSaltBytes % 4 == 0, "the salt is filled in 32-bit words");
 inline constexpr int kHashBytes = 32;
 /// A line asking for more rounds than this is not ours: refusing it keeps a crafted file from hanging
-/// the program on every check.
-inline constexpr int kMaxIterations = 100000000;
+/// the program on every check (a round takes about 2 us, and typing waits for the check). Leaves room
+/// to raise the default a few times over.
+inline constexpr int kMaxIterations = 2000000;
+static_assert(kDefaultIterations <= kMaxIterations);
 
 struct Record {
     int iterations = 0;

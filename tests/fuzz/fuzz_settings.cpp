@@ -38,8 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)ReadLogSettingsText(dir.path());
     if (LoadGraphMaxPoints(dir.path()) < TrendSampler::kMinPoints)
         __builtin_trap();
-    (void)LoadLockSettings(QDir(dir.path()).filePath(QStringLiteral("Lock.CFG")));
-    // A password file line: parsing must reject what it cannot use, never misread it.
-    (void)PasswordHash::parse(QString::fromUtf8(bytes.left(4096)));
+    const LockSettings lock = LoadLockSettings(QDir(dir.path()).filePath(QStringLiteral("Lock.CFG")));
+    // A password file line: parsing must reject what it cannot use, never misread it, and never let
+    // a check run for longer than the capped rounds take.
+    for (const QString& line : {QString::fromUtf8(bytes.left(4096)), lock.MasterPasswordHash}) {
+        if (const auto record = PasswordHash::parse(line)) {
+            if (record->iterations < 1 || record->iterations > PasswordHash::kMaxIterations
+                || record->salt.size() < PasswordHash::kSaltBytes || record->hash.size() != PasswordHash::kHashBytes)
+                __builtin_trap();
+        }
+    }
     return 0;
 }

@@ -161,6 +161,32 @@ private Q_SLOTS:
         QVERIFY(DataFile::AppendWhole(whole, "next\r\n"));
         QCOMPARE(readFile(path), earlier + "next\r\n");
     }
+
+    // A crash or power cut during an append can leave part of a line at the end of the file.
+    void halfLineLeftByACrashIsCutOff_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("kept");
+        const QByteArray whole("2024-05-01\t13:05:04\t250.0\t248.7\t35.5\r\n");
+        const QByteArray foreign(200, 'x');
+        QTest::newRow("whole lines") << whole << whole;
+        QTest::newRow("half line after whole ones") << whole + whole.left(17) << whole;
+        QTest::newRow("CR of the line end only") << whole + whole.chopped(1) << whole;
+        QTest::newRow("nothing but a half line") << whole.left(9) << QByteArray();
+        QTest::newRow("NULs of a lost block") << whole + QByteArray(40, '\0') << whole;
+        QTest::newRow("long text without line end is not ours") << foreign << foreign;
+    }
+    void halfLineLeftByACrashIsCutOff()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, kept);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("VZ3_01.DAT"));
+        writeFile(path, before);
+        QFile file(path);
+        QVERIFY(DataFile::AppendWhole(file, "next\r\n"));
+        QCOMPARE(readFile(path), kept + "next\r\n");
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_DataFile)

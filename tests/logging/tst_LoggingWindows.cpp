@@ -1,4 +1,6 @@
+#include "DiskFaults.h"
 #include "logging/LogSettings.h"
+#include "shared/SettingsFile.h"
 #include "logging/ui/DataSaveFrame.h"
 #include "logging/ui/frmVZ3_Set_DSave.h"
 
@@ -127,6 +129,28 @@ private Q_SLOTS:
         QVERIFY(!s.SaveByDay);
         QCOMPARE(s.DayStartHour, 8);
         QCOMPARE(s.DayStartMinute, 30);
+    }
+
+    void readOnlyCfgKeepsTheSettingsForTheRunAndSaysSo()
+    {
+        const QByteArray file = lines({"No", "5", "sec", "/tmp", "VZ3", "1", "0", "0"});
+        DialogFixture f(file);
+        {
+            const ReadOnlyFolder readOnly(f.cfg());
+            if (!readOnly.active())
+                QSKIP("the CFG folder cannot be made read-only here");
+            f.setEdit("txtFName", QStringLiteral("PLANT"));
+            f.click("btnOK");
+        }
+        QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(f.messages, QStringList{SettingsFile::notSavedText(QStringLiteral("SaveData.INI"))});
+        QCOMPARE(f.dialog->settings().FileName, QStringLiteral("PLANT")); // in force
+        QFile ini(f.ini());
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QCOMPARE(ini.readAll(), file);
+        // Opened again in the same run, the dialog shows what is in force, not the old file.
+        const frmVZ3_Set_DSave again(f.cfg(), f.dialog->settings());
+        QCOMPARE(again.findChild<QLineEdit*>(QStringLiteral("txtFName"))->text(), QStringLiteral("PLANT"));
     }
 
     void closeChangesNothing()

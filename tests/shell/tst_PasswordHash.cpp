@@ -56,7 +56,11 @@ private Q_SLOTS:
         QTest::newRow("leading zero") << line("0600000", kSalt16, hash32) << false << 0;
         QTest::newRow("signed rounds") << line("+600000", kSalt16, hash32) << false << 0;
         QTest::newRow("rounds not a number") << line("6e5", kSalt16, hash32) << false << 0;
-        QTest::newRow("rounds beyond the cap") << line("100000001", kSalt16, hash32) << false << 0;
+        QTest::newRow("rounds at the cap") << line(QString::number(PasswordHash::kMaxIterations), kSalt16, hash32)
+                                           << true << PasswordHash::kMaxIterations;
+        QTest::newRow("rounds beyond the cap") << line(QString::number(PasswordHash::kMaxIterations + 1), kSalt16, hash32)
+                                               << false << 0;
+        QTest::newRow("absurd rounds") << line("999999999", kSalt16, hash32) << false << 0;
         QTest::newRow("15-byte salt") << line("600000", kSalt16.left(15), hash32) << false << 0;
         QTest::newRow("31-byte hash") << line("600000", kSalt16, hash32.left(31)) << false << 0;
         QTest::newRow("33-byte hash") << line("600000", kSalt16, hash32 + 'x') << false << 0;
@@ -124,6 +128,11 @@ private Q_SLOTS:
         const QString damaged = hashed.left(hashed.size() - 4);
         QTest::newRow("damaged line, exact text") << damaged << damaged << true;
         QTest::newRow("damaged line, password") << "Secret" << damaged << false;
+        // A crafted file asking for minutes of hashing is not a hashed line: no check hashes it.
+        QString slow = hashed;
+        slow.replace(QStringLiteral("$1000$"), QStringLiteral("$50000000$"));
+        QTest::newRow("rounds past the cap, password") << "Secret" << slow << false;
+        QTest::newRow("rounds past the cap, exact text") << slow << slow << true;
     }
     void matches()
     {

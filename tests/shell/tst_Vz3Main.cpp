@@ -10,8 +10,13 @@
 #include "shell/ui/frmVZ3_Main.h"
 #include "TestFiles.h"
 
+#include "shell/PasswordHash.h"
+
 #include <QAction>
 #include <QApplication>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -328,6 +333,59 @@ private Q_SLOTS:
         QStringList files = QDir(r.dir.filePath("CFG")).entryList(QDir::Files);
         files.removeAll(QStringLiteral("Lock.CFG"));
         QCOMPARE(files, QStringList{"GrpMaxX.CFG"});
+    }
+
+    // Typed into the password dialogs while the line runs and data are saved: the password shows in
+    // clear nowhere the program writes or shows (comm monitor, status bar, messages, files).
+    void passwordNeverShowsInClear()
+    {
+        Rig r({1, 2});
+        const QString secret = QStringLiteral("Tq7-kiln-secret");
+        r.goOnline();
+        r.w().dataSaveFrame()->findChild<QPushButton*>("btnDSave_Start")->click();
+        const auto typeInModal = [&](const QStringList& texts) {
+            QTimer::singleShot(0, &r.w(), [texts] {
+                QWidget* dialog = QApplication::activeModalWidget();
+                QVERIFY(dialog);
+                const QList<QLineEdit*> edits = dialog->findChildren<QLineEdit*>();
+                QCOMPARE(edits.size(), texts.size());
+                for (qsizetype i = 0; i < texts.size(); ++i)
+                    QTest::keyClicks(edits[i], texts[i]);
+                QTest::mouseClick(dialog->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+            });
+        };
+        typeInModal({QStringLiteral("VZ3"), secret, secret});
+        r.w().run(MainCommand::ChangePassword);
+        r.w().run(MainCommand::LockCommand);
+        typeInModal({secret});
+        r.w().run(MainCommand::LockCommand);
+        QVERIFY(!r.w().context().lock.Locked); // the new password was in force
+        r.clock.advance(5000);
+
+        const CommLog& log = r.w().context().link.log;
+        QVERIFY(log.rowCount() > 0);
+        for (int row = 0; row < log.rowCount(); ++row) {
+            QString text = log.label(row);
+            for (int column = 0; column < log.columnCount(); ++column)
+                text += log.cellText(row, column);
+            QVERIFY2(!text.contains(secret), qPrintable(text));
+        }
+        for (int panel = 1; panel <= 6; ++panel)
+            QVERIFY(!r.w().statusText(panel).contains(secret));
+        QVERIFY(!r.messages.join(u'\n').contains(secret));
+        QDirIterator files(r.dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        int dataFiles = 0;
+        while (files.hasNext()) {
+            const QString path = files.next();
+            const QByteArray bytes = readFile(path);
+            QVERIFY2(!bytes.contains(secret.toUtf8()) && !bytes.contains(QByteArray(
+                                                             reinterpret_cast<const char*>(secret.utf16()), secret.size() * 2)),
+                     qPrintable(path));
+            dataFiles += path.endsWith(QLatin1String(".DAT"));
+        }
+        QVERIFY(dataFiles > 0);
+        const QByteArray pas = readFile(r.dir.filePath("CFG/VZ3.PAS"));
+        QVERIFY(PasswordHash::parse(QString::fromLatin1(pas).chopped(2)));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "logging/ui/frmVZ3_Set_DSave.h"
 
 #include "logging/ui/FolderLabel.h"
+#include "shared/SettingsFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -223,7 +224,8 @@ void frmVZ3_Set_DSave::confirm()
     }
     clampInterval();
     const LogSettingsText text = texts();
-    SaveLogSettingsText(m_cfgDir, text); // a failed write keeps the settings for this session only
+    if (!SaveLogSettingsText(m_cfgDir, text))
+        m_message(this, SettingsFile::notSavedText(QLatin1String(kSaveDataName)));
     m_settings = LogSettingsOfText(text);
     accept();
 }

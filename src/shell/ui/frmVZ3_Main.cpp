@@ -18,6 +18,7 @@
 #include "monitor/ui/SingleMeterPanel.h"
 #include "monitor/ui/TrendPanel.h"
 #include "shared/Clock.h"
+#include "shared/SettingsFile.h"
 #include "shared/ui/HomePage.h"
 #include "shared/ui/frmVZ3_About.h"
 #include "setup/ui/frmVZ3_Parameter.h"
@@ -332,7 +333,8 @@ void frmVZ3_Main::run(MainCommand command)
     switch (command) {
     case MainCommand::UsableMeter:
         if (const auto rows = frmVZ3_SetEnv::edit(ReadRosterRows(cfg), this)) {
-            SaveRosterRows(cfg, *rows);
+            if (!SaveRosterRows(cfg, *rows))
+                m_env.message(this, SettingsFile::notSavedText(QLatin1String(kSetEnvName)));
             m_engine->applyRosterChange(RosterFromRows(*rows));
         }
         break;
@@ -354,7 +356,8 @@ void frmVZ3_Main::run(MainCommand command)
         break;
     case MainCommand::PortSetup:
         if (const auto settings = frmVZ3_SetPort::edit(m_context.link.settings, m_env.makePort, this)) {
-            SaveLinkSettings(cfg, *settings);
+            if (!SaveLinkSettings(cfg, *settings))
+                m_env.message(this, SettingsFile::notSavedText(QLatin1String(kCommCfgName)));
             m_context.link.settings = *settings;
             m_engine->setLinkSettings(*settings);
         }
