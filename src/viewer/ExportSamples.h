@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+/// The samples a data export writes, in order: the label and PV, SV, MV of each. Knows nothing of
+/// files or where the samples come from.
+class ExportSamples {
+public:
+    virtual ~ExportSamples() = default;
+    virtual qsizetype count() const = 0;
+    virtual QString label(qsizetype i) const = 0;
+    virtual double pv(qsizetype i) const = 0;
+    virtual double sv(qsizetype i) const = 0;
+    virtual double mv(qsizetype i) const = 0;
+};
+
+/// The value that marks a point without data; exports leave it out (empty cell).
+inline constexpr double kExportNoValue = 1e108;
+
+/// Told how far an export is (samples written of total); returning false cancels it.
+using ExportProgress = std::function<bool(qsizetype done, qsizetype total)>;
+
+/// How an export ended; on Failed, error says why in one line.
+struct ExportResult {
+    enum Status { Done, Cancelled, Failed } status = Done;
+    QString error;
+    bool ok() const { return status == Done; }
+    static ExportResult failed(QString why) { return {Failed, std::move(why)}; }
+};
+
+/// Samples between two progress reports: often enough for a responsive Cancel, rare enough to cost
+/// nothing.
+inline constexpr qsizetype kExportProgressStep = 8192;
