@@ -4,6 +4,7 @@
 #include "viewer/ValueText.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 #include <xlsxwriter.h>
 
@@ -19,7 +20,7 @@ QString why(lxw_error error)
 
 lxw_error writeValue(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, double value)
 {
-    if (value == kExportNoValue)
+    if (value == NoValue)
         return LXW_NO_ERROR;
     if (!std::isfinite(value)) // a workbook has no number for these; keep them readable as text
         return worksheet_write_string(sheet, row, column, ValueText::general(value).toLatin1().constData(), nullptr);
@@ -74,7 +75,10 @@ ExportResult write(const QString& path, const ExportSamples& samples, const Expo
         if (i >= total)
             break;
         const auto row = lxw_row_t(i % kSheetSamples + 1);
-        label = samples.label(i).toUtf8();
+        label.resize(0);
+        samples.appendLabel(i, label);
+        if (std::any_of(label.cbegin(), label.cend(), [](char c) { return c & 0x80; }))
+            label = QString::fromLatin1(label).toUtf8(); // a time text kept as read; cells are UTF-8
         lxw_error e = worksheet_write_string(sheet, row, 0, label.constData(), nullptr);
         if (e == LXW_NO_ERROR)
             e = writeValue(sheet, row, 1, samples.pv(i));

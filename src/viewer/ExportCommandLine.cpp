@@ -85,11 +85,11 @@ ParsedExportCommand parseExportCommand(const QStringList& arguments)
             if (!value(which))
                 return fail(QStringLiteral("--labels needs datetime, time or elapsed"));
             if (which == QLatin1String("datetime"))
-                c.labels = ExportCommand::Labels::DateTime;
+                c.labels = XLabelFormat::DateTime;
             else if (which == QLatin1String("time"))
-                c.labels = ExportCommand::Labels::Time;
+                c.labels = XLabelFormat::Time;
             else if (which == QLatin1String("elapsed"))
-                c.labels = ExportCommand::Labels::Elapsed;
+                c.labels = XLabelFormat::ElapsedTime;
             else
                 return fail(QStringLiteral("--labels: \"%1\" is not datetime, time or elapsed").arg(which));
         } else if (a.startsWith(u'-') && a.size() > 1) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "viewer/ViewerTypes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -6,16 +8,15 @@
 ///   VZ3_GView --export-text OUT [--from T] [--to T] [--labels datetime|time|elapsed] FILE
 ///   VZ3_GView --export-excel OUT [same options] FILE
 ///   VZ3_GView --help
-/// Knows only the words; running them is CommandLineExport's.
+/// Knows only the words; runExportCommand runs them.
 struct ExportCommand {
     enum class Kind { Help, Text, Excel };
-    enum class Labels { DateTime, Time, Elapsed };
     Kind kind = Kind::Help;
     QString out;
     QString file;
     QString from; ///< "YYYY-MM-DD HH:MM:SS"; empty = from the file's first sample
     QString to;   ///< empty = to the file's last sample
-    Labels labels = Labels::DateTime;
+    XLabelFormat labels = XLabelFormat::DateTime;
 };
 
 struct ParsedExportCommand {

@@ -1,4 +1,7 @@
 #pragma once
+#include "viewer/SelectedRange.h"
+
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -8,14 +11,26 @@ class ExportSamples {
 public:
     virtual ~ExportSamples() = default;
     virtual qsizetype count() const = 0;
-    virtual QString label(qsizetype i) const = 0;
+    /// The label's single-byte text appended to out.
+    virtual void appendLabel(qsizetype i, QByteArray& out) const = 0;
     virtual double pv(qsizetype i) const = 0;
     virtual double sv(qsizetype i) const = 0;
     virtual double mv(qsizetype i) const = 0;
 };
 
-/// The value that marks a point without data; exports leave it out (empty cell).
-inline constexpr double kExportNoValue = 1e108;
+/// The selected range of the viewer, read in place.
+class RangeSamples final : public ExportSamples {
+public:
+    explicit RangeSamples(const SelectedRange& range) : m_range(range) {}
+    qsizetype count() const override { return m_range.Count(); }
+    void appendLabel(qsizetype i, QByteArray& out) const override { m_range.appendXLabel(i, out); }
+    double pv(qsizetype i) const override { return m_range.PV(i); }
+    double sv(qsizetype i) const override { return m_range.SV(i); }
+    double mv(qsizetype i) const override { return m_range.MV(i); }
+
+private:
+    const SelectedRange& m_range;
+};
 
 /// Told how far an export is (samples written of total); returning false cancels it.
 using ExportProgress = std::function<bool(qsizetype done, qsizetype total)>;

@@ -3,19 +3,18 @@
 #include "viewer/ValueText.h"
 
 #include <QSaveFile>
-#include <cstring>
 
 namespace TextExport {
 namespace {
 
-constexpr std::size_t kChunk = 1 << 20;
+constexpr qsizetype kChunk = 1 << 20;
 
-void appendField(std::string& out, double value, char point)
+void appendField(QByteArray& out, double value, char point)
 {
     char text[ValueText::kMaxLength];
     const int n = ValueText::general(value, point, text);
-    out.append(n < kFieldWidth ? std::size_t(kFieldWidth - n) : 1, ' ');
-    out.append(text, std::size_t(n));
+    out.append(n < kFieldWidth ? kFieldWidth - n : 1, ' ');
+    out.append(text, n);
 }
 
 } // namespace
@@ -25,16 +24,9 @@ QByteArray headerLine()
     return QByteArrayLiteral("Date/Time                   PV        SV        MV\r\n");
 }
 
-void appendLine(std::string& out, const QString& label, double pv, double sv, double mv, char point)
+void appendValues(QByteArray& out, double pv, double sv, double mv, char point)
 {
-    const qsizetype n = label.size();
-    const std::size_t at = out.size();
-    out.resize(at + std::size_t(n) + 1);
-    char* o = out.data() + at;
-    const QChar* s = label.constData();
-    for (qsizetype i = 0; i < n; ++i)
-        o[i] = s[i].unicode() < 256 ? char(s[i].unicode()) : '?';
-    o[n] = ' ';
+    out += ' ';
     appendField(out, pv, point);
     appendField(out, sv, point);
     appendField(out, mv, point);
@@ -46,17 +38,17 @@ ExportResult write(const QString& path, const ExportSamples& samples, char point
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return ExportResult::failed(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-    const QByteArray header = headerLine();
-    std::string buffer(header.constData(), std::size_t(header.size()));
+    QByteArray buffer = headerLine();
     buffer.reserve(kChunk + 256);
     const qsizetype total = samples.count();
     auto flush = [&] {
-        const bool ok = file.write(buffer.data(), qint64(buffer.size())) == qint64(buffer.size());
-        buffer.clear();
+        const bool ok = file.write(buffer) == buffer.size();
+        buffer.resize(0); // keeps the room
         return ok;
     };
     for (qsizetype i = 0; i < total; ++i) {
-        appendLine(buffer, samples.label(i), samples.pv(i), samples.sv(i), samples.mv(i), point);
+        samples.appendLabel(i, buffer);
+        appendValues(buffer, samples.pv(i), samples.sv(i), samples.mv(i), point);
         if (buffer.size() >= kChunk && !flush())
             return ExportResult::failed(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
         if (progress && (i + 1) % kExportProgressStep == 0 && !progress(i + 1, total)) {

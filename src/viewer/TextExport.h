@@ -2,7 +2,6 @@
 #include "viewer/ExportSamples.h"
 
 #include <QByteArray>
-#include <string>
 
 /// The fixed-width text file of the selected samples: a header line, then per sample its label, one
 /// blank and PV, SV, MV right-aligned in 10 columns, CR LF. A value text of 10 characters or more
@@ -14,8 +13,8 @@ inline constexpr int kFieldWidth = 10;
 
 /// The header line with its CR LF.
 QByteArray headerLine();
-/// Appends one sample line with its CR LF; label is written as single-byte text.
-void appendLine(std::string& out, const QString& label, double pv, double sv, double mv, char point);
+/// Appends what follows a label: the blank, the three value fields and CR LF.
+void appendValues(QByteArray& out, double pv, double sv, double mv, char point);
 
 /// Writes the file at path all or nothing: on failure or cancel an existing file stays as it was and
 /// no partial file is left.

@@ -10,8 +10,9 @@ vz3_logic_library(vz3_viewer_output
     ${CMAKE_CURRENT_LIST_DIR}/TextExport.h ${CMAKE_CURRENT_LIST_DIR}/TextExport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExcelExport.h ${CMAKE_CURRENT_LIST_DIR}/ExcelExport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExportCommandLine.h ${CMAKE_CURRENT_LIST_DIR}/ExportCommandLine.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CommandLineExport.h ${CMAKE_CURRENT_LIST_DIR}/CommandLineExport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PrintRules.h ${CMAKE_CURRENT_LIST_DIR}/PrintRules.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PreviewSettings.h ${CMAKE_CURRENT_LIST_DIR}/PreviewSettings.cpp
   LIBS
-    vz3_shared PkgConfig::XLSXWRITER
+    vz3_viewer PkgConfig::XLSXWRITER
 )

@@ -17,7 +17,7 @@ struct VectorSamples final : ExportSamples {
         mvs.push_back(mv);
     }
     qsizetype count() const override { return labels.size(); }
-    QString label(qsizetype i) const override { return labels[i]; }
+    void appendLabel(qsizetype i, QByteArray& out) const override { out += labels[i].toLatin1(); }
     double pv(qsizetype i) const override { return pvs[std::size_t(i)]; }
     double sv(qsizetype i) const override { return svs[std::size_t(i)]; }
     double mv(qsizetype i) const override { return mvs[std::size_t(i)]; }

@@ -86,9 +86,9 @@ private Q_SLOTS:
         QFETCH(double, sv);
         QFETCH(double, mv);
         QFETCH(QByteArray, line);
-        std::string out;
-        TextExport::appendLine(out, label, pv, sv, mv, '.');
-        QCOMPARE(QByteArray::fromStdString(out), line);
+        QByteArray out = label.toLatin1();
+        TextExport::appendValues(out, pv, sv, mv, '.');
+        QCOMPARE(out, line);
     }
 
     void textFile()

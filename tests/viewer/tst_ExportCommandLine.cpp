@@ -3,7 +3,7 @@
 #include <QTest>
 
 using Kind = ExportCommand::Kind;
-using Labels = ExportCommand::Labels;
+using Labels = XLabelFormat;
 
 class tst_ExportCommandLine : public QObject {
     Q_OBJECT
@@ -21,7 +21,7 @@ private Q_SLOTS:
         QTest::newRow("excel, all options, file first")
             << QStringList{"a.DAT", "--labels", "elapsed", "--to", "2024-05-01 11:00:00", "--export-excel", "o",
                            "--from", "2024-05-01 10:00:00"}
-            << int(Kind::Excel) << "2024-05-01 10:00:00" << "2024-05-01 11:00:00" << int(Labels::Elapsed);
+            << int(Kind::Excel) << "2024-05-01 10:00:00" << "2024-05-01 11:00:00" << int(Labels::ElapsedTime);
         QTest::newRow("time labels, only --to") << QStringList{"--export-text", "o", "--labels", "time", "--to",
                                                                "2024-05-01 11:00:00", "a"}
                                                 << int(Kind::Text) << "" << "2024-05-01 11:00:00" << int(Labels::Time);
