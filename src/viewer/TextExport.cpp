@@ -3,18 +3,21 @@
 #include "viewer/ValueText.h"
 
 #include <QSaveFile>
+#include <cstring>
 
 namespace TextExport {
 namespace {
 
 constexpr qsizetype kChunk = 1 << 20;
 
-void appendField(QByteArray& out, double value, char point)
+char* putField(char* o, double value, char point)
 {
     char text[ValueText::kMaxLength];
     const int n = ValueText::general(value, point, text);
-    out.append(n < kFieldWidth ? kFieldWidth - n : 1, ' ');
-    out.append(text, n);
+    for (int i = n < kFieldWidth ? kFieldWidth - n : 1; i > 0; --i)
+        *o++ = ' ';
+    std::memcpy(o, text, std::size_t(n));
+    return o + n;
 }
 
 } // namespace
@@ -26,11 +29,17 @@ QByteArray headerLine()
 
 void appendValues(QByteArray& out, double pv, double sv, double mv, char point)
 {
-    out += ' ';
-    appendField(out, pv, point);
-    appendField(out, sv, point);
-    appendField(out, mv, point);
-    out.append("\r\n", 2);
+    // Written in place: room for three fields at their longest, then cut to what was written.
+    const qsizetype at = out.size();
+    out.resize(at + 3 + 3 * (ValueText::kMaxLength + 1));
+    char* o = out.data() + at;
+    *o++ = ' ';
+    o = putField(o, pv, point);
+    o = putField(o, sv, point);
+    o = putField(o, mv, point);
+    *o++ = '\r';
+    *o++ = '\n';
+    out.resize(o - out.constData());
 }
 
 ExportResult write(const QString& path, const ExportSamples& samples, char point, const ExportProgress& progress)

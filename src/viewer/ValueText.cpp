@@ -35,6 +35,42 @@ int decompose(double value, char* digits, int& exponent)
     return count;
 }
 
+// Most values in data files have a few decimals. When v × 10^d is a whole number r for which the
+// decimal r / 10^d reads back as v, that decimal (with the fewest such d) is the text; the division is
+// exact-then-rounded, so the check is the read-back itself. Covers 1E-4 <= |v| < 1E+9.
+int fewDecimals(double value, char point, char* out)
+{
+    static constexpr double kScale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    if (!(value >= 1e-4 && value < 1e9))
+        return 0;
+    for (int d = 0; d < 7; ++d) {
+        const auto r = static_cast<long long>(value * kScale[d] + 0.5);
+        if (double(r) / kScale[d] != value)
+            continue;
+        char digits[24];
+        char* end = std::to_chars(digits, digits + sizeof digits, r).ptr;
+        int count = int(end - digits);
+        char* o = out;
+        if (count <= d) { // 0.0xyz
+            *o++ = '0';
+            *o++ = point;
+            for (int i = count; i < d; ++i)
+                *o++ = '0';
+            std::memcpy(o, digits, std::size_t(count));
+            return int(o + count - out);
+        }
+        std::memcpy(o, digits, std::size_t(count - d));
+        o += count - d;
+        if (d > 0) {
+            *o++ = point;
+            std::memcpy(o, digits + count - d, std::size_t(d));
+            o += d;
+        }
+        return int(o - out);
+    }
+    return 0;
+}
+
 } // namespace
 
 int general(double value, char point, char* out)
@@ -58,6 +94,8 @@ int general(double value, char point, char* out)
         *o++ = '-';
         value = -value;
     }
+    if (const int n = fewDecimals(value, point, o))
+        return int(o + n - out);
     char digits[24];
     int exponent = 0;
     const int count = decompose(value, digits, exponent);

@@ -7,6 +7,7 @@ vz3_logic_library(vz3_viewer_output
     ${CMAKE_CURRENT_LIST_DIR}/ValueText.h ${CMAKE_CURRENT_LIST_DIR}/ValueText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExportSamples.h
     ${CMAKE_CURRENT_LIST_DIR}/FileBeside.h ${CMAKE_CURRENT_LIST_DIR}/FileBeside.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ExportNames.h ${CMAKE_CURRENT_LIST_DIR}/ExportNames.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextExport.h ${CMAKE_CURRENT_LIST_DIR}/TextExport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExcelExport.h ${CMAKE_CURRENT_LIST_DIR}/ExcelExport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExportCommandLine.h ${CMAKE_CURRENT_LIST_DIR}/ExportCommandLine.cpp

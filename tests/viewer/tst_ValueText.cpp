@@ -50,10 +50,12 @@ private Q_SLOTS:
     {
         auto* random = QRandomGenerator::global();
         char expected[64];
-        for (int i = 0; i < 50000; ++i) {
+        for (int i = 0; i < 60000; ++i) {
             const int digits = random->bounded(1, 18);
             const double mantissa = double(random->bounded(quint64(1), quint64(std::pow(10.0, digits))));
-            double value = mantissa * std::pow(10.0, random->bounded(-25, 25));
+            // Every third value as a data file holds them: a few decimals, read from text.
+            double value = i % 3 == 0 ? std::strtod(qPrintable(QStringLiteral("%1e-%2").arg(quint64(mantissa) % 1000000000).arg(random->bounded(0, 8))), nullptr)
+                                      : mantissa * std::pow(10.0, random->bounded(-25, 25));
             if (random->bounded(2))
                 value = -value;
             std::snprintf(expected, sizeof expected, "%.15g", value);
