@@ -1,7 +1,8 @@
 #include "viewer/CommandLineExport.h"
+#include "viewer/ui/frmGV_Main.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QCommandLineParser>
 #include <QTextStream>
 
 int main(int argc, char* argv[])
@@ -15,12 +16,18 @@ int main(int argc, char* argv[])
         QTextStream out(stdout), err(stderr);
         return CommandLineExport::run(arguments, out, err);
     }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VZ3_GView"));
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("frmGV_Main"));
-    window.setWindowTitle(QStringLiteral("VZ3 Graph Viewer EV2.0.0"));
-    window.resize(1024, 720);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("VZ3 Graph Viewer: draws a VZ3 data file."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("data file to open at start (optional)"));
+    parser.process(app);
+
+    frmGV_Main window(GViewEnvironment::forRunningProgram(nullptr));
     window.show();
+    if (const QStringList files = parser.positionalArguments(); !files.isEmpty())
+        window.openDataFile(files.first());
     return app.exec();
 }

@@ -21,9 +21,14 @@ QString xAxisTitle(XLabelFormat format)
     return QStringLiteral("Date / Time");
 }
 
+AxisRange typedRange(const QString& min, const QString& max)
+{
+    return {NumberText::viewerNumber(min), NumberText::viewerNumber(max)};
+}
+
 AxisRange rangeOfCells(const QString& min, const QString& max)
 {
-    AxisRange r{NumberText::viewerNumber(min), NumberText::viewerNumber(max)};
+    AxisRange r = typedRange(min, max);
     if (r.min == r.max)
         r.max = r.min + 1;
     return r;

@@ -27,6 +27,8 @@ struct AxisRange {
 
 /// Minimum and maximum from two cells: equal values widen to min .. min + 1; min above max stays.
 AxisRange rangeOfCells(const QString& min, const QString& max);
+/// The numbers of two cells as they are, not widened (what the Y-axis scale dialog applies at once).
+AxisRange typedRange(const QString& min, const QString& max);
 
 struct Scales {
     bool automatic = false; ///< scale every axis to the data; the rest is not applied

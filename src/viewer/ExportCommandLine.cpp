@@ -30,6 +30,7 @@ QString exportUsage()
         "            [--labels datetime|time|elapsed] FILE\n"
         "  VZ3_GView --export-excel OUT [same options] FILE\n"
         "  VZ3_GView --help\n"
+        "  VZ3_GView [FILE]     opens the viewer's window (with FILE loaded)\n"
         "\n"
         "Loads the data file FILE and writes its samples to OUT, byte for byte as the viewer's\n"
         "Save to Text (--export-text) or Save to Excel (--export-excel) would.\n"
