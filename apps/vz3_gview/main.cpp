@@ -1,10 +1,22 @@
+#include "viewer/CommandLineExport.h"
 #include "viewer/ui/frmGV_Main.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QTextStream>
 
 int main(int argc, char* argv[])
 {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (wantsCommandLine(arguments)) {
+        // The exports run in scripts on machines without a display: no GUI application.
+        QCoreApplication app(argc, argv);
+        QTextStream out(stdout), err(stderr);
+        return CommandLineExport::run(arguments, out, err);
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VZ3_GView"));
     QCommandLineParser parser;

@@ -1,0 +1,75 @@
+#include "viewer/CommandLineExport.h"
+
+#include "viewer/DataFileLoader.h"
+#include "viewer/ExcelExport.h"
+#include "viewer/TextExport.h"
+#include "viewer/ValueText.h"
+
+#include <QTextStream>
+
+namespace CommandLineExport {
+namespace {
+
+/// No sample in the asked range: the export gets the header alone.
+class NoSamples final : public ExportSamples {
+public:
+    qsizetype count() const override { return 0; }
+    void appendLabel(qsizetype, QByteArray&) const override {}
+    double pv(qsizetype) const override { return NoValue; }
+    double sv(qsizetype) const override { return NoValue; }
+    double mv(qsizetype) const override { return NoValue; }
+};
+
+void complain(QTextStream& err, const QString& message)
+{
+    err << "VZ3_GView: " << message << Qt::endl;
+}
+
+} // namespace
+
+int runExport(const ExportCommand& command, QTextStream& err)
+{
+    const LoadResult loaded = LoadDataFile(command.file);
+    if (loaded.outcome != LoadOutcome::Loaded) {
+        complain(err, LoadFailureText(loaded, command.file).simplified());
+        return Failure;
+    }
+    SelectedRange range;
+    range.selectAll(loaded.store);
+    bool empty = false;
+    if (!command.from.isEmpty() || !command.to.isEmpty()) {
+        range.RangeStart = command.from.isEmpty() ? range.store()->FirstTime() : command.from;
+        range.RangeEnd = command.to.isEmpty() ? range.store()->LastTime() : command.to;
+        // The window keeps its previous selection when a range holds nothing; a script asked for
+        // exactly this window of time, so it gets no samples rather than the whole file.
+        empty = !range.ApplyRange();
+    }
+    range.Relabel(command.labels);
+    const RangeSamples selected(range);
+    const NoSamples none;
+    const ExportSamples& samples = empty ? static_cast<const ExportSamples&>(none) : selected;
+    const ExportResult result = command.kind == ExportCommand::Kind::Excel
+        ? ExcelExport::write(command.out, samples)
+        : TextExport::write(command.out, samples, char(ValueText::localePoint().unicode()));
+    if (!result.ok()) {
+        complain(err, result.error);
+        return Failure;
+    }
+    return Success;
+}
+
+int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    const ParsedExportCommand parsed = parseExportCommand(arguments);
+    if (!parsed.ok()) {
+        complain(err, parsed.error);
+        return BadArguments;
+    }
+    if (parsed.command.kind == ExportCommand::Kind::Help) {
+        out << exportUsage() << Qt::flush;
+        return Success;
+    }
+    return runExport(parsed.command, err);
+}
+
+} // namespace CommandLineExport

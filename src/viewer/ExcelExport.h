@@ -1,0 +1,15 @@
+#pragma once
+#include "viewer/ExportSamples.h"
+
+/// The workbook of the selected samples, streamed with libxlsxwriter in constant-memory mode: sheets
+/// Data1, Data2, … of kSheetSamples samples, each with the header row Date/Time, PV, SV, MV; labels
+/// as text cells, values as number cells, NoValue as an empty cell. Knows nothing of windows.
+namespace ExcelExport {
+
+inline constexpr qsizetype kSheetSamples = 60000;
+
+/// Writes the workbook at path all or nothing: it is built in a file beside path and replaces it
+/// only when complete; on failure or cancel an existing file stays as it was.
+ExportResult write(const QString& path, const ExportSamples& samples, const ExportProgress& progress = {});
+
+} // namespace ExcelExport

@@ -1,0 +1,75 @@
+#include "viewer/TextExport.h"
+
+#include "viewer/ValueText.h"
+
+#include <QSaveFile>
+#include <cstring>
+
+namespace TextExport {
+namespace {
+
+constexpr qsizetype kChunk = 1 << 20;
+
+char* putField(char* o, double value, char point)
+{
+    char text[ValueText::kMaxLength];
+    const int n = ValueText::general(value, point, text);
+    for (int i = n < kFieldWidth ? kFieldWidth - n : 1; i > 0; --i)
+        *o++ = ' ';
+    std::memcpy(o, text, std::size_t(n));
+    return o + n;
+}
+
+} // namespace
+
+QByteArray headerLine()
+{
+    return QByteArrayLiteral("Date/Time                   PV        SV        MV\r\n");
+}
+
+void appendValues(QByteArray& out, double pv, double sv, double mv, char point)
+{
+    // Written in place: room for three fields at their longest, then cut to what was written.
+    const qsizetype at = out.size();
+    out.resize(at + 3 + 3 * (ValueText::kMaxLength + 1));
+    char* o = out.data() + at;
+    *o++ = ' ';
+    o = putField(o, pv, point);
+    o = putField(o, sv, point);
+    o = putField(o, mv, point);
+    *o++ = '\r';
+    *o++ = '\n';
+    out.resize(o - out.constData());
+}
+
+ExportResult write(const QString& path, const ExportSamples& samples, char point, const ExportProgress& progress)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return ExportResult::failed(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    QByteArray buffer = headerLine();
+    buffer.reserve(kChunk + 256);
+    const qsizetype total = samples.count();
+    auto flush = [&] {
+        const bool ok = file.write(buffer) == buffer.size();
+        buffer.resize(0); // keeps the room
+        return ok;
+    };
+    for (qsizetype i = 0; i < total; ++i) {
+        samples.appendLabel(i, buffer);
+        appendValues(buffer, samples.pv(i), samples.sv(i), samples.mv(i), point);
+        if (buffer.size() >= kChunk && !flush())
+            return ExportResult::failed(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+        if (progress && (i + 1) % kExportProgressStep == 0 && !progress(i + 1, total)) {
+            file.cancelWriting();
+            return {ExportResult::Cancelled, {}};
+        }
+    }
+    if (!flush() || !file.commit())
+        return ExportResult::failed(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    if (progress)
+        progress(total, total);
+    return {};
+}
+
+} // namespace TextExport

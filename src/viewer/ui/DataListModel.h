@@ -1,0 +1,30 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QColor>
+
+class SelectedRange;
+
+/// The data list's table, read in place from the viewer's arrays (nothing is copied per cell):
+/// "Date / Time", "PV", "SV", "MV" of the selected range, or of the whole file with the rows inside
+/// the range on #FFFFC0. NoValue shows as an empty cell. Knows no window.
+class DataListModel final : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum class View { SelectedRange, AllData };
+    static inline const QColor kHighlight{0xFF, 0xFF, 0xC0};
+
+    explicit DataListModel(const SelectedRange& range, QObject* parent = nullptr);
+    void setView(View view); ///< fills the table again
+    View view() const { return m_view; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    bool highlighted(int row) const;
+
+    const SelectedRange& m_range;
+    View m_view = View::SelectedRange;
+};
