@@ -220,6 +220,10 @@ void PollEngine::onSendTurn()
         return; // nothing to send for this code: polling halts
     m_addressed = PollCycle::AddressedMeter(m_context, polled);
     m_awaited.clear();
+    // Whatever came in since the last answer was sent before this request and cannot answer it; left
+    // in the port it would be read with the answer.
+    if (m_port.isOpen())
+        m_port.discardInput();
     if (m_link.SendFrame(request.frame, request.replyThreshold, m_context.settings, request.longestReply))
         m_awaited = request.frame.left(6);
 }
@@ -411,6 +415,11 @@ void PollEngine::apply(const PollCycle::Step& step)
 }
 
 // ---- timers and indicators ------------------------------------------------------------------------
+
+bool PollEngine::idle() const
+{
+    return !busy() && !tmrSend->isActive() && !tmrRecvErr->isActive() && !m_link.rtsRaised();
+}
 
 bool PollEngine::busy() const
 {

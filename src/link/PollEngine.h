@@ -59,6 +59,8 @@ public:
     bool recvLampLit() const { return m_recvLit; }
     const ReplyBuffer& replyBuffer() const { return m_buffer; }
     const LinkPort& link() const { return m_link; }
+    /// No request, wait or time-out is pending: nothing is sent or handled until the port is opened.
+    bool idle() const;
     /// Frames dropped since the port was opened because they did not answer the request on the line
     /// (another meter's or command's, a late or repeated answer, or no answer at all).
     int strayFrames() const { return m_strayFrames; }

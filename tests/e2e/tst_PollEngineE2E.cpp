@@ -4,6 +4,7 @@
 #include "link/QtSerialPortAdapter.h"
 #include "shared/QtClock.h"
 
+#include <QMap>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -29,6 +30,10 @@ class tst_PollEngineE2E : public QObject {
 private Q_SLOTS:
     void pollsWritesAndSurvivesTheSimulatorsEnd_data();
     void pollsWritesAndSurvivesTheSimulatorsEnd();
+    void slowLineReachesMonitoring_data();
+    void slowLineReachesMonitoring();
+    void repeatedAnswersNeverLandInAnotherRow_data();
+    void repeatedAnswersNeverLandInAnotherRow();
 };
 
 void tst_PollEngineE2E::pollsWritesAndSurvivesTheSimulatorsEnd_data()
@@ -91,11 +96,93 @@ void tst_PollEngineE2E::pollsWritesAndSurvivesTheSimulatorsEnd()
     QCOMPARE(engine.menuCaption(), PollEngine::kMenuOpen);
     QCOMPARE(engine.statusPanel(PollEngine::PanelPortStatus), QStringLiteral("CLOSE"));
     QVERIFY(engine.statusPanel(PollEngine::PanelMessage).contains(QStringLiteral("lost")));
-    const int rows = ctx.log.rows();
-    QTest::qWait(1200);
+    // Nothing is left to run: no turn, no time-out, no wait.
+    QVERIFY(engine.idle());
     QCOMPARE(online.size(), 2);
-    QCOMPARE(ctx.log.rows(), rows);
     QCOMPARE(ctx.tables.monitoring.cell(1, MonitoringTable::ColNpv), pv);
+}
+
+void tst_PollEngineE2E::slowLineReachesMonitoring_data()
+{
+    QTest::addColumn<QString>("baud");
+    QTest::newRow("1200") << QStringLiteral("1200");
+    QTest::newRow("2400") << QStringLiteral("2400");
+}
+
+void tst_PollEngineE2E::slowLineReachesMonitoring()
+{
+    QFETCH(QString, baud);
+    Simulator sim({QStringLiteral("--meters"), QStringLiteral("1"), QStringLiteral("--baud"), baud});
+    QVERIFY2(sim.path().startsWith(u'/'), "the simulator gave no port path");
+
+    LinkContext ctx;
+    ctx.settings.Port = sim.path();
+    ctx.settings.Baudrate = baud;
+    ctx.tables.setRoster(roster({1}));
+    QtClock clock;
+    QtSerialPortAdapter port;
+    PollEngine engine(ctx, port, clock);
+    engine.portCommand();
+    // Identify, the four parameter blocks (about 11 s of line time at 1200 baud), then monitoring.
+    QTRY_VERIFY_WITH_TIMEOUT(ctx.tables.counters.text(1, CounterTable::Ok).toInt() >= 7, 40000);
+
+    QMap<QByteArray, int> sent;
+    for (int r = 0; r < ctx.log.rows(); ++r)
+        if (ctx.log.label(r) == u"Send")
+            sent[ctx.log.bytes(r).mid(3, 11)] += 1;
+    // Each block once, no re-send: 27, 32, 31 and 19 registers from 1, 300, 400 and 600.
+    QCOMPARE(sent.value("DRR,27,0001"), 1);
+    QCOMPARE(sent.value("DRR,32,0300"), 1);
+    QCOMPARE(sent.value("DRR,31,0400"), 1);
+    QCOMPARE(sent.value("DRR,19,0600"), 1);
+    QVERIFY(sent.value("DRR,19,0610") >= 2);
+    QCOMPARE(ctx.tables.counters.text(1, CounterTable::TimeOver), QString());
+    QCOMPARE(ctx.tables.counters.text(1, CounterTable::Ng), QString());
+    QVERIFY(!ctx.parameters.value(337).isEmpty());
+    QCOMPARE(ctx.tables.monitoring.cell(1, MonitoringTable::ColComsts), QStringLiteral("OK"));
+    engine.ClosePort();
+}
+
+void tst_PollEngineE2E::repeatedAnswersNeverLandInAnotherRow_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::newRow("every answer twice") << QStringList{QStringLiteral("--twice-every"), QStringLiteral("1")};
+    QTest::newRow("every answer twice, split") << QStringList{QStringLiteral("--twice-every"), QStringLiteral("1"),
+                                                              QStringLiteral("--split")};
+}
+
+void tst_PollEngineE2E::repeatedAnswersNeverLandInAnotherRow()
+{
+    QFETCH(QStringList, faults);
+    // Meters 1 and 2 differ in their input type (3 and 7): the other meter's value in a row shows at
+    // once. (A meter's repeated answer to one read, arriving while its next read of as many registers
+    // is on the line, cannot be told from that read's answer; it stays in its own row.)
+    Simulator sim(QStringList{QStringLiteral("--meters"), QStringLiteral("1,2")} + faults);
+    QVERIFY2(sim.path().startsWith(u'/'), "the simulator gave no port path");
+
+    LinkContext ctx;
+    ctx.settings.Port = sim.path();
+    ctx.tables.setRoster(roster({1, 2}));
+    QtClock clock;
+    QtSerialPortAdapter port;
+    PollEngine engine(ctx, port, clock);
+    QStringList wrong;
+    connect(&engine, &PollEngine::countersChanged, this, [&] {
+        for (int row : {1, 2}) {
+            const QString inp = ctx.tables.monitoring.cell(row, MonitoringTable::ColInp);
+            if (inp == (row == 1 ? u"7" : u"3"))
+                wrong << QStringLiteral("row %1 INP %2").arg(row).arg(inp);
+        }
+    });
+    engine.portCommand();
+    QTRY_VERIFY_WITH_TIMEOUT(ctx.tables.counters.text(2, CounterTable::Ok).toInt() >= 6, 20000);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u", ")));
+    QVERIFY(engine.strayFrames() > 0);
+    QCOMPARE(ctx.tables.monitoring.cell(1, MonitoringTable::ColInp), QStringLiteral("3"));
+    QCOMPARE(ctx.tables.monitoring.cell(2, MonitoringTable::ColInp), QStringLiteral("7"));
+    for (int row : {1, 2})
+        QCOMPARE(ctx.tables.counters.text(row, CounterTable::Ng), QString());
+    engine.ClosePort();
 }
 
 QTEST_GUILESS_MAIN(tst_PollEngineE2E)

@@ -65,12 +65,15 @@ private Q_SLOTS:
     void faultAndHelpOptions()
     {
         const SimOptionsResult r = parseSimOptions({"--split", "--delay-ms", "30", "--bad-sum-every", "3",
-                                                    "--garbage-every", "4", "--log", "x.log", "--link", "/tmp/p"});
+                                                    "--garbage-every", "4", "--log", "x.log", "--link", "/tmp/p",
+                                                    "--twice-every", "5", "--twice-gap-ms", "300"});
         QVERIFY(r.error.isEmpty());
         QVERIFY(r.options.split);
         QCOMPARE(r.options.delayMs, 30);
         QCOMPARE(r.options.badSumEvery, 3);
         QCOMPARE(r.options.garbageEvery, 4);
+        QCOMPARE(r.options.twiceEvery, 5);
+        QCOMPARE(r.options.twiceGapMs, 300);
         QCOMPARE(r.options.logPath, QStringLiteral("x.log"));
         QCOMPARE(r.options.linkPath, QStringLiteral("/tmp/p"));
         QVERIFY(parseSimOptions({"--meters", "4", "--help"}).helpRequested);
@@ -164,21 +167,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("split");
         QTest::addColumn<int>("delayMs");
+        QTest::addColumn<bool>("twice");
         QTest::addColumn<QList<int>>("waits");
-        QTest::newRow("plain") << false << 0 << QList<int>{0};
-        QTest::newRow("delay") << false << 40 << QList<int>{40};
-        QTest::newRow("split") << true << 0 << QList<int>{0, 60};
-        QTest::newRow("split and delay") << true << 25 << QList<int>{25, 60};
+        QTest::newRow("plain") << false << 0 << false << QList<int>{0};
+        QTest::newRow("delay") << false << 40 << false << QList<int>{40};
+        QTest::newRow("split") << true << 0 << false << QList<int>{0, 60};
+        QTest::newRow("split and delay") << true << 25 << false << QList<int>{25, 60};
+        QTest::newRow("twice") << false << 25 << true << QList<int>{25, 250};
+        QTest::newRow("twice, split") << true << 0 << true << QList<int>{0, 60, 250, 60};
     }
 
     void splitAndDelay()
     {
         QFETCH(bool, split);
         QFETCH(int, delayMs);
+        QFETCH(bool, twice);
         QFETCH(QList<int>, waits);
         SimOptions o;
         o.split = split;
         o.delayMs = delayMs;
+        o.twiceEvery = twice ? 1 : 0;
         ReplyFaults faults(o);
         const QByteArray reply = "\x02" "01DRR,OK,0001,0002\r\n";
         QList<int> gotWaits;
@@ -189,7 +197,7 @@ private Q_SLOTS:
             joined += c.bytes;
         }
         QCOMPARE(gotWaits, waits);
-        QCOMPARE(joined, reply);
+        QCOMPARE(joined, twice ? reply + reply : reply);
     }
 
     void logSpelling_data()

@@ -14,6 +14,9 @@ MeterSimulator::MeterSimulator(const SimOptions& options, const Clock& clock, Si
       m_responder(options.checksumLength),
       m_faults(options),
       m_sender(options.baud, [&endpoint](const QByteArray& bytes) { endpoint.write(bytes); }),
+      // A real serial device delivers at the line's pace by itself; a pseudo-terminal at once.
+      m_receiver(options.devicePath.isEmpty() ? options.baud : 0,
+                 [this](const QByteArray& bytes) { onRequestBytes(bytes); }),
       m_log(clock)
 {
     for (int i = 0; i < options.meters.size(); ++i) {
@@ -22,13 +25,13 @@ MeterSimulator::MeterSimulator(const SimOptions& options, const Clock& clock, Si
     }
     m_responder.setSilent(options.silent);
     m_responder.setRefusing(options.refusing);
-    connect(&m_endpoint, &SimEndpoint::received, this, &MeterSimulator::onReceived);
+    connect(&m_endpoint, &SimEndpoint::received, &m_receiver, &WireReceiver::receive);
     connect(&m_stepTimer, &QTimer::timeout, this, &MeterSimulator::stepMeters);
     m_stepTimer.start(kStepMs);
     m_sinceStep.start();
 }
 
-void MeterSimulator::onReceived(const QByteArray& bytes)
+void MeterSimulator::onRequestBytes(const QByteArray& bytes)
 {
     for (const QByteArray& frame : m_assembler.feed(bytes)) {
         m_log.record("in ", frame);

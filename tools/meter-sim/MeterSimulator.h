@@ -5,6 +5,7 @@
 #include "ReplyFaults.h"
 #include "RequestResponder.h"
 #include "SimOptions.h"
+#include "WireReceiver.h"
 #include "WireSender.h"
 
 #include <QElapsedTimer>
@@ -27,7 +28,7 @@ public:
     void closeLog() { m_log.close(); }
 
 private:
-    void onReceived(const QByteArray& bytes);
+    void onRequestBytes(const QByteArray& bytes);
     void stepMeters();
 
     SimEndpoint& m_endpoint;
@@ -35,6 +36,7 @@ private:
     RequestResponder m_responder;
     ReplyFaults m_faults;
     WireSender m_sender;
+    WireReceiver m_receiver;
     FrameAssembler m_assembler;
     FrameLog m_log;
     QTimer m_stepTimer;

@@ -21,7 +21,9 @@ ReplyFaults::ReplyFaults(const SimOptions& options)
       m_garbageEvery(options.garbageEvery),
       m_split(options.split),
       m_splitGapMs(options.splitGapMs),
-      m_delayMs(options.delayMs)
+      m_delayMs(options.delayMs),
+      m_twiceEvery(options.twiceEvery),
+      m_twiceGapMs(options.twiceGapMs)
 {
 }
 
@@ -49,9 +51,15 @@ QList<ReplyChunk> ReplyFaults::shape(const QByteArray& reply)
         ++m_garbageCount;
         bytes = m_garbageCount % 2 == 1 ? garbage() + bytes : garbage();
     }
+    QList<ReplyChunk> chunks{ReplyChunk{bytes, m_delayMs}};
     if (m_split && bytes.size() >= 2) {
         const qsizetype half = bytes.size() / 2;
-        return {ReplyChunk{bytes.left(half), m_delayMs}, ReplyChunk{bytes.mid(half), m_splitGapMs}};
+        chunks = {ReplyChunk{bytes.left(half), m_delayMs}, ReplyChunk{bytes.mid(half), m_splitGapMs}};
     }
-    return {ReplyChunk{bytes, m_delayMs}};
+    if (m_twiceEvery > 0 && m_replies % quint64(m_twiceEvery) == 0) {
+        QList<ReplyChunk> again = chunks;
+        again.first().waitMs = m_twiceGapMs;
+        chunks += again;
+    }
+    return chunks;
 }

@@ -12,7 +12,8 @@ struct ReplyChunk {
 };
 
 /// Turns a reply into what goes on the wire when faults are asked for: a wrong checksum, garbage
-/// before or instead of it, a split with a gap, a turnaround delay. Knows nothing of meters or ports.
+/// before or instead of it, a split with a gap, a turnaround delay, a
+/// second copy after a pause. Knows nothing of meters or ports.
 class ReplyFaults {
 public:
     explicit ReplyFaults(const SimOptions& options);
@@ -29,6 +30,8 @@ private:
     bool m_split;
     int m_splitGapMs;
     int m_delayMs;
+    int m_twiceEvery;
+    int m_twiceGapMs;
     quint64 m_replies = 0;
     quint64 m_garbageCount = 0;
     std::mt19937 m_random{20240501u};

@@ -39,7 +39,8 @@ QString simUsage()
         "\n"
         "  --meters LIST         meter addresses 1..99, comma separated (default 1,2,3)\n"
         "  --protocol STD|SUM    frames without or with checksum (default STD)\n"
-        "  --baud N              replies leave at N baud, 10 bits a byte; 0 = no pacing (default 9600)\n"
+        "  --baud N              the line's pace, 10 bits a byte: a request is seen only once it could\n"
+        "                        have come in, replies leave byte by byte; 0 = no pacing (default 9600)\n"
         "  --link PATH           also make the symbolic link PATH to the pseudo-terminal\n"
         "  --device PATH         use this serial port at --baud, 8N1, instead of a pseudo-terminal\n"
         "  --log FILE            record every frame in and out with a time stamp\n"
@@ -49,6 +50,9 @@ QString simUsage()
         "  --garbage-every N     every Nth reply is preceded, or replaced, by garbage ending in LF\n"
         "  --split               send each reply in two chunks, 60 ms apart\n"
         "  --delay-ms N          wait N ms before replying\n"
+        "  --twice-every N       every Nth reply is sent again after a pause, as by a meter that\n"
+        "                        answers late and then answers the host's repeated request too\n"
+        "  --twice-gap-ms N      the pause before the second copy (default 250)\n"
         "  --help                show this text\n");
 }
 
@@ -111,6 +115,10 @@ SimOptionsResult parseSimOptions(const QStringList& arguments)
             ok = parseNumber(value, 0, 1000000, o.badSumEvery);
         } else if (name == u"--garbage-every") {
             ok = parseNumber(value, 0, 1000000, o.garbageEvery);
+        } else if (name == u"--twice-every") {
+            ok = parseNumber(value, 0, 1000000, o.twiceEvery);
+        } else if (name == u"--twice-gap-ms") {
+            ok = parseNumber(value, 0, 60000, o.twiceGapMs);
         } else if (name == u"--delay-ms") {
             ok = parseNumber(value, 0, 60000, o.delayMs);
         } else {
