@@ -12,7 +12,7 @@
 
 namespace {
 
-const QSize kCell(150, 92);
+const QSize kCell(172, 92);
 
 /// The picture grid: one cell per alarm type, its code and name over its picture.
 class PictureGrid final : public QWidget {

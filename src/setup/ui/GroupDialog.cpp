@@ -49,8 +49,9 @@ GroupDialog::GroupDialog(const GroupForm& form, const QStringList& texts, const 
         auto* longLabel = new QLabel(f.longLabel, fields);
         // Only the long descriptions (of PO and POC) wrap, over two lines.
         longLabel->setWordWrap(f.longLabel.size() > 32);
-        longLabel->setMinimumWidth(200);
+        longLabel->setMinimumWidth(f.longLabel.isEmpty() ? 0 : 200);
         longLabel->setMaximumWidth(260);
+        longLabel->setVisible(!f.longLabel.isEmpty());
         grid->addWidget(longLabel, i, 1);
         QWidget* control = nullptr;
         const QString text = texts.value(i);
