@@ -255,6 +255,7 @@ void Chart::beginData(int seriesCount, int pointCount)
     for (int i = 0; i < pointCount; ++i)
         m_data.x[std::size_t(i)] = i;
     m_data.labels.clear();
+    m_data.labelOf = nullptr;
 }
 
 void Chart::setValue(int series, int point, double value)
@@ -272,9 +273,11 @@ void Chart::setPoint(int point, double x, const QString& label)
         return;
     m_data.x[std::size_t(point)] = x;
     m_pyramids.clear();
-    if (!label.isEmpty() && m_data.labels.isEmpty())
+    if (m_data.labelOf)
+        return;
+    if (!label.isEmpty() && !m_data.hasLabels())
         m_data.labels.resize(pointCount());
-    if (!m_data.labels.isEmpty())
+    if (m_data.hasLabels())
         m_data.labels[point] = label;
 }
 
@@ -591,7 +594,7 @@ Chart::Layout Chart::layoutFor(QSizeF size) const
     const double angle = m_xLabelAngle;
     const double rad = angle * M_PI / 180.0;
     double labelWidth = 0;
-    if (!m_data.labels.isEmpty() && pointCount() > 0) {
+    if (m_data.hasLabels() && pointCount() > 0) {
         const double lo = std::min(l.view.x0, l.view.x1), hi = std::max(l.view.x0, l.view.x1);
         if (m_xSorted) {
             l.firstLabel = int(std::lower_bound(m_data.x.begin(), m_data.x.end(), lo) - m_data.x.begin());
@@ -604,7 +607,7 @@ Chart::Layout Chart::layoutFor(QSizeF size) const
         const int samples = std::min(count, 64);
         for (int k = 0; k < samples; ++k) {
             const int i = l.firstLabel + int((long long)(count - 1) * k / std::max(1, samples - 1));
-            labelWidth = std::max(labelWidth, fm.horizontalAdvance(m_data.labels.value(i)));
+            labelWidth = std::max(labelWidth, fm.horizontalAdvance(m_data.label(i)));
         }
     } else {
         labelWidth = tickWidth(l.view.x0, l.view.x1, axis(ChartAxisId::X).decimals);
@@ -627,7 +630,7 @@ Chart::Layout Chart::layoutFor(QSizeF size) const
     l.yMap = {l.view.y0, l.view.y1, plot.bottom(), plot.top()};
     l.zMap = {l.view.z0, l.view.z1, plot.bottom(), plot.top()};
 
-    if (!m_data.labels.isEmpty() && l.lastLabel >= l.firstLabel) {
+    if (m_data.hasLabels() && l.lastLabel >= l.firstLabel) {
         const double perPoint = l.lastLabel > l.firstLabel
             ? (l.xMap.toPixel(m_data.x[std::size_t(l.lastLabel)]) - l.xMap.toPixel(m_data.x[std::size_t(l.firstLabel)]))
                   / (l.lastLabel - l.firstLabel)
@@ -706,10 +709,10 @@ void Chart::paintAxes(QPainter& p, const Layout& l) const
 
     const std::vector<double> yTicks = tickValues(l.view.y0, l.view.y1, std::max(2, int(f.height() / 40)));
     std::vector<double> xTicks;
-    if (m_data.labels.isEmpty())
+    if (!m_data.hasLabels())
         xTicks = tickValues(l.view.x0, l.view.x1, std::max(2, int(f.width() / 90)));
     std::vector<int> labelIdx;
-    if (!m_data.labels.isEmpty())
+    if (m_data.hasLabels())
         labelIdx = thinnedLabelIndices(l.firstLabel, l.lastLabel, l.labelStride);
 
     auto inY = [&](double v) { const double y = l.yMap.toPixel(v); return y >= f.top() - 0.5 && y <= f.bottom() + 0.5; };
@@ -809,7 +812,7 @@ void Chart::paintAxes(QPainter& p, const Layout& l) const
         p.drawText(r, (angle > 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, s);
         p.restore();
     };
-    if (m_data.labels.isEmpty()) {
+    if (!m_data.hasLabels()) {
         for (double t : xTicks) {
             const double px = l.xMap.toPixel(t);
             if (inX(px)) drawXLabel(px, formatNumber(t, axis(ChartAxisId::X).decimals));
@@ -817,7 +820,7 @@ void Chart::paintAxes(QPainter& p, const Layout& l) const
     } else {
         for (int i : labelIdx) {
             const double px = l.xMap.toPixel(m_data.x[std::size_t(i)]);
-            if (inX(px)) drawXLabel(px, m_data.labels.value(i));
+            if (inX(px)) drawXLabel(px, m_data.label(i));
         }
     }
 

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,17 @@ struct ChartData {
     std::vector<std::vector<double>> values; ///< [series][point]
     std::vector<double> x;                   ///< [point]
     QStringList labels;                      ///< [point] or empty
+    /// Labels worked out on demand instead of held, for long data: label of a point from 0 to the
+    /// point count; when set, labels is not read. Only the labels in sight are asked for.
+    std::function<QString(int)> labelOf;
+
+    bool hasLabels() const { return labelOf ? !x.empty() : !labels.isEmpty(); }
+    QString label(int point) const
+    {
+        if (labelOf)
+            return point >= 0 && point < int(x.size()) ? labelOf(point) : QString();
+        return labels.value(point);
+    }
 };
 
 /// A line chart with up to two Y axes, drawn flat or as ribbons in an oblique 3D box; knows nothing of
@@ -40,7 +52,7 @@ public:
     int seriesCount() const { return int(m_data.values.size()); }
     int pointCount() const { return int(m_data.x.size()); }
     double value(int series, int point) const;
-    QString xLabel(int point) const { return m_data.labels.value(point); }
+    QString xLabel(int point) const { return m_data.label(point); }
 
     // Series settings (index from 0); they stay when new data are set.
     void setSeriesLegend(int series, const QString& text);

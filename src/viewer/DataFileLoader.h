@@ -1,0 +1,56 @@
+#pragma once
+#include "viewer/SampleStore.h"
+
+#include <QString>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <string_view>
+
+/// Reads data files into a SampleStore: a plain parser over bytes, fed in chunks of any size, that
+/// takes lines of exactly five TAB-separated fields and skips every other line without a word.
+/// Lines end with LF, CR LF or the end of the file. Knows no window and no thread.
+class DataFileParser {
+public:
+    DataFileParser();
+    /// A hint for the number of samples to come, to size the store once.
+    void expectSamples(qsizetype samples);
+    void feed(const char* bytes, qsizetype size);
+    void feed(std::string_view bytes) { feed(bytes.data(), qsizetype(bytes.size())); }
+    /// The store with every accepted line; the parser is spent afterwards.
+    std::unique_ptr<SampleStore> finish();
+
+private:
+    void line(const char* begin, const char* end);
+    void keepPartial(const char* begin, const char* end);
+
+    std::unique_ptr<SampleStore> m_store;
+    std::string m_partial;   ///< the start of a line that the next chunk ends
+    int m_partialTabs = 0;
+    bool m_skipLine = false; ///< the partial line already has too many fields
+    QByteArray m_timeText;
+};
+
+/// Shared between a load running on a worker thread and the window that watches it.
+struct LoadControl {
+    std::atomic<bool> cancel{false};
+    std::atomic<qint64> bytesRead{0};
+    std::atomic<qint64> totalBytes{0};
+};
+
+enum class LoadOutcome { Loaded, CannotOpen, ReadFailed, Cancelled };
+
+struct LoadResult {
+    LoadOutcome outcome = LoadOutcome::CannotOpen;
+    /// The whole file, only when Loaded; a failed or cancelled load builds nothing.
+    std::shared_ptr<const SampleStore> store;
+    QString reason; ///< the system's words for a failure
+};
+
+/// Reads the regular file at path in chunks up to the size it had when opened (so a file that
+/// grows while it is read still ends the load), closes it on every path and returns the store, or
+/// nothing with the reason. control (optional) reports progress and asks to stop between chunks.
+LoadResult LoadDataFile(const QString& path, LoadControl* control = nullptr);
+
+/// The message a window or the command line shows for a load that did not give a store.
+QString LoadFailureText(const LoadResult& result, const QString& path);

@@ -1,0 +1,105 @@
+#include "viewer/SelectedRange.h"
+
+#include "viewer/TimeStamp.h"
+#include "viewer/XLabelText.h"
+
+void SelectedRange::selectAll(std::shared_ptr<const SampleStore> store)
+{
+    m_store = store ? std::move(store) : std::make_shared<SampleStore>();
+    RangeStart = m_store->FirstTime();
+    RangeEnd = m_store->LastTime();
+    m_first = 0;
+    m_last = m_store->SampleCount() - 1;
+    m_indices.clear();
+    m_indices.shrink_to_fit();
+    m_format = XLabelFormat::DateTime;
+    setOrigin();
+}
+
+bool SelectedRange::ApplyRange()
+{
+    const auto from = TimeStamp::parse(QStringView(RangeStart));
+    const auto to = TimeStamp::parse(QStringView(RangeEnd));
+    if (!from || !to)
+        return false;
+    std::vector<qsizetype> picked;
+    qsizetype first = -1, last = -1;
+    bool run = true;
+    const qsizetype n = m_store->SampleCount();
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto t = m_store->seconds(i);
+        if (!t || *t < *from || *t > *to)
+            continue;
+        if (first < 0)
+            first = i;
+        else if (run && i != last + 1) {
+            // The first hole: from here on the selection needs its list of indices.
+            run = false;
+            picked.reserve(std::size_t(last - first + 2));
+            for (qsizetype j = first; j <= last; ++j)
+                picked.push_back(j);
+        }
+        if (!run)
+            picked.push_back(i);
+        last = i;
+    }
+    if (first < 0)
+        return false;
+    m_first = first;
+    m_last = last;
+    m_indices = std::move(picked);
+    setOrigin();
+    return true;
+}
+
+void SelectedRange::Relabel(XLabelFormat format)
+{
+    m_format = format;
+}
+
+void SelectedRange::setOrigin()
+{
+    m_origin.reset();
+    for (qsizetype k = 0; k < Count() && !m_origin; ++k)
+        m_origin = m_store->seconds(storeIndex(k));
+}
+
+void SelectedRange::appendXLabel(qsizetype k, QByteArray& out) const
+{
+    const qsizetype i = storeIndex(k);
+    const auto t = m_store->seconds(i);
+    switch (m_format) {
+    case XLabelFormat::DateTime:
+        m_store->appendTimeText(i, out);
+        return;
+    case XLabelFormat::Time:
+        if (t) {
+            char text[TimeStamp::kTextLength];
+            TimeStamp::format(*t, text);
+            out.append(text + 11, 8);
+            return;
+        }
+        {
+            // A text that is not a date and time: from its 12th character, if it has one.
+            QByteArray whole;
+            m_store->appendTimeText(i, whole);
+            out += whole.size() >= 12 ? whole.mid(11) : whole;
+        }
+        return;
+    case XLabelFormat::ElapsedTime:
+        if (k == 0)
+            out += '0';
+        else if (t && m_origin)
+            XLabelText::appendElapsed(*t - *m_origin, out);
+        else
+            m_store->appendTimeText(i, out);
+        return;
+    }
+}
+
+QString SelectedRange::XLabel(qsizetype k) const
+{
+    QByteArray bytes;
+    appendXLabel(k, bytes);
+    return QString::fromLatin1(bytes);
+}

@@ -1,0 +1,143 @@
+#include "viewer/ViewerSettings.h"
+
+#include "shared/NumberText.h"
+#include "shared/SettingsFile.h"
+#include "shared/grid/GridFile.h"
+#include "shared/grid/GridModel.h"
+
+namespace {
+
+QString HsmSettings::*const kHsmCells[HsmSettings::kCells] = {
+    &HsmSettings::ScaleY1Min, &HsmSettings::ScaleY1Max, &HsmSettings::ScaleY2Min,
+    &HsmSettings::ScaleY2Max, &HsmSettings::Header,     &HsmSettings::MarginTop,
+    &HsmSettings::MarginBottom, &HsmSettings::MarginLeft, &HsmSettings::MarginRight};
+
+const char* const kSeriesCaptions[3] = {"PV", "SV", "MV"};
+
+bool isOn(const QString& cell)
+{
+    return NumberText::viewerNumber(cell) > 0;
+}
+
+std::optional<int> firstLineNumber(const QString& path)
+{
+    const auto lines = SettingsFile::readLines(path);
+    if (!lines || lines->isEmpty())
+        return std::nullopt;
+    return NumberText::roundHalfEven(NumberText::viewerNumber(lines->first()));
+}
+
+} // namespace
+
+QString HsmSettings::cell(int number) const
+{
+    return number >= 1 && number <= kCells ? this->*kHsmCells[number - 1] : QString();
+}
+
+void HsmSettings::setCell(int number, const QString& text)
+{
+    if (number >= 1 && number <= kCells)
+        this->*kHsmCells[number - 1] = text;
+}
+
+std::optional<HsmSettings> LoadHsmSettings(const QString& path)
+{
+    GridModel model;
+    if (!GridFile::load(model, path) || model.rows() < 1)
+        return std::nullopt;
+    HsmSettings settings;
+    for (int c = 1; c <= HsmSettings::kCells; ++c)
+        settings.setCell(c, model.text(c, 1));
+    return settings;
+}
+
+bool SaveHsmSettings(const QString& path, const HsmSettings& settings)
+{
+    GridModel model;
+    model.setSize(HsmSettings::kCells, 1);
+    model.setHeaderRows(2);
+    const char* groups[HsmSettings::kCells] = {"Scale Y1", "Scale Y1", "Scale Y2", "Scale Y2", "Header",
+                                               "P Margin", "P Margin", "P Margin", "P Margin"};
+    const char* captions[HsmSettings::kCells] = {"Min", "Max", "Min", "Max", "", "Top", "Bottom", "Left", "Right"};
+    for (int c = 1; c <= HsmSettings::kCells; ++c) {
+        model.setHeaderText(c, 0, QString::fromLatin1(groups[c - 1]));
+        model.setHeaderText(c, 1, QString::fromLatin1(captions[c - 1]));
+        model.setText(c, 1, settings.cell(c));
+    }
+    return GridFile::save(model, path, false);
+}
+
+bool DisplayEnableTable::isSeriesShown(int series) const
+{
+    const std::size_t row = std::size_t(series / 3);
+    if (series < 0 || row >= rows.size())
+        return true;
+    return isOn(rows[row][0]) && isOn(rows[row][std::size_t(series % 3) + 1]);
+}
+
+std::optional<DisplayEnableTable> LoadDisplayEnable(const QString& path)
+{
+    GridModel model;
+    if (!GridFile::load(model, path))
+        return std::nullopt;
+    DisplayEnableTable table;
+    table.rows.assign(std::size_t(model.rows()), {});
+    for (int r = 1; r <= model.rows(); ++r)
+        for (int c = 1; c <= 4; ++c)
+            table.rows[std::size_t(r - 1)][std::size_t(c - 1)] = model.text(c, r);
+    return table;
+}
+
+bool SaveDisplayEnable(const QString& path, const DisplayEnableTable& table)
+{
+    GridModel model;
+    model.setSize(4, int(table.rows.size()));
+    for (int r = 1; r <= int(table.rows.size()); ++r)
+        for (int c = 1; c <= 4; ++c)
+            model.setText(c, r, table.rows[std::size_t(r - 1)][std::size_t(c - 1)]);
+    return GridFile::save(model, path, false);
+}
+
+std::optional<SeriesColorTable> LoadSeriesColors(const QString& path)
+{
+    GridModel model;
+    if (!GridFile::load(model, path) || model.rows() < 1)
+        return std::nullopt;
+    SeriesColorTable table;
+    for (int c = 1; c <= 3; ++c)
+        table.colors[std::size_t(c - 1)] = model.cellBackground(c, 1);
+    return table;
+}
+
+bool SaveSeriesColors(const QString& path, const SeriesColorTable& table)
+{
+    GridModel model;
+    model.setSize(3, 1);
+    model.setHeaderText(0, 0, QStringLiteral("CH"));
+    for (int c = 1; c <= 3; ++c) {
+        model.setHeaderText(c, 0, QString::fromLatin1(kSeriesCaptions[c - 1]));
+        if (table.colors[std::size_t(c - 1)].isValid())
+            model.setBackground(c, 1, table.colors[std::size_t(c - 1)]);
+    }
+    return GridFile::save(model, path, true);
+}
+
+int LoadYDecimals(const QString& path)
+{
+    return firstLineNumber(path).value_or(1);
+}
+
+bool SaveYDecimals(const QString& path, int decimals)
+{
+    return SettingsFile::writeLines(path, {u' ' + QString::number(decimals) + u' '});
+}
+
+int LoadXLabelAngle(const QString& path)
+{
+    return firstLineNumber(path).value_or(0);
+}
+
+bool SaveXLabelAngle(const QString& path, int degrees)
+{
+    return SettingsFile::writeLines(path, {QString::number(degrees)});
+}

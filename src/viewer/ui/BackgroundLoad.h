@@ -1,0 +1,47 @@
+#pragma once
+#include "viewer/DataFileLoader.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QProgressDialog;
+class QThread;
+class QTimer;
+class QWidget;
+
+/// Runs one data file load on a worker thread so the window stays responsive; after half a second
+/// it shows a progress bar with Cancel. The result arrives on the user-interface thread; a
+/// cancelled load builds nothing. Knows nothing of what the window does with the store.
+class BackgroundLoad final : public QObject {
+    Q_OBJECT
+public:
+    explicit BackgroundLoad(QWidget* window);
+    ~BackgroundLoad() override;
+
+    /// Starts loading path; false while another load runs.
+    bool start(const QString& path);
+    bool isRunning() const { return m_thread != nullptr; }
+    /// Asks the running load to stop; it ends with LoadOutcome::Cancelled.
+    void cancel();
+    /// The progress dialog while it is shown (tests press its Cancel).
+    QProgressDialog* progressDialog() const { return m_progress; }
+
+    static constexpr int kProgressDelayMs = 500;
+
+Q_SIGNALS:
+    void finished(const QString& path, const LoadResult& result);
+
+private:
+    void showProgress();
+    void done();
+
+    QWidget* m_window;
+    QThread* m_thread = nullptr;
+    std::unique_ptr<LoadControl> m_control;
+    LoadResult m_result;
+    QString m_path;
+    QTimer* m_delay;
+    QTimer* m_tick;
+    QProgressDialog* m_progress = nullptr;
+};

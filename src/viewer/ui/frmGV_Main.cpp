@@ -1,0 +1,605 @@
+#include "viewer/ui/frmGV_Main.h"
+
+#include "shared/chart/Chart.h"
+#include "shared/ui/HomePage.h"
+#include "shared/ui/frmVZ3_About.h"
+#include "viewer/ChartPlan.h"
+#include "viewer/DataFileLoader.h"
+#include "viewer/ui/BackgroundLoad.h"
+#include "viewer/ui/OutputCommands.h"
+#include "viewer/ui/frmGV_DispEnable.h"
+#include "viewer/ui/frmGV_GHeader.h"
+#include "viewer/ui/frmGV_LineColor.h"
+#include "viewer/ui/frmGV_SelectDate.h"
+#include "viewer/ui/frmGV_XAngle.h"
+#include "viewer/ui/frmGV_XScale.h"
+#include "viewer/ui/frmGV_YResolve.h"
+#include "viewer/ui/frmGV_YScale.h"
+
+#include <QActionGroup>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+static_assert(NoValue == kNoValue, "the viewer and the chart mark missing points alike");
+
+const QString frmGV_Main::kCaption = QStringLiteral("VZ3 Graph Viewer EV2.0.0");
+
+namespace {
+
+constexpr ChartAxisId kAxes[] = {ChartAxisId::Primary, ChartAxisId::Secondary};
+
+// A short line of the given width, for the thickness buttons.
+QIcon thicknessIcon(int width)
+{
+    QPixmap pixmap(28, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x20, 0x20, 0x20), width * 1.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(3, 8), QPointF(25, 8));
+    return QIcon(pixmap);
+}
+
+QString localFileOf(const QMimeData* mime)
+{
+    if (!mime || !mime->hasUrls())
+        return {};
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return {};
+}
+
+} // namespace
+
+frmGV_Main::frmGV_Main(GViewEnvironment environment, QWidget* parent)
+    : QMainWindow(parent)
+    , m_env(std::move(environment))
+    , m_opener(std::make_unique<DocumentOpener>(m_env.desktop))
+{
+    setObjectName(QStringLiteral("frmGV_Main"));
+    setWindowTitle(kCaption);
+    setAcceptDrops(true);
+
+    buildChart();
+    buildMenusAndToolbar();
+    buildStatusBar();
+
+    tmrApplyXScale = new QTimer(this);
+    tmrApplyXScale->setSingleShot(true);
+    tmrApplyXScale->setInterval(50);
+    connect(tmrApplyXScale, &QTimer::timeout, this, &frmGV_Main::ApplyRange);
+    m_load = new BackgroundLoad(this);
+    connect(m_load, &BackgroundLoad::finished, this, &frmGV_Main::loadFinished);
+
+    installCoreCommands();
+    installOutputCommands(*this);
+    loadSettings();
+    resize(1100, 720);
+}
+
+frmGV_Main::~frmGV_Main() = default;
+
+QString frmGV_Main::cfg(const char* name) const
+{
+    return m_env.folder.cfgFile(QLatin1String(name));
+}
+
+// ---- layout -------------------------------------------------------------------------------------------
+
+void frmGV_Main::buildChart()
+{
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(4);
+    lblMSG = new QLabel(central);
+    lblMSG->setObjectName(QStringLiteral("lblMSG"));
+    lblMSG->setAlignment(Qt::AlignCenter);
+    lblMSG->setStyleSheet(QStringLiteral("QLabel { background: #FFF4C0; color: #303030; border: 1px solid #C8B060;"
+                                         " padding: 4px; font-weight: bold; }"));
+    lblMSG->hide();
+    m_chart = new Chart(central);
+    m_chart->setObjectName(QStringLiteral("Chart1"));
+    m_chart->setBackgroundColor(QColor(0xF2, 0xF3, 0xF5));
+    column->addWidget(lblMSG);
+    column->addWidget(m_chart, 1);
+    setCentralWidget(central);
+    connect(m_chart, &Chart::mouseMoved, this, &frmGV_Main::cursorReadout);
+    connect(m_chart, &Chart::mouseLeft, this, [this] {
+        m_chart->setCursorVisible(ChartCursorId::Vertical, false);
+        m_chart->setCursorVisible(ChartCursorId::Horizontal, false);
+    });
+}
+
+void frmGV_Main::buildMenusAndToolbar()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu* graph = menuBar()->addMenu(QStringLiteral("&Graph"));
+    QMenu* print = menuBar()->addMenu(QStringLiteral("&Print"));
+    QMenu* helper = menuBar()->addMenu(QStringLiteral("&Helper"));
+    QMenu* labelFormat = new QMenu(QStringLiteral("X Label Format"), graph);
+    labelFormat->setObjectName(QStringLiteral("mGraphTime"));
+    QMenu* menus[] = {file, graph, labelFormat, print, helper};
+    auto* formats = new QActionGroup(this);
+
+    Toolbar1 = addToolBar(QStringLiteral("Toolbar"));
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+
+    for (const GViewCommandSpec& spec : gviewCommands()) {
+        QMenu* menu = menus[int(spec.menu)];
+        if (spec.menuSeparatorBefore)
+            menu->addSeparator();
+        if (spec.menu == GViewMenu::XLabelFormat && labelFormat->isEmpty())
+            graph->addMenu(labelFormat);
+        QAction* a = menu->addAction(QString::fromUtf8(spec.menuCaption));
+        a->setObjectName(QString::fromLatin1(spec.menuObject));
+        a->setCheckable(spec.checkable);
+        if (!spec.shortcut.isEmpty()) {
+            a->setShortcut(spec.shortcut);
+            a->setShortcutContext(Qt::ApplicationShortcut);
+        }
+        if (spec.menu == GViewMenu::XLabelFormat)
+            formats->addAction(a);
+        const GViewCommand command = spec.command;
+        connect(a, &QAction::triggered, this, [this, command] {
+            const GViewCommandSpec* s = nullptr;
+            for (const GViewCommandSpec& c : gviewCommands())
+                if (c.command == command)
+                    s = &c;
+            const bool ready = s->needs == GViewNeeds::Nothing || (s->needs == GViewNeeds::File && m_context.hasFile())
+                || (s->needs == GViewNeeds::Samples && m_context.hasSamples());
+            if (!ready) {
+                // A label format chosen before any load leaves the check mark where it was.
+                if (s->menu == GViewMenu::XLabelFormat)
+                    setLabelFormat(m_context.range.format());
+                return;
+            }
+            if (const CommandHandler handler = m_handlers.value(int(command)))
+                handler();
+        });
+        m_actions.insert(int(command), a);
+        if (spec.toolbarKey) {
+            if (spec.toolbarSeparatorBefore)
+                Toolbar1->addSeparator();
+            a->setIconText(QString::fromLatin1(spec.buttonText));
+            a->setToolTip(QString::fromLatin1(spec.tooltip));
+            a->setData(QString::fromLatin1(spec.toolbarKey));
+            Toolbar1->addAction(a);
+            Toolbar1->widgetForAction(a)->setObjectName(QStringLiteral("btn") + QLatin1String(spec.toolbarKey));
+        }
+    }
+
+    // The line thickness buttons stand at the toolbar's right end.
+    auto* spacer = new QWidget(Toolbar1);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    Toolbar1->addWidget(spacer);
+    auto* thickness = new QActionGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        optThick[i] = new QAction(thicknessIcon(i + 1), QStringLiteral("Line width %1").arg(i + 1), this);
+        optThick[i]->setObjectName(QStringLiteral("optThick_%1").arg(i));
+        optThick[i]->setCheckable(true);
+        thickness->addAction(optThick[i]);
+        Toolbar1->addAction(optThick[i]);
+        if (auto* b = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(optThick[i])))
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        connect(optThick[i], &QAction::triggered, this, [this, i] {
+            for (int s = 0; s < ChartPlan::kSeriesCount; ++s)
+                m_chart->setSeriesLineWidth(s, i + 1);
+        });
+    }
+    optThick[0]->setChecked(true);
+}
+
+void frmGV_Main::buildStatusBar()
+{
+    const char* fixed[] = {nullptr, nullptr, "X", nullptr, "Y1", nullptr, "Y2", nullptr};
+    const int widths[] = {0, 40, 20, 150, 24, 80, 24, 80};
+    for (int i = 0; i < 8; ++i) {
+        m_panels[i] = new QLabel(this);
+        m_panels[i]->setObjectName(QStringLiteral("StatusBar1_%1").arg(i + 1));
+        if (fixed[i]) {
+            m_panels[i]->setText(QString::fromLatin1(fixed[i]));
+            m_panels[i]->setAlignment(Qt::AlignCenter);
+        }
+        if (widths[i] > 0)
+            m_panels[i]->setMinimumWidth(widths[i]);
+        m_panels[i]->setFrameShape(QFrame::StyledPanel);
+        m_panels[i]->setFrameShadow(QFrame::Sunken);
+        statusBar()->addWidget(m_panels[i], widths[i] > 0 ? 0 : 1);
+    }
+}
+
+QToolButton* frmGV_Main::toolButton(const QString& key) const
+{
+    return Toolbar1->findChild<QToolButton*>(QStringLiteral("btn") + key);
+}
+
+QAction* frmGV_Main::thicknessAction(int index) const
+{
+    return index >= 0 && index < 3 ? optThick[index] : nullptr;
+}
+
+QString frmGV_Main::statusText(int panel) const
+{
+    return panel >= 1 && panel <= 8 ? m_panels[panel - 1]->text() : QString();
+}
+
+// ---- commands -----------------------------------------------------------------------------------------
+
+void frmGV_Main::setCommandHandler(GViewCommand command, CommandHandler handler)
+{
+    m_handlers.insert(int(command), std::move(handler));
+}
+
+void frmGV_Main::run(GViewCommand command)
+{
+    if (QAction* a = action(command))
+        a->trigger();
+}
+
+void frmGV_Main::runKey(const QString& key)
+{
+    if (const auto command = commandOfKey(key))
+        run(*command);
+}
+
+void frmGV_Main::installCoreCommands()
+{
+    using C = GViewCommand;
+    const std::pair<C, CommandHandler> handlers[] = {
+        {C::FileLoad, [this] { OpenDataFile(); }},
+        {C::Quit, [this] { close(); }},
+        {C::Enable, [this] { showDisplayEnable(); }},
+        {C::LineColor, [this] { showLineColor(); }},
+        {C::TimeDT, [this] { setLabelFormat(XLabelFormat::DateTime); }},
+        {C::TimeT, [this] { setLabelFormat(XLabelFormat::Time); }},
+        {C::TimeRT, [this] { setLabelFormat(XLabelFormat::ElapsedTime); }},
+        {C::Zoom, [this] { toggle(C::Zoom); }},
+        {C::Graph3D, [this] { toggle(C::Graph3D); }},
+        {C::Cluster, [this] { toggle(C::Cluster); }},
+        {C::ScrollBar, [this] { toggle(C::ScrollBar); }},
+        {C::XLabelAngle, [this] { showXLabelAngle(); }},
+        {C::YScale, [this] { showYScale(); }},
+        {C::XScale, [this] { showXScale(); }},
+        {C::YResolve, [this] { showYResolve(); }},
+        {C::Header, [this] { showGraphTitle(); }},
+        {C::About,
+         [this] {
+             frmVZ3_About about(kCaption, LoadHomePage(cfg(kHomePageCfgName)), m_env.desktop.openUrl, this);
+             about.exec();
+         }},
+        {C::Help,
+         [this] {
+             m_opener->OpenWithAssociatedApp(m_env.folder.programFile(QStringLiteral("Help/VZ3EV_GView.html")),
+                                             m_env.folder.programDir());
+         }},
+    };
+    for (const auto& [command, handler] : handlers)
+        setCommandHandler(command, handler);
+
+    // Start states: 3D and cluster on, zoom and scroll bar off, date/time labels, no export before a load.
+    action(C::Graph3D)->setChecked(true);
+    action(C::Cluster)->setChecked(true);
+    action(C::TimeDT)->setChecked(true);
+    action(C::SaveText)->setEnabled(false);
+    action(C::SaveExcel)->setEnabled(false);
+    m_chart->set3D(true);
+    m_chart->setCluster(true);
+}
+
+void frmGV_Main::toggle(GViewCommand command)
+{
+    const bool on = action(command)->isChecked();
+    switch (command) {
+    case GViewCommand::Zoom:
+        m_chart->setZoomEnabled(on);
+        break;
+    case GViewCommand::Graph3D:
+        m_chart->set3D(on);
+        // Cluster is offered only in 3D; its own state is kept meanwhile.
+        action(GViewCommand::Cluster)->setEnabled(on);
+        break;
+    case GViewCommand::Cluster:
+        m_chart->setCluster(on);
+        break;
+    case GViewCommand::ScrollBar:
+        m_chart->setScrollBarVisible(on);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmGV_Main::setLabelFormat(XLabelFormat format)
+{
+    const GViewCommand commands[] = {GViewCommand::TimeDT, GViewCommand::TimeT, GViewCommand::TimeRT};
+    action(commands[int(format)])->setChecked(true);
+    if (m_context.range.format() == format && !m_context.hasFile())
+        return;
+    m_context.range.Relabel(format);
+    if (m_context.hasFile())
+        RebuildChart();
+}
+
+// ---- settings at start-up -----------------------------------------------------------------------------
+
+void frmGV_Main::loadSettings()
+{
+    m_context.xLabelAngle = LoadXLabelAngle(cfg(kXLabelAngleFile));
+    m_chart->setXLabelAngle(m_context.xLabelAngle);
+    m_context.yDecimals = LoadYDecimals(cfg(kYDecimalsFile));
+    const std::optional<HsmSettings> hsm = LoadHsmSettings(cfg(kHsmFile));
+    if (hsm)
+        m_context.hsm = *hsm;
+    const ChartPlan::Scales scales = ChartPlan::startupScales(hsm);
+    m_chart->setAxisRange(ChartAxisId::Primary, scales.primary.min, scales.primary.max);
+    m_chart->setAxisRange(ChartAxisId::Secondary, scales.secondary.min, scales.secondary.max);
+    if (hsm)
+        m_chart->setTitle(scales.title);
+    emptyChart();
+    if (const auto table = LoadDisplayEnable(cfg(kDisplayEnableFile)))
+        m_context.displayEnable = *table;
+    for (int s = 0; s < ChartPlan::kSeriesCount; ++s)
+        m_chart->setSeriesVisible(s, m_context.displayEnable.isSeriesShown(s));
+    const std::optional<SeriesColorTable> colors = LoadSeriesColors(cfg(kSeriesColorFile));
+    for (int s = 0; s < ChartPlan::kSeriesCount; ++s) {
+        const QColor c = colors ? colors->colors[std::size_t(s)] : QColor();
+        if (c.isValid())
+            m_chart->setSeriesColor(s, c);
+        m_context.seriesColors.colors[std::size_t(s)] = m_chart->seriesColor(s);
+    }
+}
+
+void frmGV_Main::emptyChart()
+{
+    const QCursor busy(Qt::WaitCursor);
+    setCursor(busy);
+    m_chart->beginData(ChartPlan::kSeriesCount, ChartPlan::kEmptyPoints);
+    m_chart->endData();
+    m_chart->setAxisRange(ChartAxisId::X, 0, ChartPlan::kEmptyPoints);
+    applySeriesLook();
+    m_chart->setCluster(action(GViewCommand::Cluster)->isChecked());
+    m_chart->setAxisDecimals(ChartAxisId::Primary, m_context.yDecimals);
+    m_chart->setAxisDecimals(ChartAxisId::Secondary, ChartPlan::kSecondaryDecimals);
+    unsetCursor();
+}
+
+void frmGV_Main::applySeriesLook()
+{
+    for (int s = 0; s < ChartPlan::kSeriesCount; ++s) {
+        m_chart->setSeriesLegend(s, QString::fromLatin1(ChartPlan::kLegends[s]));
+        m_chart->setSeriesOnSecondary(s, ChartPlan::isOnSecondary(s));
+    }
+    m_chart->setAxisTitle(ChartAxisId::X, ChartPlan::xAxisTitle(m_context.range.format()));
+    m_chart->setAxisTitle(ChartAxisId::Primary, QString::fromLatin1(ChartPlan::kPrimaryTitle));
+    m_chart->setAxisTitle(ChartAxisId::Secondary, QString::fromLatin1(ChartPlan::kSecondaryTitle));
+}
+
+// ---- data ---------------------------------------------------------------------------------------------
+
+void frmGV_Main::RebuildChart()
+{
+    const ChartPlan::Scales scales = ChartPlan::rebuildScales(m_context.hsm);
+    if (scales.automatic) {
+        for (ChartAxisId axis : kAxes)
+            m_chart->setAxisAuto(axis);
+    } else {
+        m_chart->setAxisRange(ChartAxisId::Primary, scales.primary.min, scales.primary.max);
+        m_chart->setAxisRange(ChartAxisId::Secondary, scales.secondary.min, scales.secondary.max);
+        m_chart->setTitle(scales.title);
+    }
+
+    const SelectedRange& range = m_context.range;
+    const qsizetype n = range.Count();
+    ChartData data;
+    data.values.assign(ChartPlan::kSeriesCount, std::vector<double>(std::size_t(n)));
+    data.x.resize(std::size_t(n));
+    for (qsizetype k = 0; k < n; ++k) {
+        data.x[std::size_t(k)] = double(k);
+        data.values[0][std::size_t(k)] = range.PV(k);
+        data.values[1][std::size_t(k)] = range.SV(k);
+        data.values[2][std::size_t(k)] = range.MV(k);
+    }
+    // The chart asks only for the labels in sight; it keeps its own copy of the selection.
+    data.labelOf = [snapshot = std::make_shared<const SelectedRange>(range)](int k) { return snapshot->XLabel(k); };
+    m_chart->setData(std::move(data));
+    m_chart->setAxisAuto(ChartAxisId::X);
+
+    applySeriesLook();
+    for (int s = 0; s < ChartPlan::kSeriesCount; ++s)
+        m_chart->setSeriesVisible(s, m_context.displayEnable.isSeriesShown(s));
+    emit rangeChanged();
+}
+
+void frmGV_Main::OpenDataFile()
+{
+    const QString path = m_env.askOpenPath ? m_env.askOpenPath(this) : QString();
+    if (!path.isEmpty())
+        openDataFile(path);
+}
+
+void frmGV_Main::openDataFile(const QString& path)
+{
+    if (!m_load->start(path))
+        return;
+    lblMSG->setText(QStringLiteral("Data Loading ..."));
+    lblMSG->show();
+    action(GViewCommand::FileLoad)->setEnabled(false);
+    setCursor(Qt::BusyCursor);
+}
+
+bool frmGV_Main::isLoading() const
+{
+    return m_load->isRunning();
+}
+
+void frmGV_Main::loadFinished(const QString& path, const LoadResult& result)
+{
+    lblMSG->hide();
+    unsetCursor();
+    action(GViewCommand::FileLoad)->setEnabled(true);
+    if (result.outcome == LoadOutcome::Cancelled)
+        return;
+    if (result.outcome != LoadOutcome::Loaded) {
+        if (m_env.message)
+            m_env.message(this, LoadFailureText(result, path));
+        return;
+    }
+    m_context.range.selectAll(result.store);
+    m_panels[0]->setText(m_context.store().FilePath);
+    setLabelFormat(XLabelFormat::DateTime);
+    RebuildChart();
+    action(GViewCommand::SaveText)->setEnabled(true);
+    action(GViewCommand::SaveExcel)->setEnabled(true);
+    emit dataLoaded();
+}
+
+void frmGV_Main::startApplyRange()
+{
+    tmrApplyXScale->start();
+}
+
+void frmGV_Main::ApplyRange()
+{
+    tmrApplyXScale->stop();
+    m_context.range.ApplyRange();
+    RebuildChart();
+}
+
+void frmGV_Main::cursorReadout(QPoint pixel)
+{
+    const double x = m_chart->xValueAt(pixel);
+    const qint64 k = ChartPlan::pointIndexAt(x);
+    m_panels[3]->setText(k >= 0 && k < m_chart->pointCount() ? m_chart->xLabel(int(k)) : QString());
+    const double y1 = m_chart->primaryValueAt(pixel);
+    m_panels[5]->setText(ChartPlan::readoutNumber(y1, m_chart->axisDecimals(ChartAxisId::Primary)));
+    m_panels[7]->setText(ChartPlan::readoutNumber(m_chart->secondaryValueAt(pixel),
+                                                  m_chart->axisDecimals(ChartAxisId::Secondary)));
+    for (ChartCursorId c : {ChartCursorId::Vertical, ChartCursorId::Horizontal}) {
+        m_chart->setCursorPen(c, QColor(0xFF, 0, 0), Qt::DotLine);
+        m_chart->setCursorPosition(c, c == ChartCursorId::Vertical ? x : y1);
+        m_chart->setCursorVisible(c, true);
+    }
+}
+
+void frmGV_Main::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!localFileOf(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void frmGV_Main::dropEvent(QDropEvent* event)
+{
+    const QString path = localFileOf(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openDataFile(path);
+}
+
+// ---- settings dialogs ---------------------------------------------------------------------------------
+
+void frmGV_Main::showDisplayEnable()
+{
+    frmGV_DispEnable dialog(m_context.displayEnable, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_context.displayEnable = dialog.table();
+    SaveDisplayEnable(cfg(kDisplayEnableFile), m_context.displayEnable);
+    for (int s = 0; s < ChartPlan::kSeriesCount; ++s)
+        m_chart->setSeriesVisible(s, m_context.displayEnable.isSeriesShown(s));
+}
+
+void frmGV_Main::showLineColor()
+{
+    SeriesColorTable current;
+    for (int s = 0; s < ChartPlan::kSeriesCount; ++s)
+        current.colors[std::size_t(s)] = m_chart->seriesColor(s);
+    frmGV_LineColor dialog(current, m_env.pickColor, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_context.seriesColors = dialog.colors();
+    SaveSeriesColors(cfg(kSeriesColorFile), m_context.seriesColors);
+    for (int s = 0; s < ChartPlan::kSeriesCount; ++s)
+        if (m_context.seriesColors.colors[std::size_t(s)].isValid())
+            m_chart->setSeriesColor(s, m_context.seriesColors.colors[std::size_t(s)]);
+}
+
+void frmGV_Main::showGraphTitle()
+{
+    frmGV_GHeader dialog(m_chart->title(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_context.hsm.Header = dialog.title();
+    SaveHsmSettings(cfg(kHsmFile), m_context.hsm);
+    m_chart->setTitle(dialog.title());
+}
+
+void frmGV_Main::showYScale()
+{
+    const ChartPlan::AxisRange primary{m_chart->axisMinimum(ChartAxisId::Primary), m_chart->axisMaximum(ChartAxisId::Primary)};
+    const ChartPlan::AxisRange secondary{m_chart->axisMinimum(ChartAxisId::Secondary),
+                                         m_chart->axisMaximum(ChartAxisId::Secondary)};
+    frmGV_YScale dialog(primary, secondary, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QStringList texts = dialog.texts();
+    for (int c = 1; c <= 4; ++c)
+        m_context.hsm.setCell(c, texts[c - 1]);
+    // Applied as typed; equal values are widened only at the next rebuild.
+    const ChartPlan::AxisRange y1 = ChartPlan::typedRange(texts[0], texts[1]);
+    const ChartPlan::AxisRange y2 = ChartPlan::typedRange(texts[2], texts[3]);
+    m_chart->setAxisRange(ChartAxisId::Primary, y1.min, y1.max);
+    m_chart->setAxisRange(ChartAxisId::Secondary, y2.min, y2.max);
+    SaveHsmSettings(cfg(kHsmFile), m_context.hsm);
+}
+
+void frmGV_Main::showYResolve()
+{
+    frmGV_YResolve dialog(m_context.yDecimals, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_context.yDecimals = dialog.decimals();
+    SaveYDecimals(cfg(kYDecimalsFile), m_context.yDecimals);
+    m_chart->setAxisDecimals(ChartAxisId::Primary, m_context.yDecimals);
+}
+
+void frmGV_Main::showXLabelAngle()
+{
+    frmGV_XAngle dialog(m_context.xLabelAngle, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_context.xLabelAngle = dialog.angle();
+    m_chart->setXLabelAngle(m_context.xLabelAngle);
+    SaveXLabelAngle(cfg(kXLabelAngleFile), m_context.xLabelAngle);
+}
+
+void frmGV_Main::showXScale()
+{
+    const SampleStore& store = m_context.store();
+    const frmGV_XScale::Input input{store.FirstTime(), store.LastTime(), m_context.range.RangeStart,
+                                    m_context.range.RangeEnd, store.firstSeconds(), store.lastSeconds()};
+    const auto pickDate = [this](const QString& recvDate, QWidget* parent) {
+        frmGV_SelectDate calendar(recvDate, m_env.today ? m_env.today() : QDate::currentDate(), parent);
+        calendar.exec();
+        return calendar.result();
+    };
+    frmGV_XScale dialog(input, pickDate, m_env.message, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_context.range.RangeStart = dialog.rangeStart();
+    m_context.range.RangeEnd = dialog.rangeEnd();
+    startApplyRange();
+}

@@ -1,0 +1,111 @@
+#pragma once
+#include "viewer/ViewerContext.h"
+#include "viewer/ui/GViewCommands.h"
+#include "viewer/ui/GViewEnvironment.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class BackgroundLoad;
+class Chart;
+class DocumentOpener;
+class QAction;
+class QLabel;
+class QTimer;
+class QToolBar;
+class QToolButton;
+struct LoadResult;
+
+/// The viewer's main window: the chart of the selected range with its read-out, menus, toolbar and
+/// status bar, the settings dialogs and the time window. Commands come from one table
+/// (GViewCommands) and run their handler; the output commands get theirs from installOutputCommands.
+/// Loading, ranges, labels and settings live in the viewer library; this class only wires them.
+class frmGV_Main final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmGV_Main(GViewEnvironment environment, QWidget* parent = nullptr);
+    ~frmGV_Main() override;
+
+    static const QString kCaption;
+
+    ViewerContext& context() { return m_context; }
+    const GViewEnvironment& environment() const { return m_env; }
+    Chart& chart() { return *m_chart; }
+
+    using CommandHandler = std::function<void()>;
+    /// The action of a command (replacing any before). Commands that need a loaded file or samples
+    /// run their handler only then (see the command table).
+    void setCommandHandler(GViewCommand command, CommandHandler handler);
+    /// Runs a command as its menu item would.
+    void run(GViewCommand command);
+    /// A toolbar click by key; a key that is not in the table does nothing.
+    void runKey(const QString& key);
+    QAction* action(GViewCommand command) const { return m_actions.value(int(command)); }
+    QToolButton* toolButton(const QString& key) const;
+    /// Line thickness buttons optThick(0..2).
+    QAction* thicknessAction(int index) const;
+    QString statusText(int panel) const; ///< 1..8
+
+    /// Loads path as Open does after its dialog (command line, drops): in the background, swapped in
+    /// when complete; a failure is shown and leaves the previous file as it was.
+    void openDataFile(const QString& path);
+    bool isLoading() const;
+    BackgroundLoad& loader() { return *m_load; }
+
+    /// Redraws everything from the selected range and the current settings.
+    void RebuildChart();
+    /// Starts tmrApplyXScale, whose tick filters the store by the range and rebuilds the chart.
+    void startApplyRange();
+    XLabelFormat labelFormat() const { return m_context.range.format(); }
+    /// The read-out for the pointer at pixel (as on a mouse move over the chart).
+    void cursorReadout(QPoint pixel);
+
+Q_SIGNALS:
+    /// A file has been loaded and drawn (the selection is the whole file).
+    void dataLoaded();
+    /// The selection or its labels changed and the chart was rebuilt.
+    void rangeChanged();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void buildChart();
+    void buildMenusAndToolbar();
+    void buildStatusBar();
+    void installCoreCommands();
+    void loadSettings();
+    void emptyChart();
+    void applySeriesLook();
+    void OpenDataFile();
+    void loadFinished(const QString& path, const LoadResult& result);
+    void ApplyRange();
+    void setLabelFormat(XLabelFormat format);
+    void toggle(GViewCommand command);
+    QString cfg(const char* name) const;
+
+    // Settings dialogs and the time window.
+    void showDisplayEnable();
+    void showLineColor();
+    void showGraphTitle();
+    void showYScale();
+    void showYResolve();
+    void showXLabelAngle();
+    void showXScale();
+
+    GViewEnvironment m_env;
+    ViewerContext m_context;
+    std::unique_ptr<DocumentOpener> m_opener;
+    Chart* m_chart = nullptr;
+    QLabel* lblMSG = nullptr;
+    QToolBar* Toolbar1 = nullptr;
+    QLabel* m_panels[8] = {};
+    QHash<int, QAction*> m_actions;
+    QHash<int, CommandHandler> m_handlers;
+    QAction* optThick[3] = {};
+    BackgroundLoad* m_load = nullptr;
+    QTimer* tmrApplyXScale = nullptr;
+};
