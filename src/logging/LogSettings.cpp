@@ -62,7 +62,8 @@ LogSettings LoadLogSettings(const QString& cfgDir, const QString& programDir)
         s.SaveByDay = NumberText::leadingNumber(l[5]) == 1.0;
         s.DayStartHour = NumberText::wholeNumber(l[6]);
         s.DayStartMinute = NumberText::wholeNumber(l[7]);
-        if (ensureFolder(s.SaveFolder))
+        // A relative folder lies in the program folder, where the writer will look for it.
+        if (ensureFolder(QDir(programDir).filePath(s.SaveFolder)))
             return s;
     }
     const LogSettings fallback = LogSettings::defaults(programDir);

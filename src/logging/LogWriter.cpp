@@ -7,6 +7,8 @@
 #include "logging/LogSettings.h"
 #include "shared/Clock.h"
 
+#include <QDir>
+
 LogWriter::LogWriter(const Clock& clock)
     : m_clock(clock)
 {
@@ -17,6 +19,8 @@ bool LogWriter::StartStopSave(bool locked, bool portOpen)
     if (locked || !portOpen)
         return false;
     m_savingActive = !m_savingActive;
+    if (m_savingActive)
+        m_lastSaveTime = {};
     return true;
 }
 
@@ -48,7 +52,7 @@ SaveTickResult LogWriter::SaveTick(const SaveSources& in)
             continue;
         if (in.status.text(row, MeterStatusTable::ColComState) != QLatin1String("OK"))
             continue;
-        const QString path = DataFile::DataFileName(in.settings, in.roster.Addresses[i], now);
+        const QString path = QDir(in.programDir).filePath(DataFile::DataFileName(in.settings, in.roster.Addresses[i], now));
         if (DataFile::WriteDataLine(path, in.monitoring, row, now))
             ++result.linesWritten;
         else

@@ -14,6 +14,9 @@ struct SaveSources {
     const MeterStatusTable& status;
     const MonitoringTable& monitoring;
     bool portOpen = false;
+    /// A save folder given as a relative path lies in this folder (the program's), not in the
+    /// working directory of the moment.
+    QString programDir;
 };
 
 /// What one save tick did.
@@ -34,7 +37,8 @@ public:
     QDateTime LastSaveTime() const { return m_lastSaveTime; }
 
     /// The Start Save / Stop Save command: toggles SavingActive. Refused (false, nothing changes)
-    /// while locked or with the port closed.
+    /// while locked or with the port closed. Start Save begins at a fresh save point: the first due
+    /// tick writes at once and the pause before it is not caught up.
     bool StartStopSave(bool locked, bool portOpen);
 
     /// The port was opened: forget the save point, so the first due tick writes at once.

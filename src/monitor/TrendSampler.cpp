@@ -15,6 +15,7 @@ bool TrendSampler::toggleStartStop()
     }
     m_sampleCount = 0;
     ResetChart();
+    m_lastGraphTime.reset();
     m_running = true;
     return true;
 }

@@ -25,7 +25,8 @@ public:
     int GraphSampleCount() const { return m_sampleCount; }
     const QList<Sample>& TrendBuffer() const { return m_buffer; }
 
-    /// Start when stopped (count 0, buffer emptied), stop when running. Returns whether it now runs.
+    /// Start when stopped (count 0, buffer emptied, a fresh sample point so the pause is not caught
+    /// up), stop when running. Returns whether it now runs.
     bool toggleStartStop();
     /// Link up: stopped, count 0, empty buffer.
     void linkUp();

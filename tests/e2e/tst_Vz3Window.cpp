@@ -172,7 +172,10 @@ void tst_Vz3Window::monitorsTrendsSavesAndSurvivesTheSimulatorsEnd()
         QVERIFY2(wholeLines(closed[m], decimals[m], why) > 0, qPrintable(why));
         QVERIFY(closed[m].startsWith(files[m]));
     }
-    QTest::qWait(1200);
+    // Nothing is left to run on the link, and further display ticks write nothing.
+    QVERIFY(w.engine().idle());
+    w.displayTick();
+    w.displayTick();
     QVERIFY(!w.engine().online());
     for (int m = 0; m < 3; ++m)
         QCOMPARE(readFile(dataFile(m + 1)), closed[m]);

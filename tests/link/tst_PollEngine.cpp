@@ -470,12 +470,14 @@ void tst_PollEngine::closeBeforeAnyMeterAnsweredClosesAtOnce()
     Rig rig({1, 2}, {9});
     rig.engine->portCommand();
     rig.clock.advance(100); // "WHO" to meter 1 is on the line
+    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage), PollEngine::kChecking);
     rig.engine->portCommand();
     QVERIFY(!rig.port.isOpen());
+    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage), QString()); // the check is over
+    QVERIFY(rig.engine->idle());
     QCOMPARE(rig.engine->statusPanel(PollEngine::PanelPortStatus), QStringLiteral("CLOSE"));
     QCOMPARE(rig.engine->menuCaption(), PollEngine::kMenuOpen);
     QCOMPARE(rig.engine->buttonCaption(), PollEngine::kButtonOpen);
-    rig.clock.advance(5000);
     QCOMPARE(rig.port.frames().size(), 1);
     QCOMPARE(rig.counter(1, CounterTable::TimeOver), 0); // a closed line has no time-out
 }

@@ -151,6 +151,44 @@ private Q_SLOTS:
         QVERIFY(plant.contents(1).endsWith("2024-05-01\t13:05:44\t250.0\t248.7\t35.5\r\n"));
     }
 
+    void startSaveBeginsAFreshSavePoint()
+    {
+        Plant plant;
+        plant.settings.SaveInterval = 2;
+        plant.addMeter(1, true, QStringLiteral("OK"));
+        ManualClock clock(kStart);
+        LogWriter writer(clock);
+        QVERIFY(writer.StartStopSave(false, true));
+        QCOMPARE(writer.SaveTick(plant.sources()).linesWritten, 1);
+        QVERIFY(writer.StartStopSave(false, true)); // Stop Save
+        clock.advance(13000);
+        QVERIFY(writer.StartStopSave(false, true)); // Start Save 13 s later
+        // One line at once, then the 2 s cadence from there: nothing owed from the pause.
+        QCOMPARE(writer.SaveTick(plant.sources()).linesWritten, 1);
+        QCOMPARE(writer.LastSaveTime(), kStart.addSecs(13));
+        for (int s = 1; s <= 4; ++s) {
+            clock.advance(1000);
+            QCOMPARE(writer.SaveTick(plant.sources()).linesWritten, s % 2 == 0 ? 1 : 0);
+        }
+        QCOMPARE(plant.lines(1), 4);
+    }
+
+    void relativeFolderLiesInTheProgramFolder()
+    {
+        Plant plant;
+        plant.settings.SaveFolder = QStringLiteral("data");
+        QVERIFY(QDir(plant.dir.path()).mkdir(QStringLiteral("data")));
+        plant.addMeter(1, true, QStringLiteral("OK"));
+        ManualClock clock(kStart);
+        LogWriter writer(clock);
+        QVERIFY(writer.StartStopSave(false, true));
+        SaveSources in = plant.sources();
+        in.programDir = plant.dir.path();
+        QCOMPARE(writer.SaveTick(in).linesWritten, 1);
+        QVERIFY(QFile::exists(plant.dir.filePath(QStringLiteral("data/VZ3_01.DAT"))));
+        QVERIFY(!QFile::exists(QDir::current().filePath(QStringLiteral("data/VZ3_01.DAT"))));
+    }
+
     void portClosedMovesSavePointButWritesNothing()
     {
         Plant plant;

@@ -42,6 +42,21 @@ private Q_SLOTS:
         QCOMPARE(s.GraphSampleCount(), 1);
     }
 
+    void startAfterStopBeginsAFreshSamplePoint()
+    {
+        TrendSampler s;
+        s.toggleStartStop();
+        s.ChartTick(kStart, true, 2, "1", "2", "3");
+        s.toggleStartStop();
+        s.toggleStartStop(); // Start Graph again 13 s later
+        QStringList sampledAt;
+        for (int t = 13; t <= 18; ++t)
+            if (s.ChartTick(kStart.addSecs(t), true, 2, "1", "2", "3") != TrendSampler::TickResult::Nothing)
+                sampledAt << kStart.addSecs(t).toString("ss");
+        // Two seconds apart from the restart, not one a tick until the pause is caught up.
+        QCOMPARE(sampledAt, (QStringList{"13", "15", "17"}));
+    }
+
     void keepsTheNewestMaxPoints()
     {
         TrendSampler s(50); // raised to 120

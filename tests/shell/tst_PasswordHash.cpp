@@ -195,6 +195,9 @@ private Q_SLOTS:
         const auto master = PasswordHash::parse(s.MasterPasswordHash);
         QVERIFY(master);
         QVERIFY(master->iterations >= 600000);
+        // The shipped hash is the hash of the master password, and of nothing near it.
+        QVERIFY(PasswordHash::matches(QStringLiteral("QZ_LOCK"), s.MasterPasswordHash));
+        QVERIFY(!PasswordHash::matches(QStringLiteral("QZ_LOCk"), s.MasterPasswordHash));
     }
 };
 

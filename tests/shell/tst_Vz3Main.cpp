@@ -14,10 +14,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDirIterator>
-#include <QLineEdit>
 #include <QTimer>
 #include <QDir>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -56,6 +58,13 @@ struct Rig {
             writeFile(dir.filePath("Help/VZ3EV.html"), "<html></html>");
             writeFile(dir.filePath("VZ3_ENG.pdf"), "%PDF");
         }
+        open();
+    }
+
+    /// A new main window on the same program folder, as when the program starts again.
+    void open()
+    {
+        window.reset();
         Vz3Environment env{ProgramFolder(dir.path(), dir.filePath("home")), &clock, {}, {}, {}, {}};
         env.makePort = [this] {
             auto p = std::make_unique<FakeSerialPort>(clock);
@@ -183,9 +192,10 @@ private Q_SLOTS:
         QVERIFY(r.started.isEmpty());
         QVERIFY(!r.port->isOpen());
 
-        r.w().close();
+        r.w().show();
+        QVERIFY(!r.w().close());
         QCOMPARE(r.quitAsked, 0); // refused without a question
-        QVERIFY(r.w().isVisible() || !r.w().testAttribute(Qt::WA_WState_ExplicitShowHide));
+        QVERIFY(r.w().isVisible());
 
         r.w().run(MainCommand::Manual); // allowed while locked
         QCOMPARE(r.opened.size(), 1);
@@ -256,23 +266,163 @@ private Q_SLOTS:
         r.line.setRegister(2, 2, 2500);
         r.goOnline();
         r.clock.advance(1500);
-        r.w().singleMeter()->trend()->findChild<QPushButton*>("btnStart")->click();
+        TrendPanel* trend = r.w().singleMeter()->trend();
+        trend->findChild<QPushButton*>("btnStart")->click();
         r.w().dataSaveFrame()->findChild<QPushButton*>("btnDSave_Start")->click();
         QVERIFY(r.w().logWriter().SavingActive());
         r.clock.advance(10'000);
-        QVERIFY(r.w().trend().GraphSampleCount() >= 1);
-        QCOMPARE(r.w().singleMeter()->trend()->chart()->seriesCount(), 3);
+        // Ten one-second ticks: a sample at the first and the sixth (interval 5), a line at each.
+        QCOMPARE(r.w().trend().GraphSampleCount(), 2);
+        QCOMPARE(trend->chart()->seriesCount(), 3);
 
         // One file per answering meter, each with its own decimals (SV field).
-        QFile one(r.dir.filePath("data/LOG_01.DAT"));
-        QFile two(r.dir.filePath("data/LOG_02.DAT"));
-        QVERIFY(one.open(QIODevice::ReadOnly));
-        QVERIFY(two.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lines1 = one.readAll().split('\n');
-        const QList<QByteArray> lines2 = two.readAll().split('\n');
-        QVERIFY(lines1.size() >= 5);
-        QCOMPARE(lines1.first().split('\t').value(2), QByteArray("250"));
-        QCOMPARE(lines2.first().split('\t').value(2), QByteArray("250.0"));
+        const auto lines = [&r](int meter) {
+            QFile f(r.dir.filePath(QStringLiteral("data/LOG_0%1.DAT").arg(meter)));
+            return f.open(QIODevice::ReadOnly) ? f.readAll().split('\n').mid(0, f.size() ? -1 : 0) : QList<QByteArray>();
+        };
+        QCOMPARE(lines(1).size() - 1, 10);
+        QCOMPARE(lines(2).size() - 1, 10);
+        QCOMPARE(lines(1).first().split('\t').value(2), QByteArray("250"));
+        QCOMPARE(lines(2).first().split('\t').value(2), QByteArray("250.0"));
+
+        // A graph interval of 10 s, confirmed: the chart samples every 10 s, the 1 s save cadence stays.
+        auto* box = trend->findChild<QLineEdit*>("txtGrpInterval");
+        box->setText(QStringLiteral("10"));
+        Q_EMIT box->editingFinished();
+        r.clock.advance(20'000);
+        QCOMPARE(lines(1).size() - 1, 30);
+        QCOMPARE(r.w().trend().GraphSampleCount(), 4);
+    }
+
+    void saveAndTrendStartFreshAfterAPause()
+    {
+        Rig r({1});
+        r.goOnline();
+        QPushButton* graph = r.w().singleMeter()->trend()->findChild<QPushButton*>("btnStart");
+        QPushButton* save = r.w().dataSaveFrame()->findChild<QPushButton*>("btnDSave_Start");
+        graph->click();
+        save->click();
+        r.clock.advance(3000);
+        graph->click();
+        save->click();
+        r.clock.advance(13'000);
+        QFile f(r.dir.filePath("data/LOG_01.DAT"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const qint64 before = f.readAll().count('\n');
+        graph->click();
+        save->click();
+        r.clock.advance(3000);
+        QVERIFY(f.seek(0));
+        // Three ticks after the restart, three lines: the 13 s pause is not caught up.
+        QCOMPARE(f.readAll().count('\n') - before, 3);
+        QCOMPARE(r.w().trend().GraphSampleCount(), 1); // interval 5: only the first sample so far
+    }
+
+    void graphIntervalClampsWhenConfirmed()
+    {
+        Rig r;
+        auto* box = r.w().singleMeter()->trend()->findChild<QLineEdit*>("txtGrpInterval");
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("5"));
+        QCOMPARE(box->text(), QStringLiteral("5"));
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("75"));
+        QCOMPARE(box->text(), QStringLiteral("75")); // not while typing
+        Q_EMIT box->editingFinished();
+        QCOMPARE(box->text(), QStringLiteral("60"));
+        box->setText(QStringLiteral("0"));
+        Q_EMIT box->editingFinished();
+        QCOMPARE(box->text(), QStringLiteral("1"));
+    }
+
+    void autoScaleIsRemembered()
+    {
+        Rig r;
+        auto* box = r.w().singleMeter()->trend()->findChild<QCheckBox*>("chbAuto");
+        QVERIFY(box);
+        QVERIFY(!box->isChecked()); // a first start shows the fixed range
+        box->click();
+        r.open();
+        QVERIFY(r.w().singleMeter()->trend()->autoScale());
+        r.w().singleMeter()->trend()->findChild<QCheckBox*>("chbAuto")->click();
+        r.open();
+        QVERIFY(!r.w().singleMeter()->trend()->autoScale());
+    }
+
+    void menusAndSideButtonsFollowTheTable()
+    {
+        Rig r;
+        const QStringList expected[] = {
+            {"&Usable Meter", "&Data Save", "-", "&Lock ON", "&Change Password", "-", "&Port Setup", "Port &Open",
+             "-", "&Quit"},
+            {"&Multi-Monitoring", "&Parameter Setup"},
+            {"&About", "&Help", "-", "VZ3 &Manual", "-", "&Graph Viewer", "-", "Com. &Data View"},
+        };
+        const QStringList titles{"&Setup", "&Online", "&Helper"};
+        const QList<QAction*> menus = r.w().menuBar()->actions();
+        QCOMPARE(menus.size(), 3);
+        QHash<QString, QKeySequence> shortcuts;
+        for (int m = 0; m < 3; ++m) {
+            QCOMPARE(menus[m]->text(), titles[m]);
+            QStringList items;
+            for (QAction* a : menus[m]->menu()->actions()) {
+                items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+                if (!a->shortcut().isEmpty())
+                    shortcuts.insert(a->text(), a->shortcut());
+            }
+            QCOMPARE(items, expected[m]);
+        }
+        const QHash<QString, QKeySequence> keys{
+            {"Port &Open", Qt::Key_F5},   {"&Multi-Monitoring", Qt::Key_F7}, {"&Parameter Setup", Qt::Key_F8},
+            {"&Help", Qt::Key_F1},        {"VZ3 &Manual", Qt::Key_F2},      {"&Graph Viewer", Qt::Key_F9},
+            {"Com. &Data View", Qt::Key_F12}};
+        QCOMPARE(shortcuts, keys);
+        const QStringList buttons{"Usable Meter", "Data Save",    "Port Setup", "Port Open",   "Multi-Monitoring",
+                                  "Parameter",    "About",        "Help",       "VZ3 Manual",  "Graph Viewer",
+                                  "Com. Data View"};
+        for (int i = 0; i < buttons.size(); ++i)
+            QCOMPARE(r.w().sideButton(i)->text(), buttons[i]);
+        QVERIFY(!r.w().sideButton(buttons.size()));
+    }
+
+    void missingDocumentsAndViewerAreReported()
+    {
+        Rig r({1}, false);
+        r.w().run(MainCommand::Help);
+        r.w().run(MainCommand::Manual);
+        r.w().run(MainCommand::GraphViewer);
+        QVERIFY(r.opened.isEmpty());
+        QVERIFY(r.started.isEmpty());
+        QCOMPARE(r.messages.size(), 3);
+        QVERIFY(r.messages[0].startsWith(QStringLiteral("The help is not in the program folder")));
+        QVERIFY(r.messages[0].contains(QStringLiteral("VZ3EV.html")));
+        QVERIFY(r.messages[1].contains(QStringLiteral("VZ3_ENG.pdf")));
+        QVERIFY(r.messages[2].startsWith(QStringLiteral("The graph viewer is not in the program folder")));
+    }
+
+    void windowFitsTheScreenAndItsPlaceIsKept()
+    {
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        Rig r;
+        QVERIFY(r.w().width() <= available.width());
+        QVERIFY(r.w().height() <= available.height());
+        QVERIFY(available.contains(r.w().pos()));
+        r.w().show();
+        r.w().move(available.topLeft() + QPoint(3, 4));
+        r.quitAnswer = true;
+        QVERIFY(r.w().close());
+        QCOMPARE(readFile(r.dir.filePath("CFG/MainWindow.CFG")),
+                 QStringLiteral("%1\r\n%2\r\n%3\r\n%4\r\n0\r\n")
+                     .arg(available.x() + 3)
+                     .arg(available.y() + 4)
+                     .arg(r.w().width())
+                     .arg(r.w().height())
+                     .toLatin1());
+        // A place that no longer fits (a smaller screen since) is not taken: the window fits again.
+        writeFile(r.dir.filePath("CFG/MainWindow.CFG"), "-5000\r\n20\r\n3000\r\n2000\r\n0\r\n");
+        r.open();
+        QVERIFY(r.w().width() <= available.width());
+        QVERIFY(available.contains(r.w().pos()));
     }
 
     void missingSettingsFilesGiveDefaultsAndWriteOnlyTheTrendLength()

@@ -6,6 +6,7 @@
 #include "shared/grid/Grid.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
@@ -75,10 +76,17 @@ CommMonitorPanel::CommMonitorPanel(CounterTable& counters, CommLog& log, QWidget
     logView->setSelectionMode(QAbstractItemView::NoSelection);
     connect(&log, &CommLog::activeRowChanged, this, &CommMonitorPanel::followRow);
 
+    lblStray = new QLabel(this);
+    lblStray->setObjectName(QStringLiteral("lblStray"));
+    lblStray->setToolTip(tr("Received frames that answered no request on the line: another meter's or "
+                            "command's, a late or repeated answer, or noise. They are not counted above."));
+    showStrayFrames(0);
+
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(btnCountClear);
     buttons->addWidget(btnDataClear);
     buttons->addStretch();
+    buttons->addWidget(lblStray);
     buttons->addWidget(btnExitCommView);
     auto* top = new QHBoxLayout;
     top->addWidget(sprdCommCNT);
@@ -87,6 +95,16 @@ CommMonitorPanel::CommMonitorPanel(CounterTable& counters, CommLog& log, QWidget
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(sprdCommD, 1);
+}
+
+void CommMonitorPanel::showStrayFrames(int count)
+{
+    lblStray->setText(tr("Dropped frames: %1").arg(count));
+}
+
+QString CommMonitorPanel::strayText() const
+{
+    return lblStray->text();
 }
 
 void CommMonitorPanel::followRow(int row)

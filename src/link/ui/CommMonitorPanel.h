@@ -5,6 +5,7 @@ class CommLog;
 class CounterTable;
 class Grid;
 class LogGridModel;
+class QLabel;
 
 /// The communication monitor: per-meter counters, their clear buttons and the byte-by-byte log.
 /// It only shows and clears what the link records; showing and hiding it is the main window's job.
@@ -15,6 +16,9 @@ public:
 
     Grid* counterGrid() const { return sprdCommCNT; }
     Grid* logGrid() const { return sprdCommD; }
+    /// Frames dropped because they answered no request on the line (they stay in the log).
+    void showStrayFrames(int count);
+    QString strayText() const;
 
 Q_SIGNALS:
     /// "Close" was pressed: the same toggle as the menu command.
@@ -31,4 +35,5 @@ private:
     LogGridModel* m_logModel;
     Grid* sprdCommCNT;
     Grid* sprdCommD;
+    QLabel* lblStray;
 };

@@ -44,11 +44,20 @@ TrendPanel::TrendPanel(QWidget* parent) : QWidget(parent)
     chb3D->setChecked(true);
     connect(chb3D, &QCheckBox::toggled, Chart1, &Chart::set3D);
 
+    chbAuto = new QCheckBox(QStringLiteral("Auto"), this);
+    chbAuto->setObjectName(QStringLiteral("chbAuto"));
+    chbAuto->setToolTip(QStringLiteral("Temperature axis follows SV and PV in view"));
+    connect(chbAuto, &QCheckBox::clicked, this, [this](bool on) {
+        applyScale();
+        Q_EMIT autoScaleToggled(on);
+    });
+
     txtGrpInterval = new QLineEdit(QStringLiteral("5"), this);
     txtGrpInterval->setObjectName(QStringLiteral("txtGrpInterval"));
     txtGrpInterval->setMaximumWidth(48);
     txtGrpInterval->setAlignment(Qt::AlignRight);
-    connect(txtGrpInterval, &QLineEdit::textEdited, this, &TrendPanel::clampInterval);
+    // Clamped when the entry is confirmed, not at each keystroke: clearing the box to type 5 must
+    // not leave "15".
     connect(txtGrpInterval, &QLineEdit::editingFinished, this, [this] {
         clampInterval();
         Q_EMIT intervalConfirmed(intervalSeconds());
@@ -58,6 +67,8 @@ TrendPanel::TrendPanel(QWidget* parent) : QWidget(parent)
     controls->addWidget(btnStart);
     controls->addSpacing(12);
     controls->addWidget(chb3D);
+    controls->addSpacing(8);
+    controls->addWidget(chbAuto);
     controls->addSpacing(12);
     controls->addWidget(new QLabel(QStringLiteral("Interval"), this));
     controls->addWidget(txtGrpInterval);
@@ -88,6 +99,26 @@ bool TrendPanel::threeD() const
     return chb3D->isChecked();
 }
 
+void TrendPanel::setAutoScale(bool automatic)
+{
+    chbAuto->setChecked(automatic);
+    applyScale();
+}
+
+bool TrendPanel::autoScale() const
+{
+    return chbAuto->isChecked();
+}
+
+void TrendPanel::applyScale()
+{
+    if (!chbAuto->isChecked())
+        m_range = TrendScale::kFixed;
+    else if (m_high >= m_low)
+        m_range = TrendScale::Follow(m_range, m_low, m_high);
+    Chart1->setAxisRange(ChartAxisId::Primary, m_range.minimum, m_range.maximum);
+}
+
 void TrendPanel::setRunning(bool running)
 {
     btnStart->setText(running ? QStringLiteral("&Stop") : QStringLiteral("&Start Graph"));
@@ -103,6 +134,8 @@ void TrendPanel::ResetChart()
     }
     Chart1->setData(std::move(data));
     Chart1->setAxisRange(ChartAxisId::X, 0, 10);
+    m_low = 0;
+    m_high = -1;
 }
 
 void TrendPanel::showSamples(const QList<TrendSampler::Sample>& buffer)
@@ -120,4 +153,13 @@ void TrendPanel::showSamples(const QList<TrendSampler::Sample>& buffer)
     }
     Chart1->setData(std::move(data));
     Chart1->setAxisRange(ChartAxisId::X, 0, qMax<double>(1, double(n - 1)));
+    m_low = 0;
+    m_high = -1;
+    for (qsizetype k = 0; k < n; ++k) {
+        const double lo = qMin(buffer[k].sv, buffer[k].pv);
+        const double hi = qMax(buffer[k].sv, buffer[k].pv);
+        m_low = k == 0 ? lo : qMin(m_low, lo);
+        m_high = k == 0 ? hi : qMax(m_high, hi);
+    }
+    applyScale();
 }

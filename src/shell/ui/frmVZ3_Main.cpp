@@ -11,6 +11,7 @@
 #include "logging/ui/DataSaveFrame.h"
 #include "logging/ui/frmVZ3_Set_DSave.h"
 #include "monitor/MainViewReading.h"
+#include "monitor/TrendScale.h"
 #include "monitor/ui/MeterViewPanel.h"
 #include "monitor/ui/SingleMeterPanel.h"
 #include "monitor/ui/TrendPanel.h"
@@ -18,6 +19,7 @@
 #include "shared/SettingsFile.h"
 #include "shared/ui/HomePage.h"
 #include "shared/ui/frmVZ3_About.h"
+#include "shell/WindowPlacement.h"
 #include "shell/ui/LockCommand.h"
 
 #include <QCloseEvent>
@@ -26,6 +28,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -103,7 +106,21 @@ frmVZ3_Main::frmVZ3_Main(Vz3Environment environment, QWidget* parent)
     tmrDispGraph = m_env.clock->createTimer(1000, [this] { displayTick(); }, false);
 
     load();
-    resize(1180, 780);
+    placeWindow();
+}
+
+void frmVZ3_Main::placeWindow()
+{
+    const auto remembered = WindowPlacement::Load(m_env.folder.cfgDir());
+    const QRect available = screen() ? screen()->availableGeometry() : QRect(0, 0, 1180, 780);
+    // The frame takes some room of its own around the inner size.
+    const QSize frame(16, 40);
+    const QRect fit = WindowPlacement::Fit(remembered ? std::optional<QRect>(remembered->rect) : std::nullopt,
+                                           QSize(1180, 780), available.adjusted(0, 0, -frame.width(), -frame.height()));
+    resize(fit.size());
+    move(fit.topLeft());
+    if (remembered && remembered->maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 frmVZ3_Main::~frmVZ3_Main()
@@ -183,8 +200,10 @@ void frmVZ3_Main::buildLayout()
     connect(m_saveFrame, &DataSaveFrame::startStopClicked, this, &frmVZ3_Main::startStopSave);
     TrendPanel* trend = m_single->trend();
     connect(trend, &TrendPanel::startStopClicked, this, &frmVZ3_Main::startStopGraph);
-    connect(trend, &TrendPanel::intervalConfirmed, this,
-            [this](int seconds) { tmrDispGraph->setInterval(seconds * 1000); });
+    // The shared tick stays at one second: the chart samples at the interval in its box by itself,
+    // and the save cadence must not follow the graph interval.
+    connect(trend, &TrendPanel::autoScaleToggled, this,
+            [this](bool on) { TrendScale::SaveAutoScale(m_env.folder.cfgDir(), on); });
 }
 
 void frmVZ3_Main::buildMenusAndSideButtons()
@@ -247,6 +266,7 @@ void frmVZ3_Main::wireEngine()
         m_single->trend()->setRunning(false);
         m_writer->portOpened();
     });
+    connect(e, &PollEngine::countersChanged, this, [this] { m_comm->showStrayFrames(m_engine->strayFrames()); });
     connect(e, &PollEngine::trendRestartRequested, this, [this] {
         m_trend.restart();
         m_single->trend()->ResetChart();
@@ -257,6 +277,7 @@ void frmVZ3_Main::load()
 {
     const QString cfg = m_env.folder.cfgDir();
     m_trend = TrendSampler(LoadGraphMaxPoints(cfg));
+    m_single->trend()->setAutoScale(TrendScale::LoadAutoScale(cfg));
     m_context.log = LoadLogSettings(cfg, m_env.folder.programDir());
     m_saveFrame->showSettings(m_context.log);
     m_context.link.settings = LoadLinkSettings(cfg);
@@ -363,15 +384,13 @@ void frmVZ3_Main::run(MainCommand command)
         break;
     }
     case MainCommand::Help:
-        m_opener->OpenWithAssociatedApp(m_env.folder.programFile(QStringLiteral("Help/VZ3EV.html")),
-                                        m_env.folder.programDir());
+        openBeside(QStringLiteral("The help"), QStringLiteral("Help/VZ3EV.html"), false);
         break;
     case MainCommand::Manual:
-        m_opener->OpenWithAssociatedApp(m_env.folder.programFile(QStringLiteral("VZ3_ENG.pdf")),
-                                        m_env.folder.programDir());
+        openBeside(QStringLiteral("The manual"), QStringLiteral("VZ3_ENG.pdf"), false);
         break;
     case MainCommand::GraphViewer:
-        m_opener->startProgram(m_env.folder.programFile(QStringLiteral("VZ3_GView")), m_env.folder.programDir());
+        openBeside(QStringLiteral("The graph viewer"), QStringLiteral("VZ3_GView"), true);
         break;
     case MainCommand::CommDataView:
         m_commVisible = !m_commVisible;
@@ -380,6 +399,17 @@ void frmVZ3_Main::run(MainCommand command)
     default: // the lock's other actions are not menu commands
         break;
     }
+}
+
+void frmVZ3_Main::openBeside(const QString& what, const QString& relativePath, bool program)
+{
+    const QString path = m_env.folder.programFile(relativePath);
+    const OpenOutcome outcome = program ? m_opener->startProgram(path, m_env.folder.programDir())
+                                        : m_opener->OpenWithAssociatedApp(path, m_env.folder.programDir());
+    if (outcome == OpenOutcome::NotFound)
+        m_env.message(this, QStringLiteral("%1 is not in the program folder:\n%2").arg(what, path));
+    else if (outcome == OpenOutcome::Failed)
+        m_env.message(this, QStringLiteral("%1 could not be opened:\n%2").arg(what, path));
 }
 
 void frmVZ3_Main::startStopGraph()
@@ -419,7 +449,7 @@ void frmVZ3_Main::displayTick()
     if (result != TrendSampler::TickResult::Nothing)
         trendPanel->showSamples(m_trend.TrendBuffer());
     m_writer->SaveTick({m_context.log, link.tables.roster, link.tables.status, link.tables.monitoring,
-                        m_port->isOpen()});
+                        m_port->isOpen(), m_env.folder.programDir()});
     tmrDispGraph->start();
 }
 
@@ -450,5 +480,7 @@ void frmVZ3_Main::closeEvent(QCloseEvent* event)
         return;
     }
     m_engine->ClosePort();
+    const QRect normal(pos(), (isMaximized() ? normalGeometry() : geometry()).size());
+    WindowPlacement::Save(m_env.folder.cfgDir(), {normal, isMaximized()});
     event->accept();
 }

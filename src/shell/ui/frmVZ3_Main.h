@@ -66,6 +66,9 @@ private:
     void showCentre();
     void startStopGraph();
     void startStopSave();
+    void placeWindow();
+    /// Opens a document or program of the program folder; says so when it is missing or fails.
+    void openBeside(const QString& what, const QString& relativePath, bool program);
 
     Vz3Environment m_env;
     Vz3Context m_context;

@@ -1,0 +1,55 @@
+#include "shell/WindowPlacement.h"
+#include "TestFiles.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+class tst_WindowPlacement : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void fit_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("remembered"); // null: none
+        QTest::addColumn<QRect>("expected");
+        const QRect big(0, 0, 1920, 1040);
+        const QRect small(0, 0, 1024, 728); // 1024 × 768 less a panel
+        QTest::newRow("first start, big screen: the preferred size, centred")
+            << big << QRect() << QRect(370, 130, 1180, 780);
+        QTest::newRow("first start, 1024 x 768: shrunk to the free area")
+            << small << QRect() << QRect(0, 0, 1024, 728);
+        QTest::newRow("remembered and fitting: kept") << big << QRect(100, 50, 900, 700) << QRect(100, 50, 900, 700);
+        QTest::newRow("remembered on a screen no longer there: centred")
+            << big << QRect(2500, 50, 900, 700) << QRect(370, 130, 1180, 780);
+        QTest::newRow("remembered larger than the screen now: shrunk")
+            << small << QRect(0, 0, 1180, 780) << QRect(0, 0, 1024, 728);
+        QTest::newRow("second screen to the left") << QRect(-1280, 0, 1280, 984) << QRect(-1200, 10, 1000, 700)
+                                                   << QRect(-1200, 10, 1000, 700);
+    }
+
+    void fit()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QRect, remembered);
+        QFETCH(QRect, expected);
+        const auto r = remembered.isNull() ? std::nullopt : std::optional<QRect>(remembered);
+        QCOMPARE(WindowPlacement::Fit(r, QSize(1180, 780), available), expected);
+    }
+
+    void fileRoundTripAndBadFiles()
+    {
+        QTemporaryDir dir;
+        QVERIFY(!WindowPlacement::Load(dir.path()));
+        const WindowPlacement::Placement p{QRect(-20, 30, 900, 640), true};
+        QVERIFY(WindowPlacement::Save(dir.path(), p));
+        QCOMPARE(readFile(dir.filePath("MainWindow.CFG")), QByteArray("-20\r\n30\r\n900\r\n640\r\n1\r\n"));
+        QCOMPARE(WindowPlacement::Load(dir.path()), p);
+        writeFile(dir.filePath("MainWindow.CFG"), "10\r\n10\r\n900\r\n");
+        QVERIFY(!WindowPlacement::Load(dir.path()));
+        writeFile(dir.filePath("MainWindow.CFG"), "10\r\n10\r\n0\r\nx\r\n0\r\n");
+        QVERIFY(!WindowPlacement::Load(dir.path()));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_WindowPlacement)
+#include "tst_WindowPlacement.moc"
