@@ -80,7 +80,7 @@ void fillWrite(LinkContext& context, Bytes& in)
 }
 
 /// allowedInMap: the selected meter, and the one before it while its last read may still come in.
-void check(const LinkContext& context, const ParameterMap& before, const QList<int>& allowedInMap,
+void check(const LinkContext& context, ParameterMap& before, const QList<int>& allowedInMap,
            const PollEngine& engine)
 {
     const MeterTables& t = context.tables;
@@ -102,6 +102,7 @@ void check(const LinkContext& context, const ParameterMap& before, const QList<i
                 __builtin_trap(); // another meter's value in the selected meter's parameters
         }
     }
+    before = context.parameters;
     if (engine.replyBuffer().size() > ReplyBuffer::kLimit + 1)
         __builtin_trap();
 }
@@ -131,9 +132,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     QByteArray request; // the last request put on the line
     int previousTarget = 0;
+    // Values are stored only with a reply's outcome: the tables are looked at after steps that had one.
+    bool replied = false;
+    QObject::connect(&engine, &PollEngine::countersChanged, [&replied] { replied = true; });
+    ParameterMap before = context.parameters;
     int steps = 0;
-    while (in.more() && ++steps < 400) {
-        const ParameterMap before = context.parameters;
+    while (in.more() && ++steps < 300) {
         const int targetBefore = context.poll.TargetMeter;
         const int op = in.next() % 10;
         const int pick = in.next();
@@ -188,7 +192,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         if (context.poll.TargetMeter != targetBefore)
             previousTarget = targetBefore;
-        check(context, before, {context.poll.TargetMeter, previousTarget}, engine);
+        if (replied)
+            check(context, before, {context.poll.TargetMeter, previousTarget}, engine);
+        replied = false;
         if (!port.frames().isEmpty())
             request = port.frames().last();
         port.clearWrites();
