@@ -4,3 +4,4 @@ vz3_add_qtest(tst_ExportCommandLine SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_Export
 vz3_add_qtest(tst_PrintSettings SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_PrintSettings.cpp LIBS vz3_viewer_output vz3_grid)
 vz3_add_qtest(tst_CommandLineExport SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_CommandLineExport.cpp)
 add_dependencies(tst_CommandLineExport VZ3_GView)
+vz3_add_qtest(tst_ViewerOutputWindows SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_ViewerOutputWindows.cpp LIBS vz3_viewer_ui)
