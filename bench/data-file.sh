@@ -1,11 +1,7 @@
-# Sourced by the viewer benchmarks: makes (once) the data file of 1,000,000 samples they share and
-# sets $data to its path.
+# Sourced by the export and data list benchmarks: makes (once) a data file of 1,000,000 samples with
+# the benchmarks' generator and sets $data to its path; measure and medians time the programs.
 data=${VZ3_BENCH_OUT:?run through bench/run}/data-1M.DAT
-if [[ ! -s "$data" ]]; then
-  echo "making $data (1,000,000 lines)..."
-  /usr/bin/python3 "$VZ3_ROOT/bench/make-data-file" "$data.part" 1000000
-  mv "$data.part" "$data"
-fi
+[[ -s "$data" && $(wc -l <"$data") -eq 1000000 ]] || "$VZ3_BIN/vz3-gen-data" "$data" 1000000
 # measure NAME CMD...: one run; appends "NAME elapsed_s cpu_s peak_kb" to $results.
 measure() {
   local name=$1; shift
