@@ -125,7 +125,8 @@ int main(int argc, char** argv)
     }
     // Interval from each request to the next, by the code of the first; time-outs leave no gaps here
     // because every simulated meter answers.
-    // The model of one exchange: the meter's turnaround, the bytes that raise the receive event
+    // The model of one exchange: the request's own wire time (the meter sees its end only then), the
+    // meter's turnaround, the bytes that raise the receive event
     // (1 for a read, the whole 11-byte acknowledgement for a write), 150 ms per receive event, one
     // byte more to raise each further event, and the 50 ms turn.
     const double byteMs = 10000.0 / baud;
@@ -135,7 +136,8 @@ int main(int argc, char** argv)
         const Send& s = sends[i];
         const bool write = RequestCode::entry(s.code).kind == RequestCode::Kind::Write;
         const int n = std::max(1, s.receiveEvents);
-        const double model = turnaround + (write ? 11 : 1) * byteMs + n * 150.0 + (n - 1) * byteMs + 50.0;
+        const double model =
+            s.bytes * byteMs + turnaround + (write ? 11 : 1) * byteMs + n * 150.0 + (n - 1) * byteMs + 50.0;
         intervals[s.code].push_back(sends[i + 1].ms - s.ms);
         models[s.code].push_back(model);
         events[s.code].push_back(n);

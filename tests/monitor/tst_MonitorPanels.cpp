@@ -3,6 +3,7 @@
 #include "monitor/ui/TrendPanel.h"
 #include "shared/chart/Chart.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -100,8 +101,9 @@ private Q_SLOTS:
         box->selectAll();
         QTest::keyClicks(box, typed);
         QCOMPARE(panel.intervalSeconds(), seconds);
-        QCOMPARE(box->text(), QString::number(seconds));
+        QCOMPARE(box->text(), typed); // as typed until confirmed
         QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(box->text(), QString::number(seconds));
         QCOMPARE(confirmed.count(), 1);
         QCOMPARE(confirmed.at(0).at(0).toInt(), seconds);
     }
@@ -127,6 +129,40 @@ private Q_SLOTS:
         panel.trend()->ResetChart();
         QCOMPARE(chart->pointCount(), 10);
         QVERIFY(isNoValue(chart->value(1, 3)));
+    }
+
+    void autoScaleFitsAFurnace()
+    {
+        SingleMeterPanel panel;
+        panel.resize(900, 700);
+        TrendSampler sampler;
+        sampler.toggleStartStop();
+        const QDateTime start(QDate(2026, 5, 1), QTime(9, 0, 0));
+        for (int i = 1; i <= 60; ++i)
+            sampler.ChartTick(start.addSecs(i), true, 1, QStringLiteral("250.0"),
+                              QString::number(246.0 + 4.0 * (i % 9) / 8.0, 'f', 1), QString::number(30 + i % 11));
+        TrendPanel* trend = panel.trend();
+        trend->showSamples(sampler.TrendBuffer());
+        panel.meterView()->apply(reading(QStringLiteral("249.5")));
+        Chart* chart = trend->chart();
+        QCOMPARE(chart->axisMinimum(ChartAxisId::Primary), 0.0); // unticked: the fixed range
+        QCOMPARE(chart->axisMaximum(ChartAxisId::Primary), 100.0);
+        shot(panel, QStringLiteral("trend-fixed-250"));
+
+        QSignalSpy toggled(trend, &TrendPanel::autoScaleToggled);
+        trend->findChild<QCheckBox*>(QStringLiteral("chbAuto"))->click();
+        QCOMPARE(toggled.count(), 1);
+        QCOMPARE(chart->axisMinimum(ChartAxisId::Primary), 242.0);
+        QCOMPARE(chart->axisMaximum(ChartAxisId::Primary), 254.0);
+        QCOMPARE(chart->axisMaximum(ChartAxisId::Secondary), 100.0); // MV keeps its own axis
+        // More samples inside the range: the axis stays.
+        sampler.ChartTick(start.addSecs(61), true, 1, QStringLiteral("250.0"), QStringLiteral("251.2"), QStringLiteral("31"));
+        trend->showSamples(sampler.TrendBuffer());
+        QCOMPARE(chart->axisMinimum(ChartAxisId::Primary), 242.0);
+        shot(panel, QStringLiteral("trend-auto-250"));
+
+        trend->findChild<QCheckBox*>(QStringLiteral("chbAuto"))->click();
+        QCOMPARE(chart->axisMaximum(ChartAxisId::Primary), 100.0);
     }
 };
 
