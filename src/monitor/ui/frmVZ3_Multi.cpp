@@ -164,28 +164,44 @@ void frmVZ3_Multi::refresh()
     Grid* g = sprdMonitoring;
     const MonitoringTable& table = m_link.tables.monitoring;
     const QColor face = QApplication::palette().color(QPalette::Button);
+    // A cell is touched only when it changes: every touch repaints, and most cells stay as they were.
+    const auto text = [g](int c, int r, const QString& t) {
+        if (g->text(c, r) != t)
+            g->setText(c, r, t);
+    };
+    const auto back = [g](int c, int r, const QColor& colour) {
+        if (g->cellBackground(c, r) != colour)
+            g->setCellBackground(c, r, colour);
+    };
+    const auto note = [g](int c, int r, const QString& t) {
+        if (g->note(c, r) != t)
+            g->setNote(c, r, t);
+    };
     for (int r = 1; r <= table.rowCount() && r <= g->rowCount(); ++r) {
         if (!present(r)) {
-            g->setNote(Speed, r, QString());
+            note(Speed, r, QString());
             continue;
         }
         const MultiMonitorRow m = ReadMultiMonitorRow(table, r);
         const QColor stripe = r % 2 ? kOddRow : kEvenRow;
-        g->setText(Pv, r, m.pv);
-        g->setText(Sv, r, m.sv);
-        g->setText(Mv, r, m.mv);
-        g->setText(PidNo, r, m.pidNo);
+        text(Pv, r, m.pv);
+        text(Sv, r, m.sv);
+        text(Mv, r, m.mv);
+        text(PidNo, r, m.pidNo);
         for (int i = 0; i < 3; ++i)
-            g->setCellBackground(FirstAlarm + i, r, m.alarms[i] ? kBitSet : stripe);
+            back(FirstAlarm + i, r, m.alarms[i] ? kBitSet : stripe);
         for (int i = 0; i < 5; ++i)
-            g->setCellBackground(FirstError + i, r, m.errors[i] ? kBitSet : stripe);
+            back(FirstError + i, r, m.errors[i] ? kBitSet : stripe);
         for (int i = 1; i < 7; ++i)
-            g->setCellBackground(FirstMode + i, r, m.modes[i] ? kBitSet : stripe);
-        g->setText(ComState, r, m.comState);
-        for (int k = 0; k < 5; ++k)
-            g->setButtonFace(FirstKey + k, r, m.keys[k] ? kBitSet : face);
-        g->setText(Speed, r, m.speed);
-        g->setNote(Speed, r, kSpeedNote);
+            back(FirstMode + i, r, m.modes[i] ? kBitSet : stripe);
+        text(ComState, r, m.comState);
+        for (int k = 0; k < 5; ++k) {
+            const QColor wanted = m.keys[k] ? kBitSet : face;
+            if (g->buttonFace(FirstKey + k, r) != wanted)
+                g->setButtonFace(FirstKey + k, r, wanted);
+        }
+        text(Speed, r, m.speed);
+        note(Speed, r, kSpeedNote);
     }
     tmrRefresh->start();
 }
