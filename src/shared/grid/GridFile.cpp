@@ -102,12 +102,14 @@ bool load(GridModel& model, const QString& path)
     struct Pending { int column, row; QString text; QColor back; bool isBack; int level; };
     std::vector<Pending> cells;
     bool ended = false;
+    int headLines = 0, rowLines = 0;
     for (qsizetype i = 2; i < lines.size() && !ended; ++i) {
         const QStringList f = lines[i].split(u'\t');
         if (f[0] == QLatin1String("end")) {
             ended = true;
         } else if ((f[0] == QLatin1String("row") || f[0] == QLatin1String("head")) && f.size() == columns + 3) {
             const bool head = f[0] == QLatin1String("head");
+            ++(head ? headLines : rowLines);
             const int n = f[1].toInt();
             if (head ? (n < 0 || n >= headers) : (n < 1 || n > rows))
                 return false;
@@ -123,7 +125,9 @@ bool load(GridModel& model, const QString& path)
             return false;
         }
     }
-    if (!ended)
+    // A saved table holds a line for every header level and row it declares; a size without them
+    // (a damaged or crafted file) would make the model allocate or lay out more than the file holds.
+    if (!ended || headLines != headers || rowLines != rows)
         return false;
 
     model.setSize(columns, 0);

@@ -125,6 +125,11 @@ void TestGridLogic::loadRejectsOtherLayouts_data()
     QTest::newRow("truncated") << QByteArray("VZ3 grid table 1\r\nsize\t2\t1\t1\r\nrow\t1\t\ta\tb\r\n");
     QTest::newRow("wrong field count") << QByteArray("VZ3 grid table 1\r\nsize\t2\t1\t1\r\nrow\t1\ta\r\nend\r\n");
     QTest::newRow("row out of range") << QByteArray("VZ3 grid table 1\r\nsize\t2\t1\t1\r\nrow\t5\t\ta\tb\r\nend\r\n");
+    // A size the file does not hold: two thousand million rows would be allocated on load.
+    QTest::newRow("rows without lines") << QByteArray("VZ3 grid table 1\r\nsize\t1\t2000000000\t1\r\nend\r\n");
+    QTest::newRow("columns without lines") << QByteArray("VZ3 grid table 1\r\nsize\t2000000000\t0\t1\r\nend\r\n");
+    QTest::newRow("header row missing")
+        << QByteArray("VZ3 grid table 1\r\nsize\t2\t1\t2\r\nhead\t0\t\ta\tb\r\nrow\t1\t\ta\tb\r\nend\r\n");
 }
 
 void TestGridLogic::loadRejectsOtherLayouts()

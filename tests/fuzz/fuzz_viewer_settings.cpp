@@ -1,0 +1,40 @@
+// The viewer's settings and table files come from disk and may hold anything: every reader must end
+// with nothing, defaults or values, and a table never takes more than its file holds.
+#include "shared/grid/GridFile.h"
+#include "shared/grid/GridModel.h"
+#include "viewer/ViewerSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static QTemporaryDir dir;
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("x.CFG"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 0;
+    f.write(bytes);
+    f.close();
+
+    GridModel model;
+    const qint64 held = qint64(size);
+    if (GridFile::load(model, path) && (model.rows() > held || model.columns() > held))
+        __builtin_trap();
+    (void)LoadHsmSettings(path);
+    if (const auto table = LoadDisplayEnable(path)) {
+        if (table->rows.size() > std::size_t(held))
+            __builtin_trap();
+        for (int series = -1; series < 7; ++series)
+            (void)table->isSeriesShown(series);
+    }
+    (void)LoadSeriesColors(path);
+    (void)LoadYDecimals(path);
+    (void)LoadXLabelAngle(path);
+    return 0;
+}
