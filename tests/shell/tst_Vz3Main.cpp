@@ -11,11 +11,14 @@
 #include "TestFiles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -267,6 +270,20 @@ private Q_SLOTS:
         QVERIFY(lines1.size() >= 5);
         QCOMPARE(lines1.first().split('\t').value(2), QByteArray("250"));
         QCOMPARE(lines2.first().split('\t').value(2), QByteArray("250.0"));
+    }
+
+    void aboutSaysWhereTheSettingsAreKept()
+    {
+        Rig r;
+        QString shown;
+        QTimer::singleShot(0, &r.w(), [&] {
+            QWidget* about = QApplication::activeModalWidget();
+            QVERIFY(about);
+            shown = about->findChild<QLabel*>(QStringLiteral("lblSettings"))->text();
+            about->close();
+        });
+        r.w().run(MainCommand::About);
+        QVERIFY2(shown.endsWith(QDir::toNativeSeparators(r.dir.filePath("CFG"))), qPrintable(shown));
     }
 
     void missingSettingsFilesGiveDefaultsAndWriteOnlyTheTrendLength()

@@ -256,7 +256,7 @@ void frmVZ3_Main::load()
 {
     const QString cfg = m_env.folder.cfgDir();
     m_trend = TrendSampler(LoadGraphMaxPoints(cfg));
-    m_context.log = LoadLogSettings(cfg, m_env.folder.programDir());
+    m_context.log = LoadLogSettings(cfg, m_env.folder.defaultDataDir());
     m_saveFrame->showSettings(m_context.log);
     m_context.link.settings = LoadLinkSettings(cfg);
     m_engine->setLinkSettings(m_context.link.settings);
@@ -356,6 +356,7 @@ void frmVZ3_Main::run(MainCommand command)
     case MainCommand::About: {
         frmVZ3_About about(kCaption, LoadHomePage(m_env.folder.cfgFile(QLatin1String(kHomePageCfgName))),
                            m_env.desktop.openUrl, this);
+        about.setSettingsFolder(m_env.folder.cfgDir());
         about.exec();
         break;
     }
