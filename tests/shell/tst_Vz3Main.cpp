@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -270,6 +272,34 @@ private Q_SLOTS:
         QVERIFY(lines1.size() >= 5);
         QCOMPARE(lines1.first().split('\t').value(2), QByteArray("250"));
         QCOMPARE(lines2.first().split('\t').value(2), QByteArray("250.0"));
+    }
+
+    void publishSetupSitsByDataSaveAndFollowsTheLock()
+    {
+        Rig r;
+        QAction* publish = r.w().action(MainCommand::PublishSetup);
+        QCOMPARE(publish->text(), QStringLiteral("Pu&blish Setup"));
+        const QList<QAction*> setup = r.w().menuBar()->actions().first()->menu()->actions();
+        QCOMPARE(setup.indexOf(publish), setup.indexOf(r.w().action(MainCommand::DataSave)) + 1);
+        QCOMPARE(r.w().findChild<QLabel*>(QStringLiteral("lblPublish"))->text(), QStringLiteral("MQTT off"));
+
+        QStringList opened;
+        const auto watch = [&] {
+            QTimer::singleShot(0, &r.w(), [&] {
+                if (QWidget* dialog = QApplication::activeModalWidget()) {
+                    opened << dialog->objectName();
+                    dialog->close();
+                }
+            });
+        };
+        watch();
+        r.w().run(MainCommand::PublishSetup);
+        QCOMPARE(opened, QStringList{"frmVZ3_Set_Publish"});
+        r.w().run(MainCommand::LockCommand);
+        watch();
+        r.w().run(MainCommand::PublishSetup);
+        QCoreApplication::processEvents();
+        QCOMPARE(opened.size(), 1); // refused while locked, as Data Save is
     }
 
     void aboutSaysWhereTheSettingsAreKept()

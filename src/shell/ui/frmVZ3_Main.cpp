@@ -14,6 +14,8 @@
 #include "monitor/ui/MeterViewPanel.h"
 #include "monitor/ui/SingleMeterPanel.h"
 #include "monitor/ui/TrendPanel.h"
+#include "publish/MosquittoClient.h"
+#include "publish/ui/PublishControl.h"
 #include "shared/Clock.h"
 #include "shared/ui/HomePage.h"
 #include "shared/ui/frmVZ3_About.h"
@@ -109,6 +111,7 @@ frmVZ3_Main::~frmVZ3_Main()
 {
     tmrRefresh->stop();
     tmrDispGraph->stop();
+    m_publish->shutdown();
     m_engine->ClosePort();
 }
 
@@ -224,6 +227,7 @@ void frmVZ3_Main::buildStatusBar()
         statusBar()->addWidget(m_panels[i], widths[i] > 0 ? 0 : 1);
     }
     m_panels[2]->setText(QStringLiteral("CLOSE"));
+    m_publish = new PublishControl(*m_env.clock, [] { return std::make_unique<MosquittoClient>(); }, statusBar());
 }
 
 void frmVZ3_Main::wireEngine()
@@ -264,6 +268,7 @@ void frmVZ3_Main::load()
         if (panel != PollEngine::PanelPortStatus)
             m_panels[panel - 1]->setText(m_engine->statusPanel(panel));
     m_engine->applyRosterChange(LoadRoster(cfg));
+    m_publish->load(cfg);
     showLock();
     SetOnline(false);
     tmrDispGraph->start();
@@ -272,6 +277,7 @@ void frmVZ3_Main::load()
 void frmVZ3_Main::SetOnline(bool linkUp)
 {
     m_online = linkUp;
+    m_publish->setLinkUp(linkUp);
     for (const MainCommandSpec& spec : mainCommands()) {
         const bool on = enabledByLink(spec, linkUp);
         action(spec.command)->setEnabled(on);
@@ -329,6 +335,9 @@ void frmVZ3_Main::run(MainCommand command)
         }
         break;
     }
+    case MainCommand::PublishSetup:
+        m_publish->runSetup(cfg, this, m_env.message);
+        break;
     case MainCommand::LockCommand:
         runLockCommand(m_context.lock, m_env.folder, this);
         showLock();
@@ -418,6 +427,7 @@ void frmVZ3_Main::displayTick()
         trendPanel->showSamples(m_trend.TrendBuffer());
     m_writer->SaveTick({m_context.log, link.tables.roster, link.tables.status, link.tables.monitoring,
                         m_port->isOpen()});
+    m_publish->tick({link.tables.roster, link.tables.status, link.tables.monitoring});
     tmrDispGraph->start();
 }
 
@@ -447,6 +457,7 @@ void frmVZ3_Main::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    m_publish->shutdown();
     m_engine->ClosePort();
     event->accept();
 }
