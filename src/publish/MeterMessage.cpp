@@ -9,17 +9,19 @@ namespace {
 
 void appendString(QByteArray& out, const QString& text)
 {
+    // Escaping the UTF-8 bytes is enough: every byte of a multi-byte character is 0x80 or above.
     out += '"';
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == u'"' || u == u'\\') {
+    for (const char c : text.toUtf8()) {
+        if (c == '"' || c == '\\') {
             out += '\\';
-            out += char(u);
-        } else if (u < 0x20) {
+            out += c;
+        } else if (uchar(c) < 0x20) {
+            static const char hex[] = "0123456789abcdef";
             out += "\\u00";
-            out += QByteArray::number(u, 16).rightJustified(2, '0');
+            out += hex[uchar(c) >> 4];
+            out += hex[uchar(c) & 0xf];
         } else {
-            out += QString(c).toUtf8();
+            out += c;
         }
     }
     out += '"';
@@ -76,13 +78,21 @@ QString TimeText(const QDateTime& now)
 QByteArray Json(const QDateTime& now, const MeterRoster& roster, const MeterStatusTable& status,
                 const MonitoringTable& monitoring, int row)
 {
+    return JsonAt(TimeText(now), roster, status, monitoring, row);
+}
+
+QByteArray JsonAt(const QString& time, const MeterRoster& roster, const MeterStatusTable& status,
+                  const MonitoringTable& monitoring, int row)
+{
     const int index = row - 1;
     const QString linkState = status.text(row, MeterStatusTable::ColComState);
     const bool answering = linkState == u"OK";
 
-    QByteArray out("{");
+    QByteArray out;
+    out.reserve(512);
+    out += '{';
     appendKey(out, "time");
-    appendString(out, TimeText(now));
+    appendString(out, time);
     appendKey(out, "address");
     out += QByteArray::number(roster.Addresses.value(index));
     appendKey(out, "description");
@@ -115,9 +125,10 @@ QList<BrokerMessage> ForAllMeters(const QString& prefix, const QDateTime& now, c
                                   const MeterStatusTable& status, const MonitoringTable& monitoring)
 {
     QList<BrokerMessage> messages;
+    const QString time = TimeText(now);
     for (int i = 0; i <= roster.LastIndex(); ++i)
         if (roster.Responding.value(i))
-            messages.append({Topic(prefix, roster.Addresses[i]), Json(now, roster, status, monitoring, i + 1)});
+            messages.append({Topic(prefix, roster.Addresses[i]), JsonAt(time, roster, status, monitoring, i + 1)});
     return messages;
 }
 

@@ -34,6 +34,10 @@ QString TimeText(const QDateTime& now);
 QByteArray Json(const QDateTime& now, const MeterRoster& roster, const MeterStatusTable& status,
                 const MonitoringTable& monitoring, int row);
 
+/// Json with the time text already made (one per round of messages).
+QByteArray JsonAt(const QString& time, const MeterRoster& roster, const MeterStatusTable& status,
+                  const MonitoringTable& monitoring, int row);
+
 /// One message per meter that answered the identify pass, in roster order.
 QList<BrokerMessage> ForAllMeters(const QString& prefix, const QDateTime& now, const MeterRoster& roster,
                                   const MeterStatusTable& status, const MonitoringTable& monitoring);
