@@ -4,10 +4,13 @@
 #include "link/WireTime.h"
 #include "shared/NumberText.h"
 
+#include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <unistd.h>
 
 void ApplyPortSettingsText(QSerialPort& port, const QString& settingsText)
 {
@@ -65,8 +68,14 @@ SerialPort::OpenResult QtSerialPortAdapter::open(const QString& device, const QS
         result.error = OpenError::NotFound;
         break;
     case QSerialPort::PermissionError:
-        // QSerialPort reports a port locked by another user of it as a permission error.
-        result.error = QFileInfo::exists(device) ? OpenError::InUse : OpenError::NotFound;
+        // QSerialPort reports a port locked by another user of it as a permission error too; only the
+        // device's own access rights tell a user who lacks the group apart.
+        if (!QFileInfo::exists(device))
+            result.error = OpenError::NotFound;
+        else if (faccessat(AT_FDCWD, QFile::encodeName(device).constData(), R_OK | W_OK, AT_EACCESS) != 0)
+            result.error = OpenError::NoPermission;
+        else
+            result.error = OpenError::InUse;
         break;
     default:
         result.error = device.isEmpty() || !QFileInfo::exists(device) ? OpenError::NotFound : OpenError::Other;

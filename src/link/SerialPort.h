@@ -8,7 +8,7 @@
 class SerialPort : public QObject {
     Q_OBJECT
 public:
-    enum class OpenError { None, NotFound, InUse, Other };
+    enum class OpenError { None, NotFound, InUse, NoPermission, Other };
     struct OpenResult {
         OpenError error = OpenError::None;
         QString message; ///< the port's own description of the failure

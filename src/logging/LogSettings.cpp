@@ -48,7 +48,7 @@ std::optional<LogSettingsText> ReadLogSettingsText(const QString& cfgDir)
     return LogSettingsText{l[0], l[1], l[2], l[3], l[4], NumberText::wholeNumber(l[5]) == 1, l[6], l[7]};
 }
 
-LogSettings LoadLogSettings(const QString& cfgDir, const QString& programDir)
+LogSettings LoadLogSettings(const QString& cfgDir, const QString& programDir, const QString& defaultFolder)
 {
     const auto lines = SettingsFile::readLines(settingsPath(cfgDir));
     if (lines && lines->size() >= kLineCount) {
@@ -66,7 +66,7 @@ LogSettings LoadLogSettings(const QString& cfgDir, const QString& programDir)
         if (ensureFolder(QDir(programDir).filePath(s.SaveFolder)))
             return s;
     }
-    const LogSettings fallback = LogSettings::defaults(programDir);
+    const LogSettings fallback = LogSettings::defaults(defaultFolder.isEmpty() ? programDir : defaultFolder);
     ensureFolder(fallback.SaveFolder);
     return fallback;
 }

@@ -45,7 +45,10 @@ inline constexpr const char* kSaveDataName = "SaveData.INI";
 /// Start-up load: SaveData.INI from cfgDir, the save folder created (one level) when missing. Any
 /// failure (missing or short file, empty folder or one that cannot be created) gives all eight
 /// defaults and creates the program folder if needed. Never writes the file.
-LogSettings LoadLogSettings(const QString& cfgDir, const QString& programDir);
+/// A relative save folder lies in programDir; without a usable file the folder is defaultFolder
+/// (programDir when empty).
+LogSettings LoadLogSettings(const QString& cfgDir, const QString& programDir,
+                            const QString& defaultFolder = {});
 
 /// The eight lines of SaveData.INI as texts; nothing when the file is missing, unreadable or short.
 std::optional<LogSettingsText> ReadLogSettingsText(const QString& cfgDir);

@@ -33,5 +33,9 @@ struct MainViewReading {
 /// The unit text of an input type and unit; empty when the unit is to stay as it is.
 QString UnitText(int inp, int unit);
 
+/// Reads one monitoring row: values with the row's decimals and its lamps; the printer-key fields,
+/// which come from the parameter map, stay unset.
+MainViewReading ReadMeterRow(const MonitoringTable& monitoring, int row);
+
 /// Reads the row of targetMeter (the last matching row decides) and the printer registers.
 MainViewReading ReadMainView(const MonitoringTable& monitoring, const ParameterMap& parameters, int targetMeter);

@@ -22,12 +22,14 @@ bool canWriteIn(const QString& dir)
 ProgramFolder ProgramFolder::forRunningProgram()
 {
     return ProgramFolder(QCoreApplication::applicationDirPath(),
-                         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+                         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+                         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
-ProgramFolder::ProgramFolder(QString programDir, QString userConfigHome)
+ProgramFolder::ProgramFolder(QString programDir, QString userConfigHome, QString userDocuments)
     : m_programDir(std::move(programDir))
     , m_userConfigHome(std::move(userConfigHome))
+    , m_userDocuments(std::move(userDocuments))
 {
 }
 
@@ -48,6 +50,17 @@ QString ProgramFolder::cfgDir() const
 QString ProgramFolder::cfgFile(const QString& name) const
 {
     return QDir(cfgDir()).filePath(name);
+}
+
+QString ProgramFolder::defaultDataDir() const
+{
+    // An installed program folder belongs to root: data files written there would be lost silently.
+    if (canWriteIn(m_programDir))
+        return m_programDir;
+    const QString fallback = m_userDocuments.isEmpty() ? QDir(m_userConfigHome).filePath(QStringLiteral("vz3/Data"))
+                                                       : QDir(m_userDocuments).filePath(QStringLiteral("VZ3"));
+    QDir().mkpath(fallback);
+    return fallback;
 }
 
 QString ProgramFolder::programFile(const QString& name) const

@@ -7,8 +7,9 @@ class ProgramFolder {
 public:
     /// Folders of the running program (the executable's folder and $XDG_CONFIG_HOME).
     static ProgramFolder forRunningProgram();
-    /// Folders given explicitly (tests, tools).
-    ProgramFolder(QString programDir, QString userConfigHome);
+    /// Folders given explicitly (tests, tools). Without userDocuments, data files fall back to
+    /// userConfigHome/vz3/Data.
+    ProgramFolder(QString programDir, QString userConfigHome, QString userDocuments = {});
 
     QString programDir() const { return m_programDir; }
     /// The CFG folder, created when missing: programDir/CFG when that can be written,
@@ -17,6 +18,9 @@ public:
     QString cfgDir() const;
     /// Path of a settings file in the CFG folder.
     QString cfgFile(const QString& name) const;
+    /// Where data files go unless the user chooses a folder: the program folder when it can be
+    /// written, else userDocuments/VZ3 (created when missing).
+    QString defaultDataDir() const;
     /// Path of a file in the program folder itself.
     QString programFile(const QString& name) const;
 
@@ -24,4 +28,5 @@ private:
     QString m_programDir;
     QString m_userConfigHome;
     mutable QString m_cfgDir;
+    QString m_userDocuments;
 };

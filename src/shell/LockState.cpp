@@ -17,6 +17,7 @@ bool LockState::allows(ShellAction action) const
         return true;
     case ShellAction::UsableMeter:
     case ShellAction::DataSave:
+    case ShellAction::PublishSetup:
     case ShellAction::PortSetup:
     case ShellAction::PortOpenClose:
     case ShellAction::Quit:

@@ -6,6 +6,7 @@
 enum class ShellAction {
     UsableMeter,
     DataSave,
+    PublishSetup,
     LockCommand,
     ChangePassword,
     PortSetup,

@@ -95,6 +95,19 @@ private Q_SLOTS:
         QCOMPARE(r.port.pendingInput(), 0);
     }
 
+    void aRefusedDeviceNamesTheGroupTheUserNeeds()
+    {
+        Rig r;
+        r.port.failNextOpen(SerialPort::OpenError::NoPermission, QStringLiteral("Permission denied"));
+        const auto result = r.link.OpenPort(LinkSettings{"/dev/ttyUSB0"});
+        QCOMPARE(result.error, SerialPort::OpenError::NoPermission);
+        QVERIFY2(result.message.startsWith(QStringLiteral("/dev/ttyUSB0: Permission denied")), qPrintable(result.message));
+        QVERIFY2(result.message.contains(QStringLiteral("group dialout")), qPrintable(result.message));
+
+        r.port.failNextOpen(SerialPort::OpenError::InUse, QStringLiteral("Device or resource busy"));
+        QCOMPARE(r.link.OpenPort(LinkSettings{"/dev/ttyUSB0"}).message, QStringLiteral("Device or resource busy"));
+    }
+
     void comZeroIsNotAPort()
     {
         Rig r;

@@ -10,7 +10,10 @@
 #include <QTest>
 #include <cmath>
 
+#include <QFile>
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -217,6 +220,24 @@ private Q_SLOTS:
         QVERIFY(!busy.message.isEmpty());
         first.close();
         QVERIFY(second.open(pty.slave(), QStringLiteral("9600,N,8,1")).ok());
+    }
+
+    /// A user outside the device's group is told apart from a port that is in use.
+    void aDeviceTheUserMayNotUseIsAPermissionFailure()
+    {
+        Pty pty;
+        QVERIFY(::chmod(QFile::encodeName(pty.slave()).constData(), 0) == 0);
+        // Root may use any device: the open runs with the rights of an ordinary user.
+        const bool root = ::geteuid() == 0;
+        if (root)
+            QVERIFY(::seteuid(65534) == 0);
+        QtSerialPortAdapter port;
+        const auto denied = port.open(pty.slave(), QStringLiteral("9600,N,8,1"));
+        if (root)
+            QVERIFY(::seteuid(0) == 0);
+        QCOMPARE(denied.error, SerialPort::OpenError::NoPermission);
+        QVERIFY(!denied.message.isEmpty());
+        QVERIFY(!port.isOpen());
     }
 };
 

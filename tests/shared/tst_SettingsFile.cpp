@@ -88,6 +88,13 @@ private Q_SLOTS:
         const ProgramFolder readOnly(QStringLiteral("/proc/vz3-no-such"), home.path());
         QCOMPARE(readOnly.cfgDir(), QDir(home.path()).filePath(QStringLiteral("vz3/CFG")));
         QVERIFY(QFileInfo(readOnly.cfgDir()).isDir());
+
+        // Data files follow: beside the program when it can be written, else in the user's documents.
+        QCOMPARE(folder.defaultDataDir(), program.path());
+        QTemporaryDir documents;
+        const ProgramFolder installed(QStringLiteral("/proc/vz3-no-such"), home.path(), documents.path());
+        QCOMPARE(installed.defaultDataDir(), QDir(documents.path()).filePath(QStringLiteral("VZ3")));
+        QVERIFY(QFileInfo(installed.defaultDataDir()).isDir());
     }
 };
 

@@ -32,6 +32,7 @@ private Q_SLOTS:
         using A = ShellAction;
         QTest::newRow("Usable Meter") << A::UsableMeter << false;
         QTest::newRow("Data Save") << A::DataSave << false;
+        QTest::newRow("Publish Setup") << A::PublishSetup << false;
         QTest::newRow("Port Setup") << A::PortSetup << false;
         QTest::newRow("Port Open/Close") << A::PortOpenClose << false;
         QTest::newRow("close / Quit") << A::Quit << false;

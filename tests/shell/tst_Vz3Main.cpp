@@ -21,6 +21,8 @@
 #include <QDir>
 #include <QMenuBar>
 #include <QFile>
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -471,6 +473,48 @@ private Q_SLOTS:
         r.open();
         QVERIFY(r.w().width() <= available.width());
         QVERIFY(available.contains(r.w().pos()));
+    }
+
+    void publishSetupSitsByDataSaveAndFollowsTheLock()
+    {
+        Rig r;
+        QAction* publish = r.w().action(MainCommand::PublishSetup);
+        QCOMPARE(publish->text(), QStringLiteral("Pu&blish Setup"));
+        const QList<QAction*> setup = r.w().menuBar()->actions().first()->menu()->actions();
+        QCOMPARE(setup.indexOf(publish), setup.indexOf(r.w().action(MainCommand::DataSave)) + 1);
+        QCOMPARE(r.w().findChild<QLabel*>(QStringLiteral("lblPublish"))->text(), QStringLiteral("MQTT off"));
+
+        QStringList opened;
+        const auto watch = [&] {
+            QTimer::singleShot(0, &r.w(), [&] {
+                if (QWidget* dialog = QApplication::activeModalWidget()) {
+                    opened << dialog->objectName();
+                    dialog->close();
+                }
+            });
+        };
+        watch();
+        r.w().run(MainCommand::PublishSetup);
+        QCOMPARE(opened, QStringList{"frmVZ3_Set_Publish"});
+        r.w().run(MainCommand::LockCommand);
+        watch();
+        r.w().run(MainCommand::PublishSetup);
+        QCoreApplication::processEvents();
+        QCOMPARE(opened.size(), 1); // refused while locked, as Data Save is
+    }
+
+    void aboutSaysWhereTheSettingsAreKept()
+    {
+        Rig r;
+        QString shown;
+        QTimer::singleShot(0, &r.w(), [&] {
+            QWidget* about = QApplication::activeModalWidget();
+            QVERIFY(about);
+            shown = about->findChild<QLabel*>(QStringLiteral("lblSettings"))->text();
+            about->close();
+        });
+        r.w().run(MainCommand::About);
+        QVERIFY2(shown.endsWith(QDir::toNativeSeparators(r.dir.filePath("CFG"))), qPrintable(shown));
     }
 
     void missingSettingsFilesGiveDefaultsAndWriteOnlyTheTrendLength()

@@ -128,6 +128,7 @@ void frmVZ3_SetPort::testPort(const QString& portText)
         break;
     case SerialPort::OpenError::NotFound:
     case SerialPort::OpenError::InUse:
+    case SerialPort::OpenError::NoPermission:
         lblMsg->setText(result.message);
         break;
     case SerialPort::OpenError::Other:

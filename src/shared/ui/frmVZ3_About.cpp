@@ -1,8 +1,10 @@
 #include "shared/ui/frmVZ3_About.h"
 
+#include "shared/ProgramFolder.h"
 #include "shared/ui/HomePage.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -107,6 +109,14 @@ frmVZ3_About::frmVZ3_About(const QString& programCaption, const QString& homePag
     m_homePage->setAlignment(Qt::AlignCenter);
     m_homePage->installEventFilter(this);
 
+    // An installed program keeps its settings in the user's folder, not beside itself: say which.
+    m_settings = new QLabel(this);
+    m_settings->setObjectName(QStringLiteral("lblSettings"));
+    m_settings->setTextFormat(Qt::PlainText);
+    m_settings->setAlignment(Qt::AlignCenter);
+    m_settings->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setSettingsFolder(ProgramFolder::forRunningProgram().cfgDir());
+
     auto* close = new QPushButton(QStringLiteral("&Close"), this);
     close->setObjectName(QStringLiteral("btnClose"));
     close->setDefault(true);
@@ -123,9 +133,15 @@ frmVZ3_About::frmVZ3_About(const QString& programCaption, const QString& homePag
     layout->addWidget(picture);
     layout->addWidget(caption);
     layout->addWidget(m_homePage);
+    layout->addWidget(m_settings);
     layout->addSpacing(6);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void frmVZ3_About::setSettingsFolder(const QString& folder)
+{
+    m_settings->setText(QStringLiteral("Settings are kept in\n") + QDir::toNativeSeparators(folder));
 }
 
 bool frmVZ3_About::eventFilter(QObject* watched, QEvent* event)

@@ -17,10 +17,14 @@ public:
     frmVZ3_About(const QString& programCaption, const QString& homePage, UrlOpener openUrl = {},
                  QWidget* parent = nullptr);
 
+    /// The folder shown as the one holding the settings; the running program's CFG folder until set.
+    void setSettingsFolder(const QString& folder);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLabel* m_homePage = nullptr;
+    QLabel* m_settings = nullptr;
     UrlOpener m_openUrl;
 };

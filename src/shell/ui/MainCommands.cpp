@@ -8,6 +8,7 @@ const QList<MainCommandSpec>& mainCommands()
     static const QList<MainCommandSpec> table{
         {C::UsableMeter, M::Setup, "mSetMulti", "&Usable Meter", false, {}, 0, "Usable Meter", L::WhileDown},
         {C::DataSave, M::Setup, "mSetDSave", "&Data Save", false, {}, 1, "Data Save", L::Always},
+        {C::PublishSetup, M::Setup, "mSetPublish", "Pu&blish Setup", false, {}, -1, nullptr, L::Always},
         {C::LockCommand, M::Setup, "mSetLock", "&Lock ON", true, {}, -1, nullptr, L::Always},
         {C::ChangePassword, M::Setup, "mSetPass", "&Change Password", false, {}, -1, nullptr, L::Always},
         {C::PortSetup, M::Setup, "mSetPort", "&Port Setup", true, {}, 2, "Port Setup", L::WhileDown},

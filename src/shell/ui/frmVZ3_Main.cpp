@@ -18,6 +18,8 @@
 #include "monitor/ui/MeterViewPanel.h"
 #include "monitor/ui/SingleMeterPanel.h"
 #include "monitor/ui/TrendPanel.h"
+#include "publish/MosquittoClient.h"
+#include "publish/ui/PublishControl.h"
 #include "shared/Clock.h"
 #include "shared/SettingsFile.h"
 #include "shared/ui/HomePage.h"
@@ -131,6 +133,7 @@ frmVZ3_Main::~frmVZ3_Main()
 {
     tmrRefresh->stop();
     tmrDispGraph->stop();
+    m_publish->shutdown();
     m_engine->ClosePort();
 }
 
@@ -260,6 +263,7 @@ void frmVZ3_Main::buildStatusBar()
         statusBar()->addWidget(m_panels[i], widths[i] > 0 ? 0 : 1);
     }
     m_panels[2]->setText(QStringLiteral("CLOSE"));
+    m_publish = new PublishControl(*m_env.clock, [] { return std::make_unique<MosquittoClient>(); }, statusBar());
 }
 
 void frmVZ3_Main::wireEngine()
@@ -294,7 +298,7 @@ void frmVZ3_Main::load()
     const QString cfg = m_env.folder.cfgDir();
     m_trend = TrendSampler(LoadGraphMaxPoints(cfg));
     m_single->trend()->setAutoScale(TrendScale::LoadAutoScale(cfg));
-    m_context.log = LoadLogSettings(cfg, m_env.folder.programDir());
+    m_context.log = LoadLogSettings(cfg, m_env.folder.programDir(), m_env.folder.defaultDataDir());
     m_saveFrame->showSettings(m_context.log);
     m_context.link.settings = LoadLinkSettings(cfg);
     m_engine->setLinkSettings(m_context.link.settings);
@@ -302,6 +306,7 @@ void frmVZ3_Main::load()
         if (panel != PollEngine::PanelPortStatus)
             m_panels[panel - 1]->setText(m_engine->statusPanel(panel));
     m_engine->applyRosterChange(LoadRoster(cfg));
+    m_publish->load(cfg);
     showLock();
     SetOnline(false);
     tmrDispGraph->start();
@@ -310,6 +315,7 @@ void frmVZ3_Main::load()
 void frmVZ3_Main::SetOnline(bool linkUp)
 {
     m_online = linkUp;
+    m_publish->setLinkUp(linkUp);
     for (const MainCommandSpec& spec : mainCommands()) {
         const bool on = enabledByLink(spec, linkUp);
         action(spec.command)->setEnabled(on);
@@ -368,6 +374,9 @@ void frmVZ3_Main::run(MainCommand command)
         }
         break;
     }
+    case MainCommand::PublishSetup:
+        m_publish->runSetup(cfg, this, m_env.message);
+        break;
     case MainCommand::LockCommand:
         runLockCommand(m_context.lock, m_env.folder, this);
         showLock();
@@ -406,6 +415,7 @@ void frmVZ3_Main::run(MainCommand command)
     case MainCommand::About: {
         frmVZ3_About about(kCaption, LoadHomePage(m_env.folder.cfgFile(QLatin1String(kHomePageCfgName))),
                            m_env.desktop.openUrl, this);
+        about.setSettingsFolder(m_env.folder.cfgDir());
         about.exec();
         break;
     }
@@ -476,6 +486,7 @@ void frmVZ3_Main::displayTick()
         trendPanel->showSamples(m_trend.TrendBuffer());
     m_writer->SaveTick({m_context.log, link.tables.roster, link.tables.status, link.tables.monitoring,
                         m_port->isOpen(), m_env.folder.programDir()});
+    m_publish->tick({link.tables.roster, link.tables.status, link.tables.monitoring});
     tmrDispGraph->start();
 }
 
@@ -505,6 +516,7 @@ void frmVZ3_Main::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    m_publish->shutdown();
     m_engine->ClosePort();
     const QRect normal(pos(), (isMaximized() ? normalGeometry() : geometry()).size());
     WindowPlacement::Save(m_env.folder.cfgDir(), {normal, isMaximized()});

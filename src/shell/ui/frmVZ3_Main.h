@@ -15,6 +15,7 @@ class LinkLampsPanel;
 class LogWriter;
 class MeterSelectPanel;
 class PollEngine;
+class PublishControl;
 class QAction;
 class QLabel;
 class QPushButton;
@@ -35,6 +36,7 @@ public:
     PollEngine& engine() { return *m_engine; }
     TrendSampler& trend() { return m_trend; }
     LogWriter& logWriter() { return *m_writer; }
+    PublishControl& publishing() { return *m_publish; }
 
     /// Runs a menu command or side button as the operator would (the lock may refuse it).
     void run(MainCommand command);
@@ -76,6 +78,7 @@ private:
     std::unique_ptr<PollEngine> m_engine;
     std::unique_ptr<LogWriter> m_writer;
     std::unique_ptr<DocumentOpener> m_opener;
+    PublishControl* m_publish = nullptr;
     TrendSampler m_trend;
     bool m_online = false;
     bool m_commVisible = false;

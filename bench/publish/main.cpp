@@ -1,0 +1,109 @@
+// Runs the publisher as the monitor does, once a second, for 99 answering meters whose values move,
+// against a broker, and reports the CPU time of the whole process (the network thread included) over
+// a steady stretch.
+//   --mode on    publishing to the broker at --port
+//   --mode off   the same ticks with publishing off: the baseline
+#include "link/MeterRoster.h"
+#include "link/MeterStatusTable.h"
+#include "link/MonitoringTable.h"
+#include "publish/MosquittoClient.h"
+#include "publish/Publisher.h"
+#include "shared/QtClock.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const auto option = [&](const char* name, const QString& fallback) {
+        const int i = int(args.indexOf(QString::fromLatin1(name)));
+        return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
+    };
+    const QString mode = option("--mode", QStringLiteral("on"));
+    const int port = option("--port", QStringLiteral("0")).toInt();
+    const int meters = option("--meters", QStringLiteral("99")).toInt();
+    const int warmupMs = option("--warmup", QStringLiteral("3")).toInt() * 1000;
+    const int seconds = option("--seconds", QStringLiteral("30")).toInt();
+    if ((mode != u"on" && mode != u"off") || (mode == u"on" && port <= 0)) {
+        std::fprintf(stderr, "usage: vz3-bench-publish --mode on|off [--port P] [--meters N] [--warmup S] [--seconds S]\n");
+        return 2;
+    }
+
+    MeterRoster roster;
+    MeterStatusTable status;
+    MonitoringTable monitoring;
+    for (int a = 1; a <= meters; ++a) {
+        roster.add(a, QStringLiteral("zone %1").arg(a));
+        roster.Responding.last() = true;
+        status.addRow(a);
+        status.setLinkState(a, QStringLiteral("OK"));
+        monitoring.addRow(a);
+        monitoring.setCell(a, MonitoringTable::ColInp, QStringLiteral("3"));
+        monitoring.setCell(a, MonitoringTable::ColUnit, QStringLiteral("0"));
+        monitoring.setCell(a, MonitoringTable::ColNsv, QStringLiteral("2500"));
+        monitoring.setCell(a, MonitoringTable::ColMvout, QStringLiteral("355"));
+    }
+
+    QtClock clock;
+    Publisher publisher(clock, [] { return std::make_unique<MosquittoClient>(); });
+    PublishSettings settings = PublishSettings::defaults(QStringLiteral("bench"));
+    settings.Enabled = mode == u"on";
+    settings.Host = QStringLiteral("127.0.0.1");
+    settings.Port = port > 0 ? port : 1883;
+    if (const QString problem = publisher.apply(settings); !problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
+        return 2;
+    }
+    publisher.setLinkUp(true);
+
+    // The display timer's tick: the values move as the poll cycle would move them.
+    int tickCount = 0;
+    auto tmrDispGraph = clock.createTimer(1000, {}, false);
+    tmrDispGraph->setCallback([&] {
+        ++tickCount;
+        for (int a = 1; a <= meters; ++a)
+            monitoring.setCell(a, MonitoringTable::ColNpv, QString::number(2400 + (a * 7 + tickCount) % 200));
+        publisher.tick({roster, status, monitoring});
+    });
+    tmrDispGraph->start();
+
+    double cpuAtStart = 0;
+    qint64 sentAtStart = 0;
+    QElapsedTimer wall;
+    QTimer::singleShot(warmupMs, Qt::PreciseTimer, &app, [&] {
+        if (settings.Enabled && publisher.state() != Publisher::State::Connected) {
+            std::fprintf(stderr, "not connected: %s\n", qPrintable(publisher.lastError()));
+            app.exit(3);
+            return;
+        }
+        cpuAtStart = cpuSeconds();
+        sentAtStart = publisher.sentCount();
+        wall.start();
+        QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &app, [&] { app.exit(0); });
+    });
+    const int rc = app.exec();
+    if (rc != 0)
+        return rc;
+    const double cpu = cpuSeconds() - cpuAtStart;
+    const double wallS = double(wall.nsecsElapsed()) / 1e9;
+    std::printf("cpu_s %.4f wall_s %.3f mode %s sent %lld dropped %lld\n", cpu, wallS, qPrintable(mode),
+                publisher.sentCount() - sentAtStart, publisher.droppedCount());
+    publisher.shutdown();
+    return 0;
+}

@@ -1,0 +1,38 @@
+#include "publish/ui/PublishControl.h"
+
+#include "publish/ui/PublishStatusPanel.h"
+#include "publish/ui/frmVZ3_Set_Publish.h"
+
+#include <QStatusBar>
+#include <QSysInfo>
+
+PublishControl::PublishControl(const Clock& clock, Publisher::ClientFactory makeClient, QStatusBar* statusBar)
+    : QObject(statusBar)
+    , m_publisher(clock, std::move(makeClient))
+    , m_panel(new PublishStatusPanel(statusBar))
+{
+    statusBar->addPermanentWidget(m_panel);
+    connect(&m_publisher, &Publisher::changed, m_panel, [this] { m_panel->showState(m_publisher); });
+    m_panel->showState(m_publisher);
+}
+
+void PublishControl::load(const QString& cfgDir)
+{
+    m_publisher.apply(LoadPublishSettings(cfgDir, QSysInfo::machineHostName()));
+}
+
+void PublishControl::runSetup(const QString& cfgDir, QWidget* parent, const MessageHook& message)
+{
+    frmVZ3_Set_Publish dialog(cfgDir, m_publisher.settings(), parent);
+    if (message)
+        dialog.setMessageHook(message);
+    if (dialog.exec() == QDialog::Accepted)
+        m_publisher.apply(dialog.settings());
+}
+
+void PublishControl::tick(const PublishSources& sources)
+{
+    m_publisher.tick(sources);
+    // The dropped count moves without a state change.
+    m_panel->showState(m_publisher);
+}

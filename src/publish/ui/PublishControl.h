@@ -1,0 +1,33 @@
+#pragma once
+#include "publish/Publisher.h"
+#include "shared/ui/MessageHook.h"
+
+#include <QObject>
+
+class PublishStatusPanel;
+class QStatusBar;
+
+/// The publisher as the main window carries it: the publisher, its status bar panel and its setup
+/// dialog, so the window only hands over the link state, its ticks and the menu command.
+class PublishControl final : public QObject {
+    Q_OBJECT
+public:
+    /// The panel goes to the right end of the status bar.
+    PublishControl(const Clock& clock, Publisher::ClientFactory makeClient, QStatusBar* statusBar);
+
+    /// Start-up: Publish.CFG of cfgDir; settings that cannot publish leave publishing off, with the
+    /// reason as the panel's tool tip.
+    void load(const QString& cfgDir);
+    /// "Publish Setup": the dialog, and its new settings applied on OK.
+    void runSetup(const QString& cfgDir, QWidget* parent, const MessageHook& message);
+    void setLinkUp(bool up) { m_publisher.setLinkUp(up); }
+    void tick(const PublishSources& sources);
+    void shutdown() { m_publisher.shutdown(); }
+
+    Publisher& publisher() { return m_publisher; }
+    PublishStatusPanel* panel() const { return m_panel; }
+
+private:
+    Publisher m_publisher;
+    PublishStatusPanel* m_panel = nullptr;
+};
