@@ -1,4 +1,4 @@
-#include "FakeSerialPort.h"
+#include "Vz3Rig.h"
 #include "ManualClock.h"
 #include "link/PollEngine.h"
 #include "logging/LogWriter.h"
@@ -29,80 +29,7 @@
 
 namespace {
 
-QByteArray setEnv(const QList<int>& meters)
-{
-    QByteArray b;
-    for (int i = 1; i <= 99; ++i)
-        b += (meters.contains(i) ? "O\tmeter\r\n" : "X\t\r\n");
-    return b;
-}
-
-/// A VZ3 main window on a virtual clock and a fake line of meters, in a fresh program folder.
-struct Rig {
-    QTemporaryDir dir;
-    ManualClock clock{QDateTime(QDate(2026, 5, 1), QTime(10, 0, 0))};
-    FakeMeterLine line;
-    FakeSerialPort* port = nullptr;
-    QStringList messages;
-    QList<QUrl> opened;
-    QStringList started;
-    bool quitAnswer = false;
-    int quitAsked = 0;
-    std::unique_ptr<frmVZ3_Main> window;
-
-    explicit Rig(QList<int> meters = {1, 2}, bool writeSettings = true) : line(meters)
-    {
-        if (writeSettings) {
-            writeFile(dir.filePath("CFG/Comm.CFG"), "/dev/fake\r\n9600\r\nN\r\n8\r\n1\r\nSTD\r\nOFF\r\n");
-            writeFile(dir.filePath("CFG/SetEnv.INI"), setEnv(meters));
-            writeFile(dir.filePath("CFG/SaveData.INI"),
-                      "Yes\r\n1\r\nsec\r\n" + dir.filePath("data").toUtf8() + "\r\nLOG\r\n0\r\n0\r\n0\r\n");
-            writeFile(dir.filePath("Help/VZ3EV.html"), "<html></html>");
-            writeFile(dir.filePath("VZ3_ENG.pdf"), "%PDF");
-        }
-        open();
-    }
-
-    /// A new main window on the same program folder, as when the program starts again.
-    void open()
-    {
-        window.reset();
-        Vz3Environment env{ProgramFolder(dir.path(), dir.filePath("home")), &clock, {}, {}, {}, {}};
-        env.makePort = [this] {
-            auto p = std::make_unique<FakeSerialPort>(clock);
-            p->setResponder([this](const QByteArray& request) { return line(request); });
-            port = p.get();
-            return p;
-        };
-        env.desktop.openUrl = [this](const QUrl& url) {
-            opened << url;
-            return true;
-        };
-        env.desktop.pickProgram = [](const QString&) { return QString(); };
-        env.desktop.startDetached = [this](const QString& program, const QStringList&, const QString&) {
-            started << program;
-            return true;
-        };
-        env.message = [this](QWidget*, const QString& text) { messages << text; };
-        env.confirmQuit = [this](QWidget*) {
-            ++quitAsked;
-            return quitAnswer;
-        };
-        window = std::make_unique<frmVZ3_Main>(std::move(env));
-    }
-
-    frmVZ3_Main& w() { return *window; }
-    bool enabled(MainCommand c) { return w().action(c)->isEnabled(); }
-    /// Opens the port (unless already asked to) and runs until the identify pass has ended.
-    void goOnline(bool alreadyOpening = false)
-    {
-        if (!alreadyOpening)
-            w().run(MainCommand::PortOpenClose);
-        for (int i = 0; i < 200 && !w().engine().online(); ++i)
-            clock.advance(50);
-        QVERIFY(w().engine().online());
-    }
-};
+using Rig = Vz3Rig;
 
 } // namespace
 

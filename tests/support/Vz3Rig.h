@@ -42,6 +42,13 @@ struct Vz3Rig {
             writeFile(dir.filePath("Help/VZ3EV.html"), "<html></html>");
             writeFile(dir.filePath("VZ3_ENG.pdf"), "%PDF");
         }
+        open();
+    }
+
+    /// A new main window on the same program folder, as when the program starts again.
+    void open()
+    {
+        window.reset();
         Vz3Environment env{ProgramFolder(dir.path(), dir.filePath("home")), &clock, {}, {}, {}, {}};
         env.makePort = [this] {
             auto p = std::make_unique<FakeSerialPort>(clock);
