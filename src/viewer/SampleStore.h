@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+
+#include "viewer/LargeArray.h"
 #include <optional>
 #include <span>
 #include <vector>
@@ -52,8 +54,8 @@ public:
 
 private:
     // A time of -1 - k stands for m_irregular[k].
-    std::vector<qint64> m_time;
-    std::vector<double> m_sv, m_pv, m_mv;
+    LargeVector<qint64> m_time;
+    LargeVector<double> m_sv, m_pv, m_mv;
     std::vector<QByteArray> m_irregular;
     QString m_firstTime, m_lastTime;
     std::optional<qint64> m_firstSeconds, m_lastSeconds;

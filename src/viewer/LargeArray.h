@@ -1,0 +1,27 @@
+#pragma once
+#include <cstddef>
+#include <new>
+#include <vector>
+
+/// Memory for the store's long arrays: blocks of a few megabytes and more are asked of the system
+/// in huge pages where it offers them, so that filling a million samples does not take thousands
+/// of page faults; small blocks come from the usual heap. Knows nothing of what is stored.
+namespace LargeArray {
+void* allocate(std::size_t bytes);
+void deallocate(void* p, std::size_t bytes) noexcept;
+} // namespace LargeArray
+
+template <typename T>
+struct LargeArrayAllocator {
+    using value_type = T;
+    LargeArrayAllocator() = default;
+    template <typename U>
+    LargeArrayAllocator(const LargeArrayAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(LargeArray::allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { LargeArray::deallocate(p, n * sizeof(T)); }
+    template <typename U>
+    bool operator==(const LargeArrayAllocator<U>&) const noexcept { return true; }
+};
+
+template <typename T>
+using LargeVector = std::vector<T, LargeArrayAllocator<T>>;
