@@ -63,7 +63,7 @@ LogSettings LoadLogSettings(const QString& cfgDir, const QString& programDir, co
         s.DayStartHour = NumberText::wholeNumber(l[6]);
         s.DayStartMinute = NumberText::wholeNumber(l[7]);
         // A relative folder lies in the program folder, where the writer will look for it.
-        if (ensureFolder(QDir(programDir).filePath(s.SaveFolder)))
+        if (!s.SaveFolder.isEmpty() && ensureFolder(QDir(programDir).filePath(s.SaveFolder)))
             return s;
     }
     const LogSettings fallback = LogSettings::defaults(defaultFolder.isEmpty() ? programDir : defaultFolder);
