@@ -181,10 +181,7 @@ private Q_SLOTS:
               "checked; heap %.1f MB after warm-up, %.1f MB peak, %.1f MB at the end; resident %.1f -> %.1f MB",
               days, wall.elapsed() / 1000.0, exchanges, faults, data.files, data.lines, heapStart / 1048576.0,
               heapPeak / 1048576.0, heapEnd / 1048576.0, rssStart / 1048576.0, residentBytes() / 1048576.0);
-        // Flat: nothing grows with the running time beyond noise. Open finding: the heap grows by
-        // about 2.5 MB per simulated hour in this run (window, engine or the fake line: not yet
-        // pinned down); remove the expected failure once it is found.
-        QEXPECT_FAIL("", "the heap grows with the running time (open finding)", Continue);
+        // Flat: nothing grows with the running time beyond noise.
         QVERIFY2(heapEnd - heapStart < 2 * 1048576, "the heap grew");
     }
 
