@@ -52,6 +52,10 @@ SaveTickResult LogWriter::SaveTick(const SaveSources& in)
             continue;
         if (in.status.text(row, MeterStatusTable::ColComState) != QLatin1String("OK"))
             continue;
+        // A meter that has only answered the identify pass has no values yet; a line of zeros
+        // would pass for a reading.
+        if (in.monitoring.cell(row, MonitoringTable::ColNpv).isEmpty())
+            continue;
         const QString path = QDir(in.programDir).filePath(DataFile::DataFileName(in.settings, in.roster.Addresses[i], now));
         if (DataFile::WriteDataLine(path, in.monitoring, row, now))
             ++result.linesWritten;

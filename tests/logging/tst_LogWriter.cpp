@@ -247,6 +247,10 @@ private Q_SLOTS:
         plant.addMeter(4, true, QString());
         plant.addMeter(42, true, QStringLiteral("OK"), QStringLiteral("30"), QStringLiteral("-5"));
         plant.monitoring.setCell(5, MonitoringTable::ColDpp, QStringLiteral("2"));
+        // Answered the identify pass but not yet a monitoring read: nothing to write but zeros.
+        plant.addMeter(7, true, QStringLiteral("OK"));
+        for (int c = MonitoringTable::ColInp; c < MonitoringTable::kColumns; ++c)
+            plant.monitoring.setCell(6, c, QString());
         ManualClock clock(kStart);
         LogWriter writer(clock);
         QVERIFY(writer.StartStopSave(false, true));
@@ -256,7 +260,7 @@ private Q_SLOTS:
         QCOMPARE(r.linesFailed, 0);
         QCOMPARE(plant.contents(1), QByteArray("2024-05-01\t13:05:09\t250.0\t248.7\t35.5\r\n"));
         QCOMPARE(plant.contents(42), QByteArray("2024-05-01\t13:05:09\t25.00\t-0.05\t35.5\r\n"));
-        for (int absent : {2, 3, 4})
+        for (int absent : {2, 3, 4, 7})
             QVERIFY2(!QFile::exists(plant.file(absent)), qPrintable(plant.file(absent)));
     }
 

@@ -330,7 +330,7 @@ private Q_SLOTS:
     {
         Rig r;
         const QStringList expected[] = {
-            {"&Usable Meter", "&Data Save", "-", "&Lock ON", "&Change Password", "-", "&Port Setup", "Port &Open",
+            {"&Usable Meter", "&Data Save", "Pu&blish Setup", "-", "&Lock ON", "&Change Password", "-", "&Port Setup", "Port &Open",
              "-", "&Quit"},
             {"&Multi-Monitoring", "&Parameter Setup"},
             {"&About", "&Help", "-", "VZ3 &Manual", "-", "&Graph Viewer", "-", "Com. &Data View"},
