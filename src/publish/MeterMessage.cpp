@@ -86,7 +86,8 @@ QByteArray JsonAt(const QString& time, const MeterRoster& roster, const MeterSta
 {
     const int index = row - 1;
     const QString linkState = status.text(row, MeterStatusTable::ColComState);
-    const bool answering = linkState == u"OK";
+    // A meter seen only by the identify pass has no reading yet; zeros would pass for one.
+    const bool answering = linkState == u"OK" && !monitoring.cell(row, MonitoringTable::ColNpv).isEmpty();
 
     QByteArray out;
     out.reserve(512);

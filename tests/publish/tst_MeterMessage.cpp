@@ -97,6 +97,14 @@ private Q_SLOTS:
         QVERIFY(o.value("sv").isNull());
         QVERIFY(o.value("mv").isNull());
         QVERIFY(!o.contains("alarms"));
+
+        // Answered the identify pass, no monitoring reading yet.
+        const int fresh = p.addMeter(6);
+        for (int c = MonitoringTable::ColInp; c < MonitoringTable::kColumns; ++c)
+            p.monitoring.setCell(fresh, c, QString());
+        const QJsonObject f = parsed(MeterMessage::Json(kAt, p.roster, p.status, p.monitoring, fresh));
+        QCOMPARE(f.value("link").toString(), QStringLiteral("OK"));
+        QVERIFY(f.value("pv").isNull());
     }
 
     void oneMessagePerIdentifiedMeter()
