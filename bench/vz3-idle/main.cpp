@@ -43,13 +43,7 @@ int main(int argc, char** argv)
     }
 
     QTemporaryDir dir;
-    QByteArray roster;
-    for (int a = 1; a <= 99; ++a)
-        roster += a <= meters ? "O\tmeter\r\n" : "X\t\r\n";
-    writeFile(dir.filePath("CFG/Comm.CFG"), portPath.toLocal8Bit() + "\r\n9600\r\nN\r\n8\r\n1\r\nSTD\r\nOFF\r\n");
-    writeFile(dir.filePath("CFG/SetEnv.INI"), roster);
-    writeFile(dir.filePath("CFG/SaveData.INI"),
-              "No\r\n1\r\nsec\r\n" + dir.filePath("data").toUtf8() + "\r\nLOG\r\n0\r\n0\r\n0\r\n");
+    writeProgramFolder(dir.path(), portPath, meters);
 
     QtClock clock;
     std::unique_ptr<frmVZ3_Main> window;
