@@ -44,12 +44,7 @@ PublishSettings LoadPublishSettings(const QString& cfgDir, const QString& hostNa
     const auto lines = SettingsFile::readLines(settingsPath(cfgDir));
     if (!lines)
         return s;
-    for (const QString& line : *lines) {
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0)
-            continue;
-        const QStringView key = QStringView(line).left(eq).trimmed();
-        const QString value = line.mid(eq + 1);
+    SettingsFile::forEachKeyValue(*lines, [&](QStringView key, const QString& value) {
         if (key == u"Publish")
             s.Enabled = NumberText::wholeNumber(value) == 1;
         else if (key == u"Host")
@@ -70,7 +65,7 @@ PublishSettings LoadPublishSettings(const QString& cfgDir, const QString& hostNa
             s.CaFile = value.trimmed();
         else if (key == u"Interval")
             s.IntervalSeconds = NumberText::wholeNumber(value);
-    }
+    });
     return s;
 }
 

@@ -23,6 +23,18 @@ bool writeLines(const QString& path, const QStringList& lines);
 /// with them, so the setting stays in force and its dialog shows it again. False when not on disk.
 bool saveLines(const QString& path, const QStringList& lines);
 
+/// Calls f(key, value) for each "Key=value" line: the key trimmed, the value as written. Lines
+/// without "=" are skipped.
+template <class F>
+void forEachKeyValue(const QStringList& lines, F&& f)
+{
+    for (const QString& line : lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq >= 0)
+            f(QStringView(line).left(eq).trimmed(), line.mid(eq + 1));
+    }
+}
+
 /// The message for a confirmed setting that could not be saved to the file fileName of CFG.
 QString notSavedText(const QString& fileName);
 

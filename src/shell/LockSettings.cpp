@@ -12,17 +12,12 @@ LockSettings LoadLockSettings(const QString& path)
     const auto lines = SettingsFile::readLines(path);
     if (!lines)
         return settings;
-    for (const QString& line : *lines) {
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0)
-            continue;
-        const QStringView key = QStringView(line).left(eq).trimmed();
-        const QString value = line.mid(eq + 1);
+    SettingsFile::forEachKeyValue(*lines, [&](QStringView key, const QString& value) {
         if (key == u"DefaultPassword")
             settings.DefaultPassword = value;
         else if (key == u"MasterPasswordHash" && PasswordHash::parse(value))
             settings.MasterPasswordHash = value;
-    }
+    });
     return settings;
 }
 
