@@ -84,7 +84,8 @@ frmGV_Main::frmGV_Main(GViewEnvironment environment, QWidget* parent)
     installCoreCommands();
     installOutputCommands(*this);
     loadSettings();
-    resize(1100, 720);
+    // Wide enough for the whole toolbar: a button behind the overflow arrow is one nobody finds.
+    resize(qMax(1100, sizeHint().width()), 720);
 }
 
 frmGV_Main::~frmGV_Main() = default;
