@@ -14,7 +14,8 @@ void CommLog::LogFrame(const QString& label, const QByteArray& bytes)
     }
     const int row = int(m_rows.size());
     beginInsertRows({}, row, row);
-    m_rows.append({label, bytes});
+    // Only the shown columns are kept: a meter flooding the line must not fill the memory 500 times over.
+    m_rows.append({label, bytes.left(kMaxByteColumns)});
     endInsertRows();
     Q_EMIT activeRowChanged(row);
 }

@@ -13,7 +13,8 @@ public:
 
     explicit CommLog(QObject* parent = nullptr);
 
-    /// Appends one row ("Send" or "Recv" and the bytes); the 501st row clears the log first.
+    /// Appends one row ("Send" or "Recv" and the bytes, of which the first 512 are kept); the 501st row
+    /// clears the log first.
     void LogFrame(const QString& label, const QByteArray& bytes);
     void clear();
 

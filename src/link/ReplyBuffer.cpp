@@ -24,7 +24,9 @@ void ReplyBuffer::keep(char byte)
     if (byte == mdlVZ3::STX) {
         m_skipping = false;
         m_bytes = QByteArray(1, byte);
-    } else {
+    } else if (m_bytes.size() <= kLimit) {
+        // Beyond the limit the bytes can be nothing but an overflow; keeping them would let a flood
+        // behind an answer grow the buffer without end.
         m_bytes.append(byte);
     }
 }

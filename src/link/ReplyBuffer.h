@@ -17,7 +17,8 @@ public:
     /// Takes one byte: STX restarts the buffer, LF completes a frame, anything else is checked for a
     /// refusal as soon as it arrives.
     Outcome push(char byte);
-    /// Takes a byte without any verdict (the rest of a chunk after its answer).
+    /// Takes a byte without any verdict (the rest of a chunk after its answer); bytes past the limit
+    /// are dropped.
     void keep(char byte);
     void clear()
     {

@@ -1,3 +1,4 @@
+#include "SimulatedLink.h"
 #include "SimulatorProcess.h"
 #include "link/LinkContext.h"
 #include "link/PollEngine.h"
@@ -160,29 +161,17 @@ void tst_PollEngineE2E::repeatedAnswersNeverLandInAnotherRow()
     Simulator sim(QStringList{QStringLiteral("--meters"), QStringLiteral("1,2")} + faults);
     QVERIFY2(sim.path().startsWith(u'/'), "the simulator gave no port path");
 
-    LinkContext ctx;
-    ctx.settings.Port = sim.path();
-    ctx.tables.setRoster(roster({1, 2}));
-    QtClock clock;
-    QtSerialPortAdapter port;
-    PollEngine engine(ctx, port, clock);
-    QStringList wrong;
-    connect(&engine, &PollEngine::countersChanged, this, [&] {
-        for (int row : {1, 2}) {
-            const QString inp = ctx.tables.monitoring.cell(row, MonitoringTable::ColInp);
-            if (inp == (row == 1 ? u"7" : u"3"))
-                wrong << QStringLiteral("row %1 INP %2").arg(row).arg(inp);
-        }
-    });
-    engine.portCommand();
-    QTRY_VERIFY_WITH_TIMEOUT(ctx.tables.counters.text(2, CounterTable::Ok).toInt() >= 6, 20000);
-    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u", ")));
-    QVERIFY(engine.strayFrames() > 0);
-    QCOMPARE(ctx.tables.monitoring.cell(1, MonitoringTable::ColInp), QStringLiteral("3"));
-    QCOMPARE(ctx.tables.monitoring.cell(2, MonitoringTable::ColInp), QStringLiteral("7"));
+    SimulatedLink link(sim.path(), {1, 2});
+    link.watchCrossedRows();
+    link.engine->portCommand();
+    QTRY_VERIFY_WITH_TIMEOUT(link.counter(2, CounterTable::Ok) >= 6, 20000);
+    QVERIFY2(link.crossed.isEmpty(), qPrintable(link.crossed.join(u", ")));
+    QVERIFY(link.engine->strayFrames() > 0);
+    QCOMPARE(link.ctx.tables.monitoring.cell(1, MonitoringTable::ColInp), QStringLiteral("3"));
+    QCOMPARE(link.ctx.tables.monitoring.cell(2, MonitoringTable::ColInp), QStringLiteral("7"));
     for (int row : {1, 2})
-        QCOMPARE(ctx.tables.counters.text(row, CounterTable::Ng), QString());
-    engine.ClosePort();
+        QCOMPARE(link.ctx.tables.counters.text(row, CounterTable::Ng), QString());
+    link.engine->ClosePort();
 }
 
 QTEST_GUILESS_MAIN(tst_PollEngineE2E)

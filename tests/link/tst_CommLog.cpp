@@ -43,7 +43,7 @@ private Q_SLOTS:
         QCOMPARE(log.columnCount(), 512);
         QCOMPARE(log.cellText(0, 512), QStringLiteral("x"));
         QCOMPARE(log.cellText(0, 513), QString());
-        QCOMPARE(log.bytes(0).size(), 700); // the chunk is kept whole
+        QCOMPARE(log.bytes(0), QByteArray(512, 'x')); // what is never shown is not kept
         log.clear();
         QCOMPARE(log.rows(), 0);
         QCOMPARE(log.columnCount(), 0);

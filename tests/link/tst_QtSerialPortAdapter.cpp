@@ -188,13 +188,26 @@ private Q_SLOTS:
         QCOMPARE(gone.count(), 1);
     }
 
+    void vanishedPtyIsReportedOnceAndClosesThePort_data()
+    {
+        QTest::addColumn<bool>("byWrite");
+        QTest::newRow("found by the read notifier") << false;
+        QTest::newRow("found by a write") << true;
+    }
+
     void vanishedPtyIsReportedOnceAndClosesThePort()
     {
+        QFETCH(bool, byWrite);
         Pty pty;
         QtSerialPortAdapter port;
         QVERIFY(port.open(pty.slave(), QStringLiteral("9600,N,8,1")).ok());
         QSignalSpy gone(&port, &SerialPort::resourceError);
         pty.closeMaster();
+        if (byWrite) {
+            // Before the event loop could see the hang-up: the write itself reports it, at once.
+            port.write(QByteArray("\x02" "01WHO\r\n"));
+            QCOMPARE(gone.count(), 1);
+        }
         QTRY_COMPARE(gone.count(), 1);
         QVERIFY(!port.isOpen());
         // The read notifier must be quiet now: no further reports, no busy loop.

@@ -233,15 +233,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!w.engine().online(), 10'000);
 
         // The simulator's log holds every request that reached it.
-        QHash<int, qint64> asked;
-        QFile log(simLog);
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        while (!log.atEnd()) {
-            const QByteArray line = log.readLine();
-            const qsizetype at = line.indexOf(" in  <STX>");
-            if (at >= 0)
-                ++asked[line.mid(at + 10, 2).toInt()];
-        }
+        const QHash<int, qint64> asked = SimulatorProcess::requestsPerMeter(simLog);
+        QVERIFY(!asked.isEmpty());
         qint64 exchanges = 0;
         const QStringList counters = countersAgainst(w, asked, &exchanges);
         const CrashWork::DataCheck data = CrashWork::checkDataFiles(dir.filePath("data"));

@@ -4,6 +4,7 @@
 #include "shared/Clock.h"
 
 #include <cmath>
+#include <utility>
 
 FakeSerialPort::FakeSerialPort(Clock& clock, QObject* parent) : SerialPort(parent), m_clock(clock) {}
 
@@ -36,6 +37,10 @@ qint64 FakeSerialPort::write(const QByteArray& bytes)
 {
     if (!m_open)
         return -1;
+    if (m_loseAtWrite) {
+        loseDevice(*std::exchange(m_loseAtWrite, std::nullopt));
+        return -1;
+    }
     const qint64 now = m_clock.elapsedMs();
     const double start = qMax(double(now), m_transmitterFreeMs);
     m_transmitterFreeMs = m_baud > 0 ? start + double(bytes.size()) * m_bitsPerCharacter * 1000.0 / m_baud : start;

@@ -62,6 +62,8 @@ public:
     void receiveLater(const QByteArray& bytes, int delayMs);
     /// The device vanishes: the port closes and resourceError is raised.
     void loseDevice(const QString& message);
+    /// The device vanishes when the next bytes are written, and the write fails: the write finds out.
+    void loseDeviceAtNextWrite(const QString& message) { m_loseAtWrite = message; }
 
     const QList<Write>& writes() const { return m_writes; }
     /// The written frames (NUL bytes left out), in order.
@@ -97,6 +99,7 @@ private:
     int m_bitsPerCharacter = 10;
     double m_transmitterFreeMs = 0;
     std::optional<OpenResult> m_openFailure;
+    std::optional<QString> m_loseAtWrite;
     Responder m_responder;
     std::list<std::unique_ptr<Timer>> m_deliveries;
 };

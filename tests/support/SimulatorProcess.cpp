@@ -1,5 +1,7 @@
 #include "SimulatorProcess.h"
 
+#include <QFile>
+
 SimulatorProcess::SimulatorProcess(const QStringList& arguments)
 {
     m_process.setProgram(qEnvironmentVariable("VZ3_BIN_DIR") + QStringLiteral("/vz3-meter-sim"));
@@ -29,4 +31,19 @@ void SimulatorProcess::kill()
         return;
     m_process.kill();
     m_process.waitForFinished(3000);
+}
+
+QHash<int, qint64> SimulatorProcess::requestsPerMeter(const QString& logPath)
+{
+    QHash<int, qint64> asked;
+    QFile log(logPath);
+    if (!log.open(QIODevice::ReadOnly))
+        return asked;
+    while (!log.atEnd()) {
+        const QByteArray line = log.readLine();
+        const qsizetype at = line.indexOf(" in  <STX>");
+        if (at >= 0)
+            ++asked[line.mid(at + 10, 2).toInt()];
+    }
+    return asked;
 }

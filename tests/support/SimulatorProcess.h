@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,8 @@ public:
     void terminate();
     /// SIGKILL: no chance to tidy up, as when it crashes.
     void kill();
+    /// From a --log file: how many requests reached each meter address.
+    static QHash<int, qint64> requestsPerMeter(const QString& logPath);
 
 private:
     QProcess m_process;
