@@ -274,15 +274,7 @@ private Q_SLOTS:
         r = vz3GView({QStringLiteral("--export-excel"), book, odd});
         QCOMPARE(r.err, QByteArray());
         QCOMPARE(r.status, 0);
-        QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral("-c"),
-                      QStringLiteral("import sys, openpyxl\n"
-                                     "ws = openpyxl.load_workbook(open(sys.argv[1], 'rb')).worksheets[0]\n"
-                                     "print(ascii([ws.cell(r, 1).value for r in range(2, 6)]))"),
-                      book});
-        QVERIFY(python.waitForFinished(60000));
-        QCOMPARE(python.readAllStandardOutput().trimmed(),
+        QCOMPARE(workbookPrint(book, QStringLiteral("print(ascii([ws.cell(r, 1).value for r in range(2, 6)]))")),
                  QByteArray("['2024-05-01 10:00:00', '2024-05\\ufffd-01 10:00:02', '\\xff\\xfe 10:00:_x001B_', "
                             "'2024-05-01 11:00:00']"));
     }
