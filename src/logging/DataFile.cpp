@@ -79,14 +79,17 @@ QByteArray DataLine(const MonitoringTable& table, int row, const QDateTime& now)
     return line.toLatin1();
 }
 
-bool AppendWhole(QFile& file, const QByteArray& bytes)
+bool AppendWhole(QFile& file, const QByteArray& bytes, bool checkTail)
 {
+    const bool existed = file.exists();
     // Unbuffered: the line goes to the file in this one write, not in a later flush that could
     // fail half-way after we have looked.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return false;
-    if (const qint64 cut = halfLineStart(file.fileName(), file.size()); cut >= 0)
-        file.resize(cut);
+    if (checkTail) {
+        if (const qint64 cut = halfLineStart(file.fileName(), file.size()); cut >= 0)
+            file.resize(cut);
+    }
     const qint64 before = file.size();
     const qint64 written = file.write(bytes);
     const bool ok = written == bytes.size();
@@ -94,14 +97,19 @@ bool AppendWhole(QFile& file, const QByteArray& bytes)
     // a wrong value.
     if (!ok && file.size() != before)
         file.resize(before);
+    // On a full disk a new file is created but its first line is not written; a data file comes into
+    // being with its first line. Only a file this call created goes: a device or an older file stays.
+    const bool leftEmpty = !ok && !existed && file.size() == 0;
     file.close();
+    if (leftEmpty)
+        file.remove();
     return ok;
 }
 
-bool WriteDataLine(const QString& path, const MonitoringTable& table, int row, const QDateTime& now)
+bool WriteDataLine(const QString& path, const MonitoringTable& table, int row, const QDateTime& now, bool checkTail)
 {
     QFile file(path);
-    return AppendWhole(file, DataLine(table, row, now));
+    return AppendWhole(file, DataLine(table, row, now), checkTail);
 }
 
 } // namespace DataFile

@@ -46,6 +46,9 @@ SaveTickResult LogWriter::SaveTick(const SaveSources& in)
     if (!in.portOpen)
         return result;
 
+    // Only this save point's files are remembered, so the set stays as small as the roster while
+    // daily files come and go; a file skipped for a save point is checked again at its next line.
+    QSet<QString> whole;
     for (int i = 0; i <= in.roster.LastIndex(); ++i) {
         const int row = i + 1;
         if (i >= in.roster.Responding.size() || !in.roster.Responding[i])
@@ -57,10 +60,13 @@ SaveTickResult LogWriter::SaveTick(const SaveSources& in)
         if (in.monitoring.cell(row, MonitoringTable::ColNpv).isEmpty())
             continue;
         const QString path = QDir(in.programDir).filePath(DataFile::DataFileName(in.settings, in.roster.Addresses[i], now));
-        if (DataFile::WriteDataLine(path, in.monitoring, row, now))
+        if (DataFile::WriteDataLine(path, in.monitoring, row, now, !m_wholeFiles.contains(path))) {
             ++result.linesWritten;
-        else
+            whole.insert(path);
+        } else {
             ++result.linesFailed;
+        }
     }
+    m_wholeFiles = std::move(whole);
     return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include <QDateTime>
+#include <QSet>
+#include <QString>
 
 class Clock;
 class MeterStatusTable;
@@ -53,4 +55,7 @@ private:
     const Clock& m_clock;
     bool m_savingActive = false;
     QDateTime m_lastSaveTime;
+    /// Files whose end this run has checked and whose last append (at the last save point) went
+    /// through whole: the next line needs no look at their end first.
+    QSet<QString> m_wholeFiles;
 };

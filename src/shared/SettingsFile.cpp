@@ -53,9 +53,14 @@ std::optional<QStringList> readLines(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    if (file.size() > kMaxSize)
+    const qint64 size = file.size();
+    if (size > kMaxSize)
         return std::nullopt;
-    const QByteArray bytes = file.read(kMaxSize + 1);
+    // A buffer of the file's size, not of the limit's: a megabyte for every small file costs more
+    // than the reading. A file that grew meanwhile (or reports no size) is read on up to the limit.
+    QByteArray bytes = file.read(size + 1);
+    if (bytes.size() > size || size == 0)
+        bytes += file.read(kMaxSize + 1 - bytes.size());
     if (bytes.size() > kMaxSize || file.error() != QFileDevice::NoError)
         return std::nullopt;
 

@@ -22,7 +22,8 @@ public:
 
 void complain(QTextStream& err, const QString& message)
 {
-    err << "VZ3_GView: " << message << Qt::endl;
+    // Paths and the system's words may hold anything; the message stays one line.
+    err << "VZ3_GView: " << printableText(message) << Qt::endl;
 }
 
 } // namespace
@@ -31,7 +32,7 @@ int runExport(const ExportCommand& command, QTextStream& err)
 {
     const LoadResult loaded = LoadDataFile(command.file);
     if (loaded.outcome != LoadOutcome::Loaded) {
-        complain(err, LoadFailureText(loaded, command.file).simplified());
+        complain(err, LoadFailureText(loaded, command.file));
         return Failure;
     }
     SelectedRange range;

@@ -55,7 +55,6 @@ void DataFileParser::feed(const char* bytes, qsizetype size)
         if (!m_skipLine)
             line(m_partial.data(), m_partial.data() + m_partial.size());
         m_partial.clear();
-        m_partialTabs = 0;
         m_skipLine = false;
         p = lf + 1;
     }
@@ -70,23 +69,25 @@ void DataFileParser::feed(const char* bytes, qsizetype size)
     }
 }
 
-// A line longer than a chunk waits here; once it has more than four TABs it can only be skipped,
-// so its bytes are no longer kept.
+// A line that a chunk does not end waits here; once it is too long it can only be skipped, so its
+// bytes are no longer kept.
 void DataFileParser::keepPartial(const char* begin, const char* end)
 {
     if (m_skipLine)
         return;
-    m_partialTabs += int(std::count(begin, end, '\t'));
-    if (m_partialTabs >= kFieldCount) {
+    if (qsizetype(m_partial.size()) + (end - begin) > kMaxLineBytes) {
         m_skipLine = true;
         m_partial.clear();
         return;
     }
     m_partial.append(begin, std::size_t(end - begin));
+    m_peakHeld = std::max(m_peakHeld, qsizetype(m_partial.size()));
 }
 
 void DataFileParser::line(const char* begin, const char* end)
 {
+    if (end - begin > kMaxLineBytes)
+        return;
     if (end != begin && end[-1] == '\r')
         --end;
     const char* tab[kFieldCount - 1];
@@ -109,11 +110,7 @@ void DataFileParser::line(const char* begin, const char* end)
         m_store->append(*seconds, sv, pv, mv);
         return;
     }
-    m_timeText.clear();
-    m_timeText.append(date.data(), qsizetype(date.size()));
-    m_timeText.append(' ');
-    m_timeText.append(time.data(), qsizetype(time.size()));
-    m_store->appendIrregular(m_timeText, sv, pv, mv);
+    m_store->appendIrregular(date, time, sv, pv, mv);
 }
 
 std::unique_ptr<SampleStore> DataFileParser::finish()

@@ -12,6 +12,10 @@
 /// Lines end with LF, CR LF or the end of the file. Knows no window and no thread.
 class DataFileParser {
 public:
+    /// A data line is some 40 bytes; a longer line than this is not one, whatever its fields, and is
+    /// skipped without being held, so a file that is one huge line loads in little memory.
+    static constexpr qsizetype kMaxLineBytes = 4096;
+
     DataFileParser();
     /// A hint for the number of samples to come, to size the store once.
     void expectSamples(qsizetype samples);
@@ -19,6 +23,8 @@ public:
     void feed(std::string_view bytes) { feed(bytes.data(), qsizetype(bytes.size())); }
     /// The store with every accepted line; the parser is spent afterwards.
     std::unique_ptr<SampleStore> finish();
+    /// The most bytes of an unfinished line held between two chunks so far.
+    qsizetype peakHeldBytes() const { return m_peakHeld; }
 
 private:
     void line(const char* begin, const char* end);
@@ -26,9 +32,8 @@ private:
 
     std::unique_ptr<SampleStore> m_store;
     std::string m_partial;   ///< the start of a line that the next chunk ends
-    int m_partialTabs = 0;
-    bool m_skipLine = false; ///< the partial line already has too many fields
-    QByteArray m_timeText;
+    bool m_skipLine = false; ///< the partial line is already too long
+    qsizetype m_peakHeld = 0;
 };
 
 /// Shared between a load running on a worker thread and the window that watches it.

@@ -77,8 +77,9 @@ ExportResult write(const QString& path, const ExportSamples& samples, const Expo
         const auto row = lxw_row_t(i % kSheetSamples + 1);
         label.resize(0);
         samples.appendLabel(i, label);
-        if (std::any_of(label.cbegin(), label.cend(), [](char c) { return c & 0x80; }))
-            label = QString::fromLatin1(label).toUtf8(); // a time text kept as read; cells are UTF-8
+        // A time text kept as read: cells are UTF-8, and a NUL would end the cell's text early.
+        if (std::any_of(label.cbegin(), label.cend(), [](char c) { return (c & 0x80) || c == '\0'; }))
+            label = QString::fromLatin1(label).replace(QChar(0), QChar::ReplacementCharacter).toUtf8();
         lxw_error e = worksheet_write_string(sheet, row, 0, label.constData(), nullptr);
         if (e == LXW_NO_ERROR)
             e = writeValue(sheet, row, 1, samples.pv(i));

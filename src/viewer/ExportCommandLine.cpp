@@ -14,6 +14,22 @@ bool isTimeText(const QString& text)
 
 } // namespace
 
+QString printableText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u <= 0x9f))
+            out += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else if (u == 0x2028 || u == 0x2029)
+            out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
 bool wantsCommandLine(const QStringList& arguments)
 {
     for (const QString& a : arguments)
@@ -77,7 +93,7 @@ ParsedExportCommand parseExportCommand(const QStringList& arguments)
             if (!value(time))
                 return fail(QStringLiteral("%1 needs a time \"YYYY-MM-DD HH:MM:SS\"").arg(a));
             if (!isTimeText(time))
-                return fail(QStringLiteral("%1: \"%2\" is not a time \"YYYY-MM-DD HH:MM:SS\"").arg(a, time));
+                return fail(QStringLiteral("%1: \"%2\" is not a time \"YYYY-MM-DD HH:MM:SS\"").arg(a, printableText(time)));
         } else if (a == QLatin1String("--labels")) {
             if (haveLabels)
                 return fail(QStringLiteral("--labels given twice"));
@@ -92,9 +108,9 @@ ParsedExportCommand parseExportCommand(const QStringList& arguments)
             else if (which == QLatin1String("elapsed"))
                 c.labels = XLabelFormat::ElapsedTime;
             else
-                return fail(QStringLiteral("--labels: \"%1\" is not datetime, time or elapsed").arg(which));
+                return fail(QStringLiteral("--labels: \"%1\" is not datetime, time or elapsed").arg(printableText(which)));
         } else if (a.startsWith(u'-') && a.size() > 1) {
-            return fail(QStringLiteral("unknown option %1 (see --help)").arg(a));
+            return fail(QStringLiteral("unknown option %1 (see --help)").arg(printableText(a)));
         } else {
             if (!c.file.isEmpty())
                 return fail(QStringLiteral("only one data file may be given"));

@@ -34,3 +34,7 @@ bool wantsCommandLine(const QStringList& arguments);
 
 /// The --help text.
 QString exportUsage();
+
+/// text with control characters and line separators written as \xHH or \uHHHH, so that a message
+/// quoting an argument or a path stays one line and sends nothing to the terminal.
+QString printableText(const QString& text);

@@ -33,6 +33,12 @@ double FieldNumber(std::string_view field)
         if (ec == std::errc() && (stop == end || !isSkipped(*stop)))
             return value;
     }
+    // Text that cannot start a number is 0 without the general rule's copy: files of junk are full of it.
+    const char* q = p;
+    while (q != end && isSkipped(*q))
+        ++q;
+    if (q == end || !(isDigit(*q) || *q == '-' || *q == '+' || *q == '.'))
+        return 0;
     // Blanks inside the number, a "+" sign, overflow: the general rule, rarely needed.
     return NumberText::viewerNumber(QString::fromLatin1(field.data(), qsizetype(field.size())));
 }

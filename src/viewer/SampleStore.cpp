@@ -4,19 +4,26 @@
 
 #include <algorithm>
 
+QByteArrayView SampleStore::irregularText(qint64 time) const
+{
+    const auto k = std::size_t(-1 - time);
+    const qsizetype begin = k == 0 ? 0 : m_irregularEnd[k - 1];
+    return QByteArrayView(m_irregularText).sliced(begin, m_irregularEnd[k] - begin);
+}
+
 QString SampleStore::TimeText(qsizetype index) const
 {
     const qint64 t = m_time[std::size_t(index)];
     if (t >= 0)
         return TimeStamp::toText(t);
-    return QString::fromLatin1(m_irregular[std::size_t(-1 - t)]);
+    return QString::fromLatin1(irregularText(t));
 }
 
 void SampleStore::appendTimeText(qsizetype index, QByteArray& out) const
 {
     const qint64 t = m_time[std::size_t(index)];
     if (t < 0) {
-        out += m_irregular[std::size_t(-1 - t)];
+        out += irregularText(t);
         return;
     }
     const qsizetype at = out.size();
@@ -26,11 +33,10 @@ void SampleStore::appendTimeText(qsizetype index, QByteArray& out) const
 
 qsizetype SampleStore::memoryBytes() const
 {
-    qsizetype bytes = qsizetype(m_time.capacity() * sizeof(qint64)
-                                + (m_sv.capacity() + m_pv.capacity() + m_mv.capacity()) * sizeof(double));
-    for (const QByteArray& text : m_irregular)
-        bytes += text.capacity() + qsizetype(sizeof(QByteArray));
-    return bytes;
+    return qsizetype(m_time.capacity() * sizeof(qint64)
+                     + (m_sv.capacity() + m_pv.capacity() + m_mv.capacity()) * sizeof(double)
+                     + m_irregularEnd.capacity() * sizeof(qsizetype))
+           + m_irregularText.capacity();
 }
 
 void SampleStore::reserve(qsizetype samples)
@@ -49,10 +55,13 @@ void SampleStore::append(qint64 seconds, double sv, double pv, double mv)
     m_mv.push_back(mv);
 }
 
-void SampleStore::appendIrregular(const QByteArray& timeText, double sv, double pv, double mv)
+void SampleStore::appendIrregular(std::string_view date, std::string_view time, double sv, double pv, double mv)
 {
-    m_irregular.push_back(timeText);
-    append(-qint64(m_irregular.size()), sv, pv, mv);
+    m_irregularText.append(date.data(), qsizetype(date.size()));
+    m_irregularText.append(' ');
+    m_irregularText.append(time.data(), qsizetype(time.size()));
+    m_irregularEnd.push_back(m_irregularText.size());
+    append(-qint64(m_irregularEnd.size()), sv, pv, mv);
 }
 
 void SampleStore::finish()
@@ -71,26 +80,27 @@ void SampleStore::finish()
         if (!hi || t > *hi)
             hi = t;
     }
-    QByteArray first, last;
+    QByteArrayView first, last;
     bool any = false;
-    auto consider = [&](const QByteArray& text) {
+    auto consider = [&](QByteArrayView text) {
         if (!any || text < first)
             first = text;
         if (!any || text > last)
             last = text;
         any = true;
     };
-    char bytes[TimeStamp::kTextLength];
+    char low[TimeStamp::kTextLength], high[TimeStamp::kTextLength];
     if (lo) {
-        TimeStamp::format(*lo, bytes);
-        consider(QByteArray(bytes, TimeStamp::kTextLength));
-        TimeStamp::format(*hi, bytes);
-        consider(QByteArray(bytes, TimeStamp::kTextLength));
+        TimeStamp::format(*lo, low);
+        consider(QByteArrayView(low, TimeStamp::kTextLength));
+        TimeStamp::format(*hi, high);
+        consider(QByteArrayView(high, TimeStamp::kTextLength));
     }
-    for (const QByteArray& text : m_irregular)
-        consider(text);
+    for (std::size_t k = 0; k < m_irregularEnd.size(); ++k)
+        consider(irregularText(-1 - qint64(k)));
     m_firstSeconds = lo;
     m_lastSeconds = hi;
     m_firstTime = QString::fromLatin1(first);
     m_lastTime = QString::fromLatin1(last);
+    m_irregularText.squeeze();
 }

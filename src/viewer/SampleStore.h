@@ -6,6 +6,7 @@
 #include "viewer/LargeArray.h"
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 /// One loaded data file, in file order, read-only once built: per sample its time text, SV, PV
@@ -47,16 +48,21 @@ public:
     // Building; used by the loader only.
     void reserve(qsizetype samples);
     void append(qint64 seconds, double sv, double pv, double mv);
-    /// A sample whose time text is not a date and time.
-    void appendIrregular(const QByteArray& timeText, double sv, double pv, double mv);
+    /// A sample whose time text (date, a blank, time) is not a date and time.
+    void appendIrregular(std::string_view date, std::string_view time, double sv, double pv, double mv);
     /// Works out FirstTime and LastTime; call once after the last append.
     void finish();
 
 private:
-    // A time of -1 - k stands for m_irregular[k].
+    QByteArrayView irregularText(qint64 time) const;
+
+    // A time of -1 - k stands for the k-th irregular text: the bytes of m_irregularText from
+    // m_irregularEnd[k - 1] (0 for the first) to m_irregularEnd[k]. One block for all of them, as a
+    // file of junk may give millions.
     LargeVector<qint64> m_time;
     LargeVector<double> m_sv, m_pv, m_mv;
-    std::vector<QByteArray> m_irregular;
+    QByteArray m_irregularText;
+    LargeVector<qsizetype> m_irregularEnd;
     QString m_firstTime, m_lastTime;
     std::optional<qint64> m_firstSeconds, m_lastSeconds;
 };

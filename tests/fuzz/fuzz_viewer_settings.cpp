@@ -2,6 +2,7 @@
 // with nothing, defaults or values, and a table never takes more than its file holds.
 #include "shared/grid/GridFile.h"
 #include "shared/grid/GridModel.h"
+#include "shared/ui/HomePage.h"
 #include "viewer/ViewerSettings.h"
 
 #include <QDir>
@@ -36,5 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)LoadSeriesColors(path);
     (void)LoadYDecimals(path);
     (void)LoadXLabelAngle(path);
+    // The About window opens this address on a click: whatever the file says, only a web address.
+    const QUrl home = homePageUrl(LoadHomePage(path));
+    if (!home.isValid() || (home.scheme() != u"http" && home.scheme() != u"https"))
+        __builtin_trap();
     return 0;
 }

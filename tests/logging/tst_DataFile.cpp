@@ -143,6 +143,7 @@ private Q_SLOTS:
         MonitoringTable table;
         table.addRow(1);
         QVERIFY(!DataFile::WriteDataLine(QStringLiteral("/dev/full"), table, 1, kExampleTime));
+        QVERIFY(QFile::exists(QStringLiteral("/dev/full"))); // a failed write removes only what it created
     }
 
     void shortWriteIsCutBack()
@@ -160,6 +161,12 @@ private Q_SLOTS:
         QFile whole(path);
         QVERIFY(DataFile::AppendWhole(whole, "next\r\n"));
         QCOMPARE(readFile(path), earlier + "next\r\n");
+
+        // A file whose first line did not go through is not left behind empty.
+        const QString fresh = dir.filePath(QStringLiteral("VZ3_02.DAT"));
+        ShortWriteFile first(fresh);
+        QVERIFY(!DataFile::AppendWhole(first, earlier));
+        QVERIFY(!QFile::exists(fresh));
     }
 
     // A crash or power cut during an append can leave part of a line at the end of the file.
@@ -186,6 +193,11 @@ private Q_SLOTS:
         QFile file(path);
         QVERIFY(DataFile::AppendWhole(file, "next\r\n"));
         QCOMPARE(readFile(path), kept + "next\r\n");
+
+        // A writer whose own last append went through knows the end is whole and does not look.
+        writeFile(path, before);
+        QVERIFY(DataFile::AppendWhole(file, "next\r\n", false));
+        QCOMPARE(readFile(path), before + "next\r\n");
     }
 };
 

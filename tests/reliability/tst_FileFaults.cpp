@@ -42,18 +42,21 @@ struct Saving {
         settings.SaveUnit = QStringLiteral("sec");
         settings.SaveFolder = folder;
         settings.SaveByDay = false;
-        for (int m = 1; m <= 3; ++m) {
-            roster.add(m, QString());
-            roster.Responding.last() = true;
-            status.addRow(m);
-            status.setLinkState(m, QStringLiteral("OK"));
-            monitoring.addRow(m);
-            monitoring.setCell(m, MonitoringTable::ColInp, QStringLiteral("3"));
-            monitoring.setCell(m, MonitoringTable::ColNsv, QStringLiteral("2500"));
-            monitoring.setCell(m, MonitoringTable::ColNpv, QStringLiteral("2487"));
-            monitoring.setCell(m, MonitoringTable::ColMvout, QStringLiteral("355"));
-        }
+        for (int m = 1; m <= 3; ++m)
+            addMeter(m);
         writer.StartStopSave(false, true);
+    }
+    void addMeter(int m)
+    {
+        roster.add(m, QString());
+        roster.Responding.last() = true;
+        status.addRow(m);
+        status.setLinkState(m, QStringLiteral("OK"));
+        monitoring.addRow(m);
+        monitoring.setCell(m, MonitoringTable::ColInp, QStringLiteral("3"));
+        monitoring.setCell(m, MonitoringTable::ColNsv, QStringLiteral("2500"));
+        monitoring.setCell(m, MonitoringTable::ColNpv, QStringLiteral("2487"));
+        monitoring.setCell(m, MonitoringTable::ColMvout, QStringLiteral("355"));
     }
     /// Save ticks one second apart; the lines written and failed in them.
     QPair<qint64, qint64> ticks(int n)
@@ -102,14 +105,18 @@ private Q_SLOTS:
         QCOMPARE(s.ticks(5), qMakePair(qint64(15), qint64(0)));
 
         disk.fill();
+        // A meter that starts answering now gets no file: its first line cannot be written, and an
+        // empty file would pass for one that was saved.
+        s.addMeter(4);
         // On a tmpfs a file still grows inside its last page; enough ticks reach every page's end,
         // where a line would be cut in two.
         const auto whileFull = s.ticks(disk.isTmpfs() ? 200 : 5);
         QVERIFY2(whileFull.second > 0, "nothing failed on a full disk");
         QCOMPARE(CrashWork::checkDataFiles(dir.filePath(QStringLiteral("data"))).faults, QStringList());
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("data"))).entryList(QDir::Files).size(), 3);
 
         disk.empty();
-        QCOMPARE(s.ticks(5), qMakePair(qint64(15), qint64(0))); // saving resumes at once
+        QCOMPARE(s.ticks(5), qMakePair(qint64(20), qint64(0))); // saving resumes at once
         const CrashWork::DataCheck check = CrashWork::checkDataFiles(dir.filePath(QStringLiteral("data")));
         QCOMPARE(check.faults, QStringList());
         QCOMPARE(check.lines, s.written); // every line reported written is there, whole, and no other

@@ -89,15 +89,7 @@ private Q_SLOTS:
         const Run r = vz3GView({QStringLiteral("--export-excel"), out, QStringLiteral("--labels"),
                                 QStringLiteral("elapsed"), data});
         QCOMPARE(r.status, 0);
-        QProcess python;
-        python.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral("-c"),
-                      QStringLiteral("import sys, openpyxl\n"
-                                     "ws = openpyxl.load_workbook(open(sys.argv[1], 'rb')).worksheets[0]\n"
-                                     "print(ws.title, [[c.value for c in r] for r in ws.iter_rows()])"),
-                      out});
-        QVERIFY(python.waitForFinished(60000));
-        QCOMPARE(python.readAllStandardOutput().trimmed(),
+        QCOMPARE(workbookPrint(out, QStringLiteral("print(ws.title, [[c.value for c in r] for r in ws.iter_rows()])")),
                  QByteArray("Data1 [['Date/Time', 'PV', 'SV', 'MV'], ['0', 24.8, 25, 12.5], "
                             "['0:00:09', -1234.5678, 25, None], ['0:00:30', 1e-05, 1234567890.12345, 100], "
                             "['1:02:15', -0.05, -0.5, 0]]"));

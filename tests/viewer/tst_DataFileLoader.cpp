@@ -133,19 +133,22 @@ private Q_SLOTS:
         QCOMPARE(store->LastTime(), last);
     }
 
+    // A data line is short; a line longer than the limit is skipped whatever its fields, and a line
+    // split between chunks is judged by its whole length.
     void longLine()
     {
-        // A 10 MB line among good ones: skipped when it has too many fields, read when it has five.
-        QByteArray many(10 << 20, 'x');
-        for (int i = 0; i < many.size(); i += 4096)
-            many[i] = '\t';
-        QByteArray five = QByteArray(10 << 20, '7');
-        five.insert(0, "2024-05-01\t10:00:01\t1\t2\t");
-        for (int chunk : {0, 65536}) {
-            const auto store = parse(kLine + many + "\r\n" + five + "\r\n" + kLine, chunk);
-            QCOMPARE(store->SampleCount(), 3);
-            QCOMPARE(store->TimeText(1), QString("2024-05-01 10:00:01"));
-            QVERIFY(store->MV()[1] > 1e300);
+        const QByteArray head = "2024-05-01\t10:00:01\t1\t2\t";
+        const qsizetype limit = DataFileParser::kMaxLineBytes;
+        const QByteArray atLimit = head + QByteArray(limit - head.size() - 1, '7') + "\r";
+        const QByteArray over = head + QByteArray(limit - head.size(), '7') + "\r";
+        for (int chunk : {0, 1000, 3}) {
+            const auto kept = parse(kLine + atLimit + "\n" + kLine, chunk);
+            QCOMPARE(kept->SampleCount(), 3);
+            QCOMPARE(kept->TimeText(1), QString("2024-05-01 10:00:01"));
+            QVERIFY(kept->MV()[1] > 1e300);
+            QCOMPARE(parse(kLine + over + "\n" + kLine, chunk)->SampleCount(), 2);
+            QCOMPARE(parse(kLine + atLimit.chopped(1), chunk)->SampleCount(), 2); // at the end of the file
+            QCOMPARE(parse(kLine + over.chopped(1) + "7", chunk)->SampleCount(), 1);
         }
     }
 

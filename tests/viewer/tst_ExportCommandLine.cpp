@@ -72,6 +72,12 @@ private Q_SLOTS:
                                                        "2024-05-01 00:00:00", "a"}
                                         << "later than";
         QTest::newRow("help with more") << QStringList{"--help", "a"} << "--help takes no";
+        // Quoted words keep the message on one line and send no control codes to the terminal.
+        QTest::newRow("line end in an option") << QStringList{"--export-text", "o", "-\rto", "a"} << "unknown option -\\x0d";
+        QTest::newRow("escape in a time") << QStringList{"--export-text", "o", "--from", "\x1b[2J\n", "a"}
+                                          << "\"\\x1b[2J\\x0a\"";
+        QTest::newRow("line separator in labels") << QStringList{"--export-text", "o", "--labels", "a\u2028b", "a"}
+                                                  << "a\\u2028b";
     }
     void bad()
     {
@@ -80,7 +86,8 @@ private Q_SLOTS:
         const ParsedExportCommand p = parseExportCommand(args);
         QVERIFY(!p.ok());
         QVERIFY2(p.error.contains(says), qPrintable(p.error));
-        QVERIFY(!p.error.contains(u'\n'));
+        for (const QChar c : p.error)
+            QVERIFY2(c.isPrint(), qPrintable(p.error));
     }
 
     void routing()
