@@ -214,7 +214,8 @@ private Q_SLOTS:
         frmVZ3_Main w(std::move(env));
         w.show();
         w.run(MainCommand::PortOpenClose);
-        QTRY_VERIFY_WITH_TIMEOUT(w.engine().online(), 120'000);
+        // Identifying 99 meters, one of them silent, takes minutes at 9600 baud.
+        QTRY_VERIFY_WITH_TIMEOUT(w.engine().online(), 600'000);
         startTrendAndSave(w);
 
         QTest::qWait(60'000);
