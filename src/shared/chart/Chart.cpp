@@ -1,6 +1,7 @@
 #include "Chart.h"
 
 #include "ChartRenderer.h"
+#include "shared/LargeArray.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,7 +12,26 @@
 
 namespace {
 constexpr int kScrollRange = 10000;
+
+/// An image for the data layer, as big as the widget: its memory is taken as the columns' is, so a
+/// first paint does not fault in its pixels a small page at a time.
+QImage layerImage(QSize size)
+{
+    const qsizetype perLine = qsizetype(size.width()) * 4;
+    const std::size_t bytes = std::size_t(perLine) * std::size_t(std::max(0, size.height()));
+    if (bytes == 0)
+        return QImage(size, QImage::Format_RGB32);
+    using Block = std::pair<void*, std::size_t>;
+    auto* block = new Block(LargeArray::allocate(bytes), bytes);
+    auto release = [](void* info) {
+        auto* b = static_cast<Block*>(info);
+        LargeArray::deallocate(b->first, b->second);
+        delete b;
+    };
+    return QImage(static_cast<uchar*>(block->first), size.width(), size.height(), perLine, QImage::Format_RGB32,
+                  release, block);
 }
+} // namespace
 
 Chart::Chart(QWidget* parent)
     : QWidget(parent)
@@ -235,7 +255,7 @@ void Chart::paintEvent(QPaintEvent*)
     const ChartRenderer r = renderer();
     const qreal dpr = devicePixelRatioF();
     if (!m_layerValid || m_dataLayer.size() != size() * dpr) {
-        m_dataLayer = QImage(size() * dpr, QImage::Format_RGB32);
+        m_dataLayer = layerImage(size() * dpr);
         m_dataLayer.setDevicePixelRatio(dpr);
         QPainter lp(&m_dataLayer);
         r.render(lp, size(), false);

@@ -2,7 +2,16 @@
 
 #include <cmath>
 #include <limits>
+#include <atomic>
+#include <exception>
+#include <mutex>
 #include <numeric>
+#include <thread>
+
+namespace {
+/// Below this many points a series is summed up faster than a thread starts.
+constexpr std::size_t kParallelPoints = std::size_t(1) << 18;
+} // namespace
 
 void ChartColumns::set(ChartData data)
 {
@@ -18,8 +27,9 @@ void ChartColumns::set(ChartData data)
         if (lent.x) {
             m_x = lent.x;
         } else {
-            m_indexX.resize(m_n);
-            std::iota(m_indexX.begin(), m_indexX.end(), 0.0);
+            m_indexX.reserve(m_n);
+            for (std::size_t i = 0; i < m_n; ++i)
+                m_indexX.push_back(double(i));
             m_x = m_indexX.data();
         }
     } else {
@@ -42,13 +52,17 @@ void ChartColumns::reset(int seriesCount, int pointCount)
     d.x.resize(std::size_t(std::max(0, pointCount)));
     std::iota(d.x.begin(), d.x.end(), 0.0);
     m_data = std::move(d);
-    m_indexX.clear();
+    m_indexX = {};
     m_n = m_data.x.size();
     m_x = m_data.x.data();
     m_y.clear();
     for (auto& v : m_data.values)
         m_y.push_back(v.data());
-    changed();
+    m_xSorted = true;
+    // Nothing is derived from gaps that are about to be filled in.
+    m_decimation.clear();
+    m_extents.clear();
+    m_pyramids.clear();
 }
 
 void ChartColumns::ownLent()
@@ -60,7 +74,7 @@ void ChartColumns::ownLent()
         m_data.values.emplace_back(y, y + m_n);
     m_data.x.assign(m_x, m_x + m_n);
     m_data.lent = {};
-    m_indexX.clear();
+    m_indexX = {};
     m_x = m_data.x.data();
     for (std::size_t s = 0; s < m_y.size(); ++s)
         m_y[s] = m_data.values[s].data();
@@ -98,7 +112,7 @@ void ChartColumns::setPoint(int point, double x, const QString& label)
 
 void ChartColumns::refresh()
 {
-    m_xSorted = isAscending(m_x, m_n);
+    m_xSorted = !m_indexX.empty() || isAscending(m_x, m_n);
     changed();
 }
 
@@ -106,11 +120,33 @@ void ChartColumns::changed()
 {
     m_decimation.clear();
     m_extents.assign(m_y.size(), std::nullopt);
-    // Built now so that later redraws at any width or zoom cost only the pixel columns.
+    // Built now so that later redraws at any width or zoom cost only the pixel columns. Long series
+    // are summed up side by side: each reads only its own column and writes only its own pyramid.
     m_pyramids.assign(m_y.size(), std::nullopt);
-    if (m_xSorted)
-        for (std::size_t s = 0; s < m_pyramids.size(); ++s)
-            m_pyramids[s].emplace(m_x, m_y[s], m_n);
+    if (!m_xSorted)
+        return;
+    const std::size_t count = m_y.size();
+    std::atomic<std::size_t> next = 0;
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    auto work = [&] {
+        try {
+            for (std::size_t s; (s = next++) < count;)
+                m_pyramids[s].emplace(m_x, m_y[s], m_n);
+        } catch (...) {
+            const std::lock_guard lock(failureLock);
+            failure = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    if (m_n >= kParallelPoints)
+        for (unsigned k = 1; k < std::min<std::size_t>(count, std::thread::hardware_concurrency()); ++k)
+            helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers)
+        t.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 double ChartColumns::value(int series, int point) const
@@ -145,6 +181,9 @@ std::optional<std::pair<double, double>> ChartColumns::valueExtent(int series) c
     if (m_extents.size() < m_y.size())
         m_extents.resize(m_y.size());
     auto& cached = m_extents[std::size_t(series)];
+    if (!cached && std::size_t(series) < m_pyramids.size() && m_pyramids[std::size_t(series)]
+        && m_pyramids[std::size_t(series)]->size() == m_n)
+        cached = m_pyramids[std::size_t(series)]->extent(m_y[std::size_t(series)]);
     if (!cached) {
         const double* y = m_y[std::size_t(series)];
         double lo = std::numeric_limits<double>::infinity(), hi = -lo;

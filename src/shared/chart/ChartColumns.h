@@ -46,7 +46,7 @@ private:
     void changed();
 
     ChartData m_data;              ///< own columns and labels; its lent owner keeps lent columns alive
-    std::vector<double> m_indexX;  ///< 0, 1, 2 … for lent columns without X
+    LargeVector<double> m_indexX;  ///< 0, 1, 2 … for lent columns without X
     std::vector<const double*> m_y;
     const double* m_x = nullptr;
     std::size_t m_n = 0;
