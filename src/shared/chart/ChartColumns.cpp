@@ -1,9 +1,9 @@
 #include "ChartColumns.h"
 
-#include <cmath>
-#include <limits>
 #include <atomic>
+#include <cmath>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <numeric>
 #include <thread>
@@ -16,8 +16,11 @@ constexpr std::size_t kParallelPoints = std::size_t(1) << 18;
 void ChartColumns::set(ChartData data)
 {
     m_data = std::move(data);
-    m_indexX.clear();
     m_y.clear();
+    // The index column is kept for the next long data without X; other data let it go.
+    if (!m_data.lent.owner || m_data.lent.x)
+        m_indexX = {};
+    m_indexX.clear();
     if (m_data.lent.owner) {
         const ChartLentColumns& lent = m_data.lent;
         m_data.values.clear();
