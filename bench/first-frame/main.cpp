@@ -25,8 +25,10 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         window.openDataFile(path);
+        // Waits as the event loop does, asleep until the load reports (the overload with a time limit
+        // never sleeps: it would spin against the loader for the processor).
         while (window.isLoading())
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         // The frame as the screen gets it: the window's next paint, chart included.
         const QPixmap frame = window.grab();
         const double ms = double(t.nsecsElapsed()) / 1e6;

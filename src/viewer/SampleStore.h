@@ -3,7 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "viewer/LargeArray.h"
+#include "shared/LargeArray.h"
 #include <optional>
 #include <span>
 #include <string_view>

@@ -1,42 +1,17 @@
 #pragma once
-#include "ChartMath.h"
+#include "ChartData.h"
+#include "ChartModel.h"
 
-#include <QColor>
 #include <QImage>
-#include <QPixmap>
-#include <QStringList>
 #include <QWidget>
-#include <functional>
-#include <optional>
-#include <vector>
 
+class ChartRenderer;
 class QPrinter;
 class QScrollBar;
 
-enum class ChartAxisId { X, Primary, Secondary };
-enum class ChartCursorId { Vertical, Horizontal };
-
-/// The data of one chart: values per series and point; X positions and X labels per point, shared by
-/// all series. Labels may be empty, then the X axis shows numbers.
-struct ChartData {
-    std::vector<std::vector<double>> values; ///< [series][point]
-    std::vector<double> x;                   ///< [point]
-    QStringList labels;                      ///< [point] or empty
-    /// Labels worked out on demand instead of held, for long data: label of a point from 0 to the
-    /// point count; when set, labels is not read. Only the labels in sight are asked for.
-    std::function<QString(int)> labelOf;
-
-    bool hasLabels() const { return labelOf ? !x.empty() : !labels.isEmpty(); }
-    QString label(int point) const
-    {
-        if (labelOf)
-            return point >= 0 && point < int(x.size()) ? labelOf(point) : QString();
-        return labels.value(point);
-    }
-};
-
 /// A line chart with up to two Y axes, drawn flat or as ribbons in an oblique 3D box; knows nothing of
-/// meters, files or the windows that hold it.
+/// meters, files or the windows that hold it. The widget keeps a ChartModel, draws it with a
+/// ChartRenderer and adds the mouse: zoom band, cursor notifications and the scroll bar.
 class Chart : public QWidget {
     Q_OBJECT
 public:
@@ -49,10 +24,10 @@ public:
     void setValue(int series, int point, double value);
     void setPoint(int point, double x, const QString& label);
     void endData();
-    int seriesCount() const { return int(m_data.values.size()); }
-    int pointCount() const { return int(m_data.x.size()); }
+    int seriesCount() const { return m_model.columns().seriesCount(); }
+    int pointCount() const { return m_model.columns().pointCount(); }
     double value(int series, int point) const;
-    QString xLabel(int point) const { return m_data.label(point); }
+    QString xLabel(int point) const { return m_model.columns().label(point); }
 
     // Series settings (index from 0); they stay when new data are set.
     void setSeriesLegend(int series, const QString& text);
@@ -79,22 +54,22 @@ public:
     void setAxisTitle(ChartAxisId axis, const QString& title);
     QString axisTitle(ChartAxisId axis) const;
     void setXLabelAngle(int degrees);
-    int xLabelAngle() const { return m_xLabelAngle; }
+    int xLabelAngle() const { return m_model.xLabelAngle; }
 
     // Chart settings; each takes effect at once.
     void setBackgroundColor(QColor color);
-    QColor backgroundColor() const { return m_background; }
+    QColor backgroundColor() const { return m_model.background; }
     void setTitle(const QString& title);
-    QString title() const { return m_title; }
+    QString title() const { return m_model.title; }
     void set3D(bool on);
-    bool is3D() const { return m_3d; }
+    bool is3D() const { return m_model.threeD; }
     void setCluster(bool on);
-    bool isCluster() const { return m_cluster; }
+    bool isCluster() const { return m_model.cluster; }
     void setScrollBarVisible(bool on);
     bool isScrollBarVisible() const { return m_scrollBarOn; }
     void setZoomEnabled(bool on);
     bool isZoomEnabled() const { return m_zoomOn; }
-    bool isZoomed() const { return !m_zoomStack.empty(); }
+    bool isZoomed() const { return m_model.isZoomed(); }
     void zoomBack();  ///< one step back
     void resetZoom(); ///< the whole range again
     /// Narrows the view to the X window [from, to] (as a rubber band would); records a step back.
@@ -127,6 +102,8 @@ public:
     void render(QPainter& painter, QSizeF size, bool withCursors = true) const;
 
     QSize sizeHint() const override { return {640, 400}; }
+    /// What the chart shows, for drawing it elsewhere with a ChartRenderer.
+    const ChartModel& model() const { return m_model; }
 
 Q_SIGNALS:
     void mouseMoved(QPoint pixel);
@@ -143,72 +120,19 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    struct Series {
-        QString legend;
-        QColor color;
-        bool visible = true;
-        int width = 1;
-        bool secondary = false;
-    };
-    struct Axis {
-        bool automatic = true;
-        double min = 0, max = 1;
-        int decimals = 0;
-        QString title;
-    };
-    struct View {
-        double x0, x1, y0, y1, z0, z1; ///< X, primary and secondary windows
-    };
-    struct Layout;
-    struct DecimationCache {
-        double from = 0, to = 0;
-        int columns = -1;
-        DecimatedSeries series;
-    };
-
-    Series& series(int index);
-    const Series* seriesAt(int index) const;
-    Axis& axis(ChartAxisId id) { return m_axes[int(id)]; }
-    const Axis& axis(ChartAxisId id) const { return m_axes[int(id)]; }
-    std::pair<double, double> fullRange(ChartAxisId id) const;
-    View currentView() const;
-    Layout layoutFor(QSizeF size) const;
-    void dataChanged();
+    /// The renderer for this widget's font, resolution and scroll bar.
+    ChartRenderer renderer() const;
     void invalidate();
     void updateScrollBar();
-    void paintData(QPainter& p, const Layout& l) const;
-    void paintAxes(QPainter& p, const Layout& l) const;
-    void paintLegend(QPainter& p, const Layout& l) const;
-    void paintCursors(QPainter& p, const Layout& l) const;
-    const DecimatedSeries& decimated(int series, double from, double to, int columns) const;
     void onScroll(int value);
 
-    ChartData m_data;
-    bool m_xSorted = true;
-    std::vector<Series> m_series;
-    Axis m_axes[3];
-    int m_xLabelAngle = 0;
-    QColor m_background;
-    QString m_title;
-    bool m_3d = false;
-    bool m_cluster = false;
+    ChartModel m_model;
     bool m_scrollBarOn = false;
     bool m_zoomOn = false;
     bool m_inBatch = false;
-    std::vector<View> m_zoomStack;
-    std::optional<View> m_view;
-    struct Cursor {
-        double value = 0;
-        QColor color = Qt::red;
-        Qt::PenStyle style = Qt::DashLine;
-        bool visible = false;
-    } m_cursors[2];
     QScrollBar* m_scrollBar = nullptr;
-    mutable QImage m_dataLayer;
+    mutable QImage m_dataLayer; ///< everything but cursors and the zoom band
     mutable bool m_layerValid = false;
-    mutable std::vector<DecimationCache> m_decimation;
-    mutable std::vector<std::optional<M4Pyramid>> m_pyramids; ///< per series; empty = to be built
-    mutable std::optional<std::pair<double, double>> m_dataRange[3];
     QPoint m_bandStart;
     QPoint m_bandEnd;
     bool m_banding = false;

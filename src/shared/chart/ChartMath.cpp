@@ -134,39 +134,80 @@ DecimatedSeries decimateM4(const double* x, const double* y, std::size_t n, bool
 M4Pyramid::M4Pyramid(const double* x, const double* y, std::size_t n)
     : m_n(n)
 {
-    for (std::size_t i = 0; i < n;) {
-        if (!isNoValue(y[i])) { ++i; continue; }
-        const std::size_t first = i;
-        while (i < n && isNoValue(y[i])) ++i;
-        m_gaps.emplace_back(first, i);
-    }
     // Indices are kept in 32 bits; a longer series is decimated by reading it.
-    if (n <= kFanOut || n >= std::numeric_limits<std::uint32_t>::max())
+    if (n <= kFanOut || n >= std::numeric_limits<std::uint32_t>::max()) {
+        for (std::size_t i = 0; i < n;) {
+            if (!isNoValue(y[i])) { ++i; continue; }
+            const std::size_t first = i;
+            while (i < n && isNoValue(y[i])) ++i;
+            m_gaps.emplace_back(first, i);
+        }
         return;
+    }
+    // The lowest level and the gaps in one pass over the data.
+    constexpr std::size_t noGap = std::numeric_limits<std::size_t>::max();
+    std::size_t gapStart = noGap;
     constexpr double inf = std::numeric_limits<double>::infinity();
-    std::vector<Node> level((n + kFanOut - 1) / kFanOut);
-    for (std::size_t b = 0; b < level.size(); ++b) {
+    const std::size_t blocks = (n + kFanOut - 1) / kFanOut;
+    LargeVector<Node> level;
+    level.reserve(blocks);
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const std::size_t from = b * kFanOut;
+        if (from + kFanOut <= n) {
+            // A whole block without gaps, the usual case: its extremes without a branch per point,
+            // then where they lie.
+            const double* v = y + from;
+            double lo = v[0], hi = v[0];
+            bool drawable = true;
+            for (std::size_t k = 0; k < kFanOut; ++k) {
+                lo = std::min(lo, v[k]);
+                hi = std::max(hi, v[k]);
+                drawable &= (v[k] != kNoValue) & (std::fabs(v[k]) <= std::numeric_limits<double>::max());
+            }
+            if (drawable) {
+                if (gapStart != noGap) {
+                    m_gaps.emplace_back(gapStart, from);
+                    gapStart = noGap;
+                }
+                std::size_t iMin = from, iMax = from;
+                while (y[iMin] != lo) ++iMin;
+                while (y[iMax] != hi) ++iMax;
+                level.push_back({y[iMin], y[iMax], x[iMin], x[iMax], std::uint32_t(iMin), std::uint32_t(iMax)});
+                continue;
+            }
+        }
         Node nd{inf, -inf, 0, 0, 0, 0};
-        for (std::size_t i = b * kFanOut, e = std::min(n, i + kFanOut); i < e; ++i) {
+        for (std::size_t i = from, e = std::min(n, from + kFanOut); i < e; ++i) {
             const double v = y[i];
-            if (isNoValue(v)) continue;
+            if (isNoValue(v)) {
+                if (gapStart == noGap) gapStart = i;
+                continue;
+            }
+            if (gapStart != noGap) {
+                m_gaps.emplace_back(gapStart, i);
+                gapStart = noGap;
+            }
             if (v < nd.minV) { nd.minV = v; nd.minX = x[i]; nd.minI = std::uint32_t(i); }
             if (v > nd.maxV) { nd.maxV = v; nd.maxX = x[i]; nd.maxI = std::uint32_t(i); }
         }
-        level[b] = nd;
+        level.push_back(nd);
     }
+    if (gapStart != noGap)
+        m_gaps.emplace_back(gapStart, n);
     m_levels.push_back(std::move(level));
     while (m_levels.back().size() > kFanOut) {
-        const std::vector<Node>& below = m_levels.back();
-        std::vector<Node> up((below.size() + kFanOut - 1) / kFanOut);
-        for (std::size_t b = 0; b < up.size(); ++b) {
+        const LargeVector<Node>& below = m_levels.back();
+        const std::size_t upBlocks = (below.size() + kFanOut - 1) / kFanOut;
+        LargeVector<Node> up;
+        up.reserve(upBlocks);
+        for (std::size_t b = 0; b < upBlocks; ++b) {
             Node nd{inf, -inf, 0, 0, 0, 0};
             for (std::size_t k = b * kFanOut, e = std::min(below.size(), k + kFanOut); k < e; ++k) {
                 const Node& c = below[k];
                 if (c.minV < nd.minV) { nd.minV = c.minV; nd.minX = c.minX; nd.minI = c.minI; }
                 if (c.maxV > nd.maxV) { nd.maxV = c.maxV; nd.maxX = c.maxX; nd.maxI = c.maxI; }
             }
-            up[b] = nd;
+            up.push_back(nd);
         }
         m_levels.push_back(std::move(up));
     }
@@ -177,6 +218,23 @@ std::pair<std::size_t, std::size_t> M4Pyramid::minMax(const double* x, const dou
 {
     const Extremes e = extremes(x, y, from, to);
     return {e.minI, e.maxI};
+}
+
+std::optional<std::pair<double, double>> M4Pyramid::extent(const double* y) const
+{
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    if (m_levels.empty()) {
+        for (std::size_t i = 0; i < m_n; ++i)
+            if (!isNoValue(y[i])) { lo = std::min(lo, y[i]); hi = std::max(hi, y[i]); }
+    } else {
+        for (const Node& nd : m_levels.back()) {
+            lo = std::min(lo, nd.minV);
+            hi = std::max(hi, nd.maxV);
+        }
+    }
+    if (!(lo <= hi))
+        return std::nullopt;
+    return std::make_pair(lo, hi);
 }
 
 M4Pyramid::Extremes M4Pyramid::extremes(const double* x, const double* y, std::size_t from, std::size_t to) const
@@ -204,7 +262,7 @@ M4Pyramid::Extremes M4Pyramid::extremes(const double* x, const double* y, std::s
     lo = loUp / kFanOut;
     hi = hiDown / kFanOut;
     for (std::size_t k = 0; lo < hi; ++k) {
-        const std::vector<Node>& level = m_levels[k];
+        const LargeVector<Node>& level = m_levels[k];
         auto takeNode = [&](std::size_t b) {
             const Node& nd = level[b];
             take(nd.minV, nd.minX, nd.minI, nd.maxV, nd.maxX, nd.maxI);

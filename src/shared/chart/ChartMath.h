@@ -1,7 +1,10 @@
 #pragma once
+#include "shared/LargeArray.h"
+
 #include <QPointF>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -38,6 +41,8 @@ public:
     /// Indices of the first minimum and the first maximum among y[from..to), which holds no gap.
     std::pair<std::size_t, std::size_t> minMax(const double* x, const double* y, std::size_t from,
                                                std::size_t to) const;
+    /// Lowest and highest drawable value of y[0..n); nothing when it holds none.
+    std::optional<std::pair<double, double>> extent(const double* y) const;
 
 private:
     static constexpr std::size_t kFanOut = 8;
@@ -53,7 +58,7 @@ private:
     };
     Extremes extremes(const double* x, const double* y, std::size_t from, std::size_t to) const;
     std::size_t m_n = 0;
-    std::vector<std::vector<Node>> m_levels; ///< level k: blocks of kFanOut^(k+1) points
+    std::vector<LargeVector<Node>> m_levels; ///< level k: blocks of kFanOut^(k+1) points
     std::vector<std::pair<std::size_t, std::size_t>> m_gaps; ///< [first, end) of each run of gaps
 };
 

@@ -405,13 +405,22 @@ void frmGV_Main::RebuildChart()
     const SelectedRange& range = m_context.range;
     const qsizetype n = range.Count();
     ChartData data;
-    data.values.assign(ChartPlan::kSeriesCount, std::vector<double>(std::size_t(n)));
-    data.x.resize(std::size_t(n));
-    for (qsizetype k = 0; k < n; ++k) {
-        data.x[std::size_t(k)] = double(k);
-        data.values[0][std::size_t(k)] = range.PV(k);
-        data.values[1][std::size_t(k)] = range.SV(k);
-        data.values[2][std::size_t(k)] = range.MV(k);
+    if (range.isRun()) {
+        // A run of the store: the chart reads the store's columns, which stay as loaded.
+        const SampleStore& store = *range.store();
+        const std::size_t first = std::size_t(range.FirstIndex());
+        data.lent.owner = range.sharedStore();
+        data.lent.count = std::size_t(n);
+        data.lent.values = {store.PV().data() + first, store.SV().data() + first, store.MV().data() + first};
+    } else {
+        data.values.assign(ChartPlan::kSeriesCount, std::vector<double>(std::size_t(n)));
+        data.x.resize(std::size_t(n));
+        for (qsizetype k = 0; k < n; ++k) {
+            data.x[std::size_t(k)] = double(k);
+            data.values[0][std::size_t(k)] = range.PV(k);
+            data.values[1][std::size_t(k)] = range.SV(k);
+            data.values[2][std::size_t(k)] = range.MV(k);
+        }
     }
     // The chart asks only for the labels in sight; it keeps its own copy of the selection.
     data.labelOf = [snapshot = std::make_shared<const SelectedRange>(range)](int k) { return snapshot->XLabel(k); };
@@ -460,7 +469,8 @@ void frmGV_Main::loadFinished(const QString& path, const LoadResult& result)
     }
     m_context.range.selectAll(result.store);
     m_panels[0]->setText(m_context.store().FilePath);
-    setLabelFormat(XLabelFormat::DateTime);
+    // The selection starts with date and time labels; the chart is built once, below.
+    action(GViewCommand::TimeDT)->setChecked(true);
     RebuildChart();
     action(GViewCommand::SaveText)->setEnabled(true);
     action(GViewCommand::SaveExcel)->setEnabled(true);

@@ -3,9 +3,10 @@
 #include <new>
 #include <vector>
 
-/// Memory for the store's long arrays: blocks of a few megabytes and more are asked of the system
-/// in huge pages where it offers them, so that filling a million samples does not take thousands
-/// of page faults; small blocks come from the usual heap. Knows nothing of what is stored.
+/// Memory for long arrays (loaded samples, the chart's columns and their summaries): blocks of a few
+/// megabytes and more are asked of the system in huge pages where it offers them, so that filling a
+/// million samples does not take thousands of page faults; small blocks come from the usual heap.
+/// Knows nothing of what is stored.
 namespace LargeArray {
 void* allocate(std::size_t bytes);
 void deallocate(void* p, std::size_t bytes) noexcept;

@@ -1,0 +1,222 @@
+#include "ChartColumns.h"
+
+#include <atomic>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <numeric>
+#include <thread>
+
+namespace {
+/// Below this many points a series is summed up faster than a thread starts.
+constexpr std::size_t kParallelPoints = std::size_t(1) << 18;
+} // namespace
+
+void ChartColumns::set(ChartData data)
+{
+    m_data = std::move(data);
+    m_y.clear();
+    // The index column is kept for the next long data without X; other data let it go.
+    if (!m_data.lent.owner || m_data.lent.x)
+        m_indexX = {};
+    m_indexX.clear();
+    if (m_data.lent.owner) {
+        const ChartLentColumns& lent = m_data.lent;
+        m_data.values.clear();
+        m_data.x.clear();
+        m_n = lent.count;
+        m_y = lent.values;
+        if (lent.x) {
+            m_x = lent.x;
+        } else {
+            m_indexX.reserve(m_n);
+            for (std::size_t i = 0; i < m_n; ++i)
+                m_indexX.push_back(double(i));
+            m_x = m_indexX.data();
+        }
+    } else {
+        m_n = m_data.x.size();
+        for (auto& v : m_data.values) {
+            v.resize(m_n, kNoValue);
+            m_y.push_back(v.data());
+        }
+        m_x = m_data.x.data();
+    }
+    if (m_data.labels.size() > qsizetype(m_n))
+        m_data.labels.resize(qsizetype(m_n));
+    refresh();
+}
+
+void ChartColumns::reset(int seriesCount, int pointCount)
+{
+    ChartData d;
+    d.values.assign(std::size_t(std::max(0, seriesCount)), std::vector<double>(std::size_t(std::max(0, pointCount)), kNoValue));
+    d.x.resize(std::size_t(std::max(0, pointCount)));
+    std::iota(d.x.begin(), d.x.end(), 0.0);
+    m_data = std::move(d);
+    m_indexX = {};
+    m_n = m_data.x.size();
+    m_x = m_data.x.data();
+    m_y.clear();
+    for (auto& v : m_data.values)
+        m_y.push_back(v.data());
+    m_xSorted = true;
+    // Nothing is derived from gaps that are about to be filled in.
+    m_decimation.clear();
+    m_extents.clear();
+    m_pyramids.clear();
+}
+
+void ChartColumns::ownLent()
+{
+    if (!m_data.lent.owner)
+        return;
+    m_data.values.clear();
+    for (const double* y : m_y)
+        m_data.values.emplace_back(y, y + m_n);
+    m_data.x.assign(m_x, m_x + m_n);
+    m_data.lent = {};
+    m_indexX = {};
+    m_x = m_data.x.data();
+    for (std::size_t s = 0; s < m_y.size(); ++s)
+        m_y[s] = m_data.values[s].data();
+}
+
+void ChartColumns::setValue(int series, int point, double value)
+{
+    if (series < 0 || series >= seriesCount() || point < 0 || point >= pointCount())
+        return;
+    ownLent();
+    m_data.values[std::size_t(series)][std::size_t(point)] = value;
+    if (std::size_t(series) < m_pyramids.size())
+        m_pyramids[std::size_t(series)].reset();
+    if (std::size_t(series) < m_decimation.size())
+        m_decimation[std::size_t(series)] = {};
+    if (std::size_t(series) < m_extents.size())
+        m_extents[std::size_t(series)].reset();
+}
+
+void ChartColumns::setPoint(int point, double x, const QString& label)
+{
+    if (point < 0 || point >= pointCount())
+        return;
+    ownLent();
+    m_data.x[std::size_t(point)] = x;
+    m_pyramids.clear();
+    m_decimation.clear();
+    if (m_data.labelOf)
+        return;
+    if (!label.isEmpty() && !m_data.hasLabels())
+        m_data.labels.resize(pointCount());
+    if (m_data.hasLabels())
+        m_data.labels[point] = label;
+}
+
+void ChartColumns::refresh()
+{
+    m_xSorted = !m_indexX.empty() || isAscending(m_x, m_n);
+    changed();
+}
+
+void ChartColumns::changed()
+{
+    m_decimation.clear();
+    m_extents.assign(m_y.size(), std::nullopt);
+    // Built now so that later redraws at any width or zoom cost only the pixel columns. Long series
+    // are summed up side by side: each reads only its own column and writes only its own pyramid.
+    m_pyramids.assign(m_y.size(), std::nullopt);
+    if (!m_xSorted)
+        return;
+    const std::size_t count = m_y.size();
+    std::atomic<std::size_t> next = 0;
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    auto work = [&] {
+        try {
+            for (std::size_t s; (s = next++) < count;)
+                m_pyramids[s].emplace(m_x, m_y[s], m_n);
+        } catch (...) {
+            const std::lock_guard lock(failureLock);
+            failure = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    if (m_n >= kParallelPoints)
+        for (unsigned k = 1; k < std::min<std::size_t>(count, std::thread::hardware_concurrency()); ++k)
+            helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers)
+        t.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+double ChartColumns::value(int series, int point) const
+{
+    if (series < 0 || series >= seriesCount() || point < 0 || point >= pointCount())
+        return kNoValue;
+    return m_y[std::size_t(series)][std::size_t(point)];
+}
+
+std::optional<std::pair<double, double>> ChartColumns::xExtent() const
+{
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    if (m_xSorted) {
+        // Ascending: the ends hold the extremes unless they are not finite.
+        for (std::size_t i = 0; i < m_n; ++i)
+            if (std::isfinite(m_x[i])) { lo = m_x[i]; break; }
+        for (std::size_t i = m_n; i > 0; --i)
+            if (std::isfinite(m_x[i - 1])) { hi = m_x[i - 1]; break; }
+    } else {
+        for (std::size_t i = 0; i < m_n; ++i)
+            if (std::isfinite(m_x[i])) { lo = std::min(lo, m_x[i]); hi = std::max(hi, m_x[i]); }
+    }
+    if (!(lo <= hi))
+        return std::nullopt;
+    return std::make_pair(lo, hi);
+}
+
+std::optional<std::pair<double, double>> ChartColumns::valueExtent(int series) const
+{
+    if (series < 0 || series >= seriesCount())
+        return std::nullopt;
+    if (m_extents.size() < m_y.size())
+        m_extents.resize(m_y.size());
+    auto& cached = m_extents[std::size_t(series)];
+    if (!cached && std::size_t(series) < m_pyramids.size() && m_pyramids[std::size_t(series)]
+        && m_pyramids[std::size_t(series)]->size() == m_n)
+        cached = m_pyramids[std::size_t(series)]->extent(m_y[std::size_t(series)]);
+    if (!cached) {
+        const double* y = m_y[std::size_t(series)];
+        double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+        for (std::size_t i = 0; i < m_n; ++i)
+            if (!isNoValue(y[i])) { lo = std::min(lo, y[i]); hi = std::max(hi, y[i]); }
+        cached = lo <= hi ? std::optional(std::make_pair(lo, hi)) : std::nullopt;
+    }
+    return *cached;
+}
+
+const DecimatedSeries& ChartColumns::decimated(int s, double from, double to, int columns) const
+{
+    if (m_decimation.size() < m_y.size())
+        m_decimation.resize(m_y.size());
+    Decimation& c = m_decimation[std::size_t(s)];
+    if (c.columns != columns || c.from != from || c.to != to) {
+        const double* y = m_y[std::size_t(s)];
+        if (m_xSorted) {
+            if (m_pyramids.size() < m_y.size())
+                m_pyramids.resize(m_y.size());
+            std::optional<M4Pyramid>& pyramid = m_pyramids[std::size_t(s)];
+            if (!pyramid || pyramid->size() != m_n)
+                pyramid.emplace(m_x, y, m_n);
+            c.series = pyramid->decimate(m_x, y, m_n, true, from, to, columns);
+        } else {
+            c.series = decimateM4(m_x, y, m_n, false, from, to, columns);
+        }
+        c.from = from;
+        c.to = to;
+        c.columns = columns;
+    }
+    return c.series;
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+/// Long read-only columns lent to the chart by their owner instead of copied. The chart keeps owner
+/// alive while it shows them and never writes to them.
+struct ChartLentColumns {
+    std::shared_ptr<const void> owner;   ///< set: the chart reads these columns, not values and x
+    std::vector<const double*> values;   ///< [series] -> count numbers each
+    const double* x = nullptr;           ///< count numbers, or null: X is the point index
+    std::size_t count = 0;
+};
+
+/// The data of one chart: values per series and point; X positions and X labels per point, shared by
+/// all series. Labels may be empty, then the X axis shows numbers.
+struct ChartData {
+    std::vector<std::vector<double>> values; ///< [series][point]
+    std::vector<double> x;                   ///< [point]
+    QStringList labels;                      ///< [point] or empty
+    /// Labels worked out on demand instead of held, for long data: label of a point from 0 to the
+    /// point count; when set, labels is not read. Only the labels in sight are asked for.
+    std::function<QString(int)> labelOf;
+    /// When its owner is set, values and x are not read.
+    ChartLentColumns lent;
+
+    std::size_t pointCount() const { return lent.owner ? lent.count : x.size(); }
+    bool hasLabels() const { return labelOf ? pointCount() > 0 : !labels.isEmpty(); }
+    QString label(int point) const
+    {
+        if (labelOf)
+            return point >= 0 && std::size_t(point) < pointCount() ? labelOf(point) : QString();
+        return labels.value(point);
+    }
+};
