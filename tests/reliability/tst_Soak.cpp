@@ -12,6 +12,7 @@
 #include "monitor/ui/TrendPanel.h"
 #include "shared/QtClock.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
@@ -128,6 +129,14 @@ QStringList countersAgainst(const frmVZ3_Main& w, const QHash<int, qint64>& aske
     return wrong;
 }
 
+/// What a running event loop does between timer ticks: queued signals (item views post one per scroll
+/// range change) and deferred deletes would otherwise pile up while virtual time runs.
+void runPostedEvents()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void startTrendAndSave(frmVZ3_Main& w)
 {
     w.singleMeter()->trend()->findChild<QPushButton*>("btnStart")->click();
@@ -156,6 +165,7 @@ private Q_SLOTS:
         const qint64 totalMs = qint64(days * 86'400'000);
         const qint64 warmUpMs = qMin<qint64>(totalMs / 10, 3'600'000);
         r.clock.advance(warmUpMs);
+        runPostedEvents();
         const qint64 heapStart = heapBytes();
         const qint64 rssStart = residentBytes();
         qint64 heapPeak = heapStart;
@@ -164,6 +174,7 @@ private Q_SLOTS:
         for (qint64 ms = warmUpMs; ms < totalMs; ms += 60'000) {
             r.port->clearWrites(); // the fake port's own record of what was sent
             r.clock.advance(60'000);
+            runPostedEvents();
             heapPeak = qMax(heapPeak, heapBytes());
         }
         const qint64 heapEnd = heapBytes();
