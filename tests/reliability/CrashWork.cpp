@@ -86,35 +86,41 @@ void saveSettings(const QString& cfgDir, int variant)
     passwords.change({kMaster, variantPassword(variant), variantPassword(variant)});
 }
 
-void run(const QString& dataDir, const QString& cfgDir, const QDateTime& start)
+SavingPlant::SavingPlant(const QString& dataDir)
 {
-    LogSettings settings;
     settings.SaveEnabled = QStringLiteral("Yes");
     settings.SaveInterval = 1;
     settings.SaveUnit = QStringLiteral("sec");
     settings.SaveFolder = dataDir;
     settings.FileName = QStringLiteral("VZ3");
     settings.SaveByDay = false;
-    MeterRoster roster;
-    MeterStatusTable status;
-    MonitoringTable monitoring;
-    for (int m = 1; m <= kMeters; ++m) {
-        roster.add(m, QString());
-        roster.Responding.last() = true;
-        status.addRow(m);
-        status.setLinkState(m, QStringLiteral("OK"));
-        monitoring.addRow(m);
-        monitoring.setCell(m, MonitoringTable::ColInp, QStringLiteral("3"));
-        monitoring.setCell(m, MonitoringTable::ColNsv, QStringLiteral("2500"));
-        monitoring.setCell(m, MonitoringTable::ColMvout, QStringLiteral("355"));
-    }
+}
+
+void SavingPlant::addMeter(int m)
+{
+    roster.add(m, QString());
+    roster.Responding.last() = true;
+    status.addRow(m);
+    status.setLinkState(m, QStringLiteral("OK"));
+    monitoring.addRow(m);
+    monitoring.setCell(m, MonitoringTable::ColInp, QStringLiteral("3"));
+    monitoring.setCell(m, MonitoringTable::ColNsv, QStringLiteral("2500"));
+    monitoring.setCell(m, MonitoringTable::ColNpv, QStringLiteral("2487"));
+    monitoring.setCell(m, MonitoringTable::ColMvout, QStringLiteral("355"));
+}
+
+void run(const QString& dataDir, const QString& cfgDir, const QDateTime& start)
+{
+    SavingPlant plant(dataDir);
+    for (int m = 1; m <= kMeters; ++m)
+        plant.addMeter(m);
     ManualClock clock(start);
     LogWriter writer(clock);
     writer.StartStopSave(false, true);
     for (qint64 tick = 0;; ++tick) {
         for (int m = 1; m <= kMeters; ++m)
-            monitoring.setCell(m, MonitoringTable::ColNpv, QString::number((tick * 7 + m) % 20000 - 10000));
-        writer.SaveTick({settings, roster, status, monitoring, true});
+            plant.monitoring.setCell(m, MonitoringTable::ColNpv, QString::number((tick * 7 + m) % 20000 - 10000));
+        writer.SaveTick({plant.settings, plant.roster, plant.status, plant.monitoring, true});
         if (tick % 10 == 0)
             saveSettings(cfgDir, int(tick / 10 % 2));
         if (tick == 0) {

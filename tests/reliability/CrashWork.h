@@ -1,4 +1,9 @@
 #pragma once
+#include "link/MeterRoster.h"
+#include "link/MeterStatusTable.h"
+#include "link/MonitoringTable.h"
+#include "logging/LogSettings.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -10,6 +15,18 @@
 namespace CrashWork {
 
 inline constexpr int kMeters = 8;
+
+/// Answering meters saved every second into one file each (no daily files): the tables a save tick reads.
+struct SavingPlant {
+    LogSettings settings;
+    MeterRoster roster;
+    MeterStatusTable status;
+    MonitoringTable monitoring;
+
+    explicit SavingPlant(const QString& dataDir);
+    /// Meter m answering with SV 250.0 and MV 35.5 on a one-decimal input.
+    void addMeter(int m);
+};
 
 /// Every settings file of cfgDir rewritten as variant 0 or 1: Comm.CFG, SetEnv.INI, SaveData.INI and
 /// VZ3.PAS (a password change to variantPassword(variant)).

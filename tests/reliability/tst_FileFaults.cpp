@@ -25,38 +25,17 @@ namespace {
 constexpr int kRounds = 1000;
 
 /// Three answering meters saving every second into folder.
-struct Saving {
-    LogSettings settings;
-    MeterRoster roster;
-    MeterStatusTable status;
-    MonitoringTable monitoring;
+struct Saving : CrashWork::SavingPlant {
     ManualClock clock{QDateTime(QDate(2026, 3, 1), QTime(6, 0, 0))};
     LogWriter writer{clock};
     qint64 written = 0;
     qint64 failed = 0;
 
-    explicit Saving(const QString& folder)
+    explicit Saving(const QString& folder) : SavingPlant(folder)
     {
-        settings.SaveEnabled = QStringLiteral("Yes");
-        settings.SaveInterval = 1;
-        settings.SaveUnit = QStringLiteral("sec");
-        settings.SaveFolder = folder;
-        settings.SaveByDay = false;
         for (int m = 1; m <= 3; ++m)
             addMeter(m);
         writer.StartStopSave(false, true);
-    }
-    void addMeter(int m)
-    {
-        roster.add(m, QString());
-        roster.Responding.last() = true;
-        status.addRow(m);
-        status.setLinkState(m, QStringLiteral("OK"));
-        monitoring.addRow(m);
-        monitoring.setCell(m, MonitoringTable::ColInp, QStringLiteral("3"));
-        monitoring.setCell(m, MonitoringTable::ColNsv, QStringLiteral("2500"));
-        monitoring.setCell(m, MonitoringTable::ColNpv, QStringLiteral("2487"));
-        monitoring.setCell(m, MonitoringTable::ColMvout, QStringLiteral("355"));
     }
     /// Save ticks one second apart; the lines written and failed in them.
     QPair<qint64, qint64> ticks(int n)
