@@ -106,8 +106,16 @@ void DataFileParser::line(const char* begin, const char* end)
     const double sv = value(tab[1] + 1, tab[2]);
     const double pv = value(tab[2] + 1, tab[3]);
     const double mv = value(tab[3] + 1, end);
-    if (const auto seconds = TimeStamp::parse(date, time)) {
-        m_store->append(*seconds, sv, pv, mv);
+    // Lines of one day follow each other: the date is worked out once per run of them.
+    std::optional<qint64> day;
+    if (m_lastDay >= 0 && date.size() == sizeof m_lastDate && std::memcmp(date.data(), m_lastDate, sizeof m_lastDate) == 0) {
+        day = m_lastDay;
+    } else if ((day = TimeStamp::parseDate(date))) {
+        std::memcpy(m_lastDate, date.data(), sizeof m_lastDate);
+        m_lastDay = *day;
+    }
+    if (const auto seconds = day ? TimeStamp::parseTime(time) : std::nullopt) {
+        m_store->append(*day + *seconds, sv, pv, mv);
         return;
     }
     m_store->appendIrregular(date, time, sv, pv, mv);

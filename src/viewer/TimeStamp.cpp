@@ -85,17 +85,33 @@ int weekday(int year, int month, int day)
     return int(w < 0 ? w + 7 : w);
 }
 
-std::optional<qint64> parse(std::string_view date, std::string_view time)
+std::optional<qint64> parseDate(std::string_view date)
 {
-    if (date.size() != 10 || time.size() != 8 || date[4] != '-' || date[7] != '-' || time[2] != ':'
-        || time[5] != ':')
+    if (date.size() != 10 || date[4] != '-' || date[7] != '-')
         return std::nullopt;
     const int y = digits(date.data(), 4), mo = digits(date.data() + 5, 2), d = digits(date.data() + 8, 2);
-    const int h = digits(time.data(), 2), mi = digits(time.data() + 3, 2), s = digits(time.data() + 6, 2);
-    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > daysInMonth(y, mo) || h < 0 || h > 23 || mi < 0 || mi > 59
-        || s < 0 || s > 59)
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > daysInMonth(y, mo))
         return std::nullopt;
-    return dayNumber(y, mo, d) * kDay + h * 3600 + mi * 60 + s;
+    return dayNumber(y, mo, d) * kDay;
+}
+
+std::optional<qint64> parseTime(std::string_view time)
+{
+    if (time.size() != 8 || time[2] != ':' || time[5] != ':')
+        return std::nullopt;
+    const int h = digits(time.data(), 2), mi = digits(time.data() + 3, 2), s = digits(time.data() + 6, 2);
+    if (h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59)
+        return std::nullopt;
+    return h * 3600 + mi * 60 + s;
+}
+
+std::optional<qint64> parse(std::string_view date, std::string_view time)
+{
+    const auto day = parseDate(date);
+    const auto seconds = day ? parseTime(time) : std::nullopt;
+    if (!seconds)
+        return std::nullopt;
+    return *day + *seconds;
 }
 
 std::optional<qint64> parse(std::string_view text)

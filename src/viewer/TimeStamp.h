@@ -17,6 +17,9 @@ std::optional<qint64> parse(std::string_view text);
 std::optional<qint64> parse(QStringView text);
 /// Seconds of a date "YYYY-MM-DD" and a time "HH:MM:SS" given apart.
 std::optional<qint64> parse(std::string_view date, std::string_view time);
+/// The two halves of that: seconds at the start of a date "YYYY-MM-DD", seconds into the day of "HH:MM:SS".
+std::optional<qint64> parseDate(std::string_view date);
+std::optional<qint64> parseTime(std::string_view time);
 
 /// The 19 characters of seconds (as parse reads them) into out.
 void format(qint64 seconds, char* out);

@@ -1,10 +1,14 @@
 #include "viewer/DataFileLoader.h"
+#include "viewer/FieldNumber.h"
 #include "viewer/ViewerTypes.h"
 #include "TestFiles.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -25,6 +29,26 @@ const QByteArray kLine = "2024-05-01\t10:00:00\t25.0\t24.8\t12.5\r\n";
 class tst_DataFileLoader : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The short cut for the data files' own number shape must read every value to the same bits as the
+    // general conversion.
+    void plainDecimalsReadExactly()
+    {
+        QRandomGenerator random(20261214);
+        for (int i = 0; i < 200000; ++i) {
+            const int digits = 1 + int(random.bounded(16));
+            std::string text = random.bounded(2) ? "-" : "";
+            const int point = int(random.bounded(digits + 1));
+            for (int d = 0; d < digits; ++d) {
+                if (d == point && d > 0)
+                    text += '.';
+                text += char('0' + random.bounded(10));
+            }
+            double expected = 0;
+            std::from_chars(text.data(), text.data() + text.size(), expected);
+            const double read = FieldNumber(text);
+            QVERIFY2(std::memcmp(&read, &expected, sizeof read) == 0, text.c_str());
+        }
+    }
     // Which lines are samples, and what their time text becomes.
     void acceptedLines_data()
     {
