@@ -34,9 +34,8 @@ private:
     std::string m_partial;   ///< the start of a line that the next chunk ends
     bool m_skipLine = false; ///< the partial line is already too long
     qsizetype m_peakHeld = 0;
-    char m_lastDate[10] = {};       ///< the date text of the last line with a real date
-    qint64 m_lastDay = -1;          ///< its seconds; -1 before the first
-
+    char m_lastDate[10] = {}; ///< the date text of the last line with a real date
+    qint64 m_lastDay = -1;    ///< its seconds; -1 before the first
 };
 
 /// Shared between a load running on a worker thread and the window that watches it.
