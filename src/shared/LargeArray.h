@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <new>
+#include <utility>
 #include <vector>
 
 /// Memory for long arrays (loaded samples, the chart's columns and their summaries): blocks of a few
@@ -26,3 +27,21 @@ struct LargeArrayAllocator {
 
 template <typename T>
 using LargeVector = std::vector<T, LargeArrayAllocator<T>>;
+
+/// The same memory for columns that are written right after being sized: resize() leaves the new
+/// elements unwritten, so a page is first touched by whoever fills it, and a page nobody fills costs
+/// nothing.
+template <typename T>
+struct UnfilledLargeArrayAllocator : LargeArrayAllocator<T> {
+    using value_type = T;
+    UnfilledLargeArrayAllocator() = default;
+    template <typename U>
+    UnfilledLargeArrayAllocator(const UnfilledLargeArrayAllocator<U>&) noexcept {}
+    template <typename U>
+    void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) { ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...); }
+};
+
+template <typename T>
+using UnfilledLargeVector = std::vector<T, UnfilledLargeArrayAllocator<T>>;

@@ -8,13 +8,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <exception>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr int kFieldCount = 5;
 constexpr qint64 kChunk = 1 << 20;
+/// Below this a second thread costs more than it saves.
+constexpr qint64 kSplitBytes = 2 * kChunk;
 
 std::string_view withoutLeadingBlanks(const char* begin, const char* end)
 {
@@ -31,14 +37,16 @@ double value(const char* begin, const char* end)
 
 } // namespace
 
-DataFileParser::DataFileParser()
-    : m_store(std::make_unique<SampleStore>())
+DataFileParser::DataFileParser(qsizetype expected)
+    : m_ownStore(std::make_unique<SampleStore>())
 {
+    m_ownRun.emplace(m_ownStore->growingRun(std::max<qsizetype>(expected, 0)));
+    m_run = &*m_ownRun;
 }
 
-void DataFileParser::expectSamples(qsizetype samples)
+DataFileParser::DataFileParser(SampleStore::Run& run)
+    : m_run(&run)
 {
-    m_store->reserve(samples);
 }
 
 void DataFileParser::feed(const char* bytes, qsizetype size)
@@ -115,21 +123,139 @@ void DataFileParser::line(const char* begin, const char* end)
         m_lastDay = *day;
     }
     if (const auto seconds = day ? TimeStamp::parseTime(time) : std::nullopt) {
-        m_store->append(*day + *seconds, sv, pv, mv);
+        m_run->append(*day + *seconds, sv, pv, mv);
         return;
     }
-    m_store->appendIrregular(date, time, sv, pv, mv);
+    m_run->appendIrregular(date, time, sv, pv, mv);
 }
 
-std::unique_ptr<SampleStore> DataFileParser::finish()
+void DataFileParser::endInput()
 {
     if (!m_partial.empty() && !m_skipLine)
         line(m_partial.data(), m_partial.data() + m_partial.size());
     m_partial.clear();
     m_partial.shrink_to_fit();
-    m_store->finish();
-    return std::move(m_store);
+    m_skipLine = false;
 }
+
+std::unique_ptr<SampleStore> DataFileParser::finish()
+{
+    Q_ASSERT(m_ownStore);
+    endInput();
+    m_ownStore->close(std::span(&*m_ownRun, 1));
+    return std::move(m_ownStore);
+}
+
+namespace {
+
+/// The bytes [from, to) of a file, which one thread reads and parses.
+struct FilePart {
+    qint64 from = 0, to = 0;
+    qsizetype lineEnds = 0;
+    int error = 0; ///< errno of a failed read
+};
+
+/// LF bytes in [p, p + n), sixteen at a time: a plain count loop is several times slower, and the
+/// count is a pass over the whole file.
+qsizetype countLineEnds(const char* p, qsizetype n)
+{
+    using Bytes = signed char __attribute__((vector_size(16)));
+    constexpr qsizetype kWidth = sizeof(Bytes);
+    qsizetype count = 0;
+    const char* const end = p + n;
+    while (end - p >= kWidth) {
+        // Lanes count down by one per LF; a lane may count 255 before the sum of lanes is taken.
+        Bytes lanes = {};
+        const qsizetype blocks = std::min<qsizetype>((end - p) / kWidth, 255);
+        for (qsizetype b = 0; b < blocks; ++b, p += kWidth) {
+            Bytes bytes;
+            std::memcpy(&bytes, p, sizeof bytes);
+            lanes += (bytes == '\n');
+        }
+        for (int i = 0; i < kWidth; ++i)
+            count += qsizetype(static_cast<unsigned char>(-lanes[i]));
+    }
+    return count + std::count(p, end, '\n');
+}
+
+/// Reads [part.from, part.to) in chunks and hands each to take. Stops early when asked to cancel,
+/// on a read error (kept in part.error) or when the file turns out shorter.
+template <typename Take>
+void readPart(int fd, FilePart& part, LoadControl* control, Take take)
+{
+    std::vector<char> buffer(std::size_t(std::min(kChunk, std::max<qint64>(part.to - part.from, 1))));
+    qint64 at = part.from;
+    while (at < part.to) {
+        if (control && control->cancel)
+            return;
+        const ssize_t n = ::pread(fd, buffer.data(), std::size_t(std::min<qint64>(qint64(buffer.size()), part.to - at)), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            part.error = errno;
+            return;
+        }
+        if (n == 0)
+            return; // the file was cut shorter while being read
+        take(buffer.data(), qsizetype(n));
+        at += n;
+        if (control)
+            control->bytesRead += n;
+    }
+}
+
+/// Where a second part can start: just after the first line end from the middle on, when one comes
+/// soon; a file of a few long lines is not worth splitting.
+qint64 secondPartStart(int fd, qint64 size)
+{
+    if (size < kSplitBytes)
+        return size;
+    char buffer[1 << 16];
+    for (qint64 at = size / 2; at < std::min(size, size / 2 + kChunk);) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        if (const void* lf = std::memchr(buffer, '\n', std::size_t(n)))
+            return at + (static_cast<const char*>(lf) - buffer) + 1;
+        at += n;
+    }
+    return size;
+}
+
+/// Runs first here and second on a thread of its own, and returns when both are done.
+template <typename First, typename Second>
+void runBoth(First first, Second second)
+{
+    std::exception_ptr failure;
+    std::thread other([&] {
+        try {
+            second();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    try {
+        first();
+    } catch (...) {
+        other.join();
+        throw;
+    }
+    other.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+/// A file that changed between the count of its lines and their parse is read again as a stream.
+std::unique_ptr<SampleStore> parseAsStream(int fd, FilePart& whole, qsizetype expected, LoadControl* control)
+{
+    DataFileParser parser(expected);
+    readPart(fd, whole, control, [&](const char* bytes, qsizetype n) { parser.feed(bytes, n); });
+    return parser.finish();
+}
+
+} // namespace
 
 LoadResult LoadDataFile(const QString& path, LoadControl* control)
 {
@@ -144,41 +270,78 @@ LoadResult LoadDataFile(const QString& path, LoadControl* control)
         result.reason = file.errorString();
         return result;
     }
+    const int fd = file.handle();
     const qint64 size = file.size();
     if (control)
-        control->totalBytes = size;
+        control->totalBytes = 2 * size;
 
-    DataFileParser parser;
-    std::vector<char> buffer(std::size_t(std::min(kChunk, std::max<qint64>(size, 1))));
-    qint64 done = 0;
-    bool sized = false;
-    while (done < size) {
+    // Each part's line ends are counted first, so that both parts can fill one store at once: a
+    // part has at most as many samples as lines, and the first part ends with a line end.
+    const qint64 split = secondPartStart(fd, size);
+    std::vector<FilePart> parts{{0, split}};
+    if (split < size)
+        parts.push_back({split, size});
+    const auto countPart = [&](FilePart& part) {
+        readPart(fd, part, control, [&](const char* bytes, qsizetype n) { part.lineEnds += countLineEnds(bytes, n); });
+    };
+    const auto eachPart = [&](const auto& work) {
+        if (parts.size() == 1)
+            work(parts[0]);
+        else
+            runBoth([&] { work(parts[0]); }, [&] { work(parts[1]); });
+    };
+    const auto failed = [&] {
+        for (const FilePart& part : parts) {
+            if (part.error) {
+                result.outcome = LoadOutcome::ReadFailed;
+                result.reason = qt_error_string(part.error);
+                return true;
+            }
+        }
         if (control && control->cancel) {
             result.outcome = LoadOutcome::Cancelled;
-            return result;
+            return true;
         }
-        const qint64 n = file.read(buffer.data(), std::min<qint64>(qint64(buffer.size()), size - done));
-        if (n < 0) {
-            result.outcome = LoadOutcome::ReadFailed;
-            result.reason = file.errorString();
-            return result;
-        }
-        if (n == 0)
-            break; // the file was cut shorter while being read
-        if (!sized) {
-            // The first chunk's line length sizes the store once instead of growing it by doubling.
-            const auto lines = std::count(buffer.data(), buffer.data() + n, '\n');
-            if (lines > 0)
-                parser.expectSamples(qsizetype(double(size) / (double(n) / double(lines)) * 1.02) + 16);
-            sized = true;
-        }
-        parser.feed(buffer.data(), qsizetype(n));
-        done += n;
+        return false;
+    };
+    eachPart(countPart);
+    if (failed())
+        return result;
+
+    auto store = std::make_unique<SampleStore>();
+    qsizetype rows = 1; // a last line without a line end
+    for (const FilePart& part : parts)
+        rows += part.lineEnds;
+    store->allocate(rows);
+    std::vector<SampleStore::Run> runs;
+    qsizetype first = 0;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const qsizetype room = parts[k].lineEnds + (k + 1 == parts.size() ? 1 : 0);
+        runs.push_back(store->fixedRun(first, room));
+        first += room;
+    }
+    eachPart([&](FilePart& part) {
+        SampleStore::Run& run = runs[std::size_t(&part - parts.data())];
+        DataFileParser parser(run);
+        readPart(fd, part, control, [&](const char* bytes, qsizetype n) { parser.feed(bytes, n); });
+        parser.endInput();
+    });
+    if (failed())
+        return result;
+    if (std::any_of(runs.begin(), runs.end(), [](const SampleStore::Run& run) { return run.overflowed(); })) {
+        runs.clear();
+        store.reset();
+        FilePart whole{0, size};
         if (control)
-            control->bytesRead = done;
+            control->totalBytes += size;
+        store = parseAsStream(fd, whole, rows, control);
+        parts = {whole};
+        if (failed())
+            return result;
+    } else {
+        store->close(runs);
     }
     file.close();
-    std::unique_ptr<SampleStore> store = parser.finish();
     store->FilePath = QDir::toNativeSeparators(info.absoluteFilePath());
     result.outcome = LoadOutcome::Loaded;
     result.store = std::move(store);

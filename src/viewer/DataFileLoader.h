@@ -4,6 +4,7 @@
 #include <QString>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,12 +17,15 @@ public:
     /// skipped without being held, so a file that is one huge line loads in little memory.
     static constexpr qsizetype kMaxLineBytes = 4096;
 
-    DataFileParser();
-    /// A hint for the number of samples to come, to size the store once.
-    void expectSamples(qsizetype samples);
+    /// A parser that builds a store of its own; expected (a guess at the samples to come) sizes it once.
+    explicit DataFileParser(qsizetype expected = 0);
+    /// A parser that fills run, of a store that someone else closes.
+    explicit DataFileParser(SampleStore::Run& run);
     void feed(const char* bytes, qsizetype size);
     void feed(std::string_view bytes) { feed(bytes.data(), qsizetype(bytes.size())); }
-    /// The store with every accepted line; the parser is spent afterwards.
+    /// Takes a last line that no line end closed.
+    void endInput();
+    /// The parser's own store with every accepted line; the parser is spent afterwards.
     std::unique_ptr<SampleStore> finish();
     /// The most bytes of an unfinished line held between two chunks so far.
     qsizetype peakHeldBytes() const { return m_peakHeld; }
@@ -30,7 +34,9 @@ private:
     void line(const char* begin, const char* end);
     void keepPartial(const char* begin, const char* end);
 
-    std::unique_ptr<SampleStore> m_store;
+    std::unique_ptr<SampleStore> m_ownStore;
+    std::optional<SampleStore::Run> m_ownRun;
+    SampleStore::Run* m_run;
     std::string m_partial;   ///< the start of a line that the next chunk ends
     bool m_skipLine = false; ///< the partial line is already too long
     qsizetype m_peakHeld = 0;
@@ -41,6 +47,7 @@ private:
 /// Shared between a load running on a worker thread and the window that watches it.
 struct LoadControl {
     std::atomic<bool> cancel{false};
+    /// Progress: bytes read so far of all the load will read (a file read in parts is read twice).
     std::atomic<qint64> bytesRead{0};
     std::atomic<qint64> totalBytes{0};
 };
@@ -57,6 +64,7 @@ struct LoadResult {
 /// Reads the regular file at path in chunks up to the size it had when opened (so a file that
 /// grows while it is read still ends the load), closes it on every path and returns the store, or
 /// nothing with the reason. control (optional) reports progress and asks to stop between chunks.
+/// A file of more than a few chunks is parsed in two parts at once, which gives the same store.
 LoadResult LoadDataFile(const QString& path, LoadControl* control = nullptr);
 
 /// The message a window or the command line shows for a load that did not give a store.

@@ -39,24 +39,89 @@ qsizetype SampleStore::memoryBytes() const
            + m_irregularText.capacity();
 }
 
-void SampleStore::reserve(qsizetype samples)
+void SampleStore::resizeColumns(qsizetype rows)
 {
-    m_time.reserve(std::size_t(samples));
-    m_sv.reserve(std::size_t(samples));
-    m_pv.reserve(std::size_t(samples));
-    m_mv.reserve(std::size_t(samples));
+    m_time.resize(std::size_t(rows));
+    m_sv.resize(std::size_t(rows));
+    m_pv.resize(std::size_t(rows));
+    m_mv.resize(std::size_t(rows));
 }
 
-void SampleStore::append(qint64 seconds, double sv, double pv, double mv)
+SampleStore::Run SampleStore::growingRun(qsizetype expected)
 {
-    m_time.push_back(seconds);
-    m_sv.push_back(sv);
-    m_pv.push_back(pv);
-    m_mv.push_back(mv);
+    resizeColumns(expected);
+    return Run(this, 0, expected, true);
 }
 
-void SampleStore::appendIrregular(std::string_view date, std::string_view time, double sv, double pv, double mv)
+void SampleStore::allocate(qsizetype rows)
 {
+    resizeColumns(rows);
+}
+
+SampleStore::Run SampleStore::fixedRun(qsizetype first, qsizetype rows)
+{
+    Q_ASSERT(first >= 0 && first + rows <= SampleCount());
+    return Run(this, first, rows, false);
+}
+
+void SampleStore::close(std::span<Run> runs)
+{
+    qsizetype rows = 0;
+    for (Run& run : runs) {
+        const qsizetype n = run.count();
+        if (run.m_first != rows) {
+            // Runs start where their rows could start at the most; skipped lines leave a gap to close.
+            const auto move = [&](auto& column) {
+                std::copy(column.begin() + run.m_first, column.begin() + run.m_first + n, column.begin() + rows);
+            };
+            move(m_time);
+            move(m_sv);
+            move(m_pv);
+            move(m_mv);
+        }
+        if (!run.m_irregularEnd.empty()) {
+            const auto before = qint64(m_irregularEnd.size());
+            const qsizetype textBefore = m_irregularText.size();
+            if (before > 0)
+                for (qsizetype i = rows; i < rows + n; ++i)
+                    if (m_time[std::size_t(i)] < 0)
+                        m_time[std::size_t(i)] -= before;
+            m_irregularText += run.m_irregularText;
+            for (qsizetype end : run.m_irregularEnd)
+                m_irregularEnd.push_back(textBefore + end);
+        }
+        run.m_irregularText.clear();
+        run.m_irregularEnd.clear();
+        rows += n;
+    }
+    resizeColumns(rows);
+    finish();
+}
+
+SampleStore::Run::Run(SampleStore* store, qsizetype first, qsizetype rows, bool grows)
+    : m_store(store)
+    , m_first(first)
+    , m_next(first)
+    , m_end(first + rows)
+    , m_grows(grows)
+{
+}
+
+bool SampleStore::Run::makeRoom()
+{
+    if (!m_grows) {
+        m_overflowed = true;
+        return false;
+    }
+    m_end = std::max<qsizetype>(16, m_end * 2);
+    m_store->resizeColumns(m_end);
+    return true;
+}
+
+void SampleStore::Run::appendIrregular(std::string_view date, std::string_view time, double sv, double pv, double mv)
+{
+    if (m_next == m_end && !makeRoom())
+        return;
     m_irregularText.append(date.data(), qsizetype(date.size()));
     m_irregularText.append(' ');
     m_irregularText.append(time.data(), qsizetype(time.size()));

@@ -45,13 +45,19 @@ public:
     /// Bytes held by the samples, for the record.
     qsizetype memoryBytes() const;
 
-    // Building; used by the loader only.
-    void reserve(qsizetype samples);
-    void append(qint64 seconds, double sv, double pv, double mv);
-    /// A sample whose time text (date, a blank, time) is not a date and time.
-    void appendIrregular(std::string_view date, std::string_view time, double sv, double pv, double mv);
-    /// Works out FirstTime and LastTime; call once after the last append.
-    void finish();
+    // Building; used by the loader only. Rows are filled through runs, each from its own first row
+    // on; runs over rows of their own may be filled at once from several threads.
+    class Run;
+    /// The one run of a store filled as a stream of unknown length: it grows as it fills; expected
+    /// sizes it at the start.
+    Run growingRun(qsizetype expected);
+    /// Sizes the store to rows, none of them filled yet, for runs of fixed room to share.
+    void allocate(qsizetype rows);
+    /// A run with room for rows, from first on, of a store already sized to hold them.
+    Run fixedRun(qsizetype first, qsizetype rows);
+    /// Puts the runs' rows one after another in the order given, drops the rows they left unfilled,
+    /// and works out FirstTime and LastTime. Once, after the last row.
+    void close(std::span<Run> runs);
 
 private:
     QByteArrayView irregularText(qint64 time) const;
@@ -59,10 +65,48 @@ private:
     // A time of -1 - k stands for the k-th irregular text: the bytes of m_irregularText from
     // m_irregularEnd[k - 1] (0 for the first) to m_irregularEnd[k]. One block for all of them, as a
     // file of junk may give millions.
-    LargeVector<qint64> m_time;
-    LargeVector<double> m_sv, m_pv, m_mv;
+    void resizeColumns(qsizetype rows);
+    void finish();
+
+    UnfilledLargeVector<qint64> m_time;
+    UnfilledLargeVector<double> m_sv, m_pv, m_mv;
     QByteArray m_irregularText;
     LargeVector<qsizetype> m_irregularEnd;
     QString m_firstTime, m_lastTime;
     std::optional<qint64> m_firstSeconds, m_lastSeconds;
+};
+
+/// Fills rows of a store one after another. Irregular time texts are kept with the run until the
+/// store is closed, so that runs filled at once share nothing.
+class SampleStore::Run {
+public:
+    void append(qint64 seconds, double sv, double pv, double mv)
+    {
+        if (m_next == m_end && !makeRoom())
+            return;
+        const auto i = std::size_t(m_next++);
+        m_store->m_time[i] = seconds;
+        m_store->m_sv[i] = sv;
+        m_store->m_pv[i] = pv;
+        m_store->m_mv[i] = mv;
+    }
+    /// A sample whose time text (date, a blank, time) is not a date and time.
+    void appendIrregular(std::string_view date, std::string_view time, double sv, double pv, double mv);
+    /// Rows filled so far.
+    qsizetype count() const { return m_next - m_first; }
+    /// A fixed run was offered more rows than it had room for; they were dropped.
+    bool overflowed() const { return m_overflowed; }
+
+private:
+    friend class SampleStore;
+    Run(SampleStore* store, qsizetype first, qsizetype rows, bool grows);
+    bool makeRoom();
+
+    SampleStore* m_store;
+    qsizetype m_first, m_next, m_end;
+    bool m_grows;
+    bool m_overflowed = false;
+    // Run-local: the k-th irregular text of this run has time -1 - k until close renumbers it.
+    QByteArray m_irregularText;
+    LargeVector<qsizetype> m_irregularEnd;
 };
