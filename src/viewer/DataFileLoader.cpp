@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -229,13 +230,21 @@ template <typename First, typename Second>
 void runBoth(First first, Second second)
 {
     std::exception_ptr failure;
-    std::thread other([&] {
-        try {
-            second();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    });
+    std::thread other;
+    try {
+        other = std::thread([&] {
+            try {
+                second();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the parts are read one after the other.
+        first();
+        second();
+        return;
+    }
     try {
         first();
     } catch (...) {
