@@ -9,12 +9,16 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <cstring>
 #include <exception>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -28,6 +32,47 @@ std::string_view withoutLeadingBlanks(const char* begin, const char* end)
     while (begin != end && *begin == ' ')
         ++begin;
     return {begin, std::size_t(end - begin)};
+}
+
+/// Where the TABs of one line are: the first four of them, and how many it has.
+struct LineMarks {
+    const char* tab[kFieldCount - 1];
+    qsizetype tabs = 0;
+};
+
+/// Finds the first LF in [p, end) and marks the TABs before it (before end when there is none).
+/// Sixteen bytes at a time: a data line is some 40 bytes with five separators, and a library call
+/// per separator cost more than the rest of the parse.
+const char* scanLine(const char* p, const char* end, LineMarks& marks)
+{
+    marks.tabs = 0;
+    const auto mark = [&](const char* at) {
+        if (marks.tabs < qsizetype(std::size(marks.tab)))
+            marks.tab[marks.tabs] = at;
+        ++marks.tabs;
+    };
+#if defined(__SSE2__)
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        unsigned tabs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tab)));
+        const unsigned lfs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
+        if (lfs)
+            tabs &= (lfs & (0u - lfs)) - 1; // only the TABs before the first LF
+        for (; tabs; tabs &= tabs - 1)
+            mark(p + __builtin_ctz(tabs));
+        if (lfs)
+            return p + __builtin_ctz(lfs);
+    }
+#endif
+    for (; p != end; ++p) {
+        if (*p == '\n')
+            return p;
+        if (*p == '\t')
+            mark(p);
+    }
+    return nullptr;
 }
 
 double value(const char* begin, const char* end)
@@ -54,6 +99,7 @@ void DataFileParser::feed(const char* bytes, qsizetype size)
 {
     const char* p = bytes;
     const char* const end = bytes + size;
+    LineMarks marks;
     if (!m_partial.empty() || m_skipLine) {
         const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
         if (!lf) {
@@ -61,19 +107,22 @@ void DataFileParser::feed(const char* bytes, qsizetype size)
             return;
         }
         keepPartial(p, lf);
-        if (!m_skipLine)
-            line(m_partial.data(), m_partial.data() + m_partial.size());
+        if (!m_skipLine) {
+            const char* const held = m_partial.data();
+            scanLine(held, held + m_partial.size(), marks);
+            line(held, held + m_partial.size(), marks.tab, marks.tabs);
+        }
         m_partial.clear();
         m_skipLine = false;
         p = lf + 1;
     }
     while (p != end) {
-        const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+        const char* lf = scanLine(p, end, marks);
         if (!lf) {
             keepPartial(p, end);
             return;
         }
-        line(p, lf);
+        line(p, lf, marks.tab, marks.tabs);
         p = lf + 1;
     }
 }
@@ -93,22 +142,12 @@ void DataFileParser::keepPartial(const char* begin, const char* end)
     m_peakHeld = std::max(m_peakHeld, qsizetype(m_partial.size()));
 }
 
-void DataFileParser::line(const char* begin, const char* end)
+void DataFileParser::line(const char* begin, const char* end, const char* const* tab, qsizetype tabCount)
 {
-    if (end - begin > kMaxLineBytes)
+    if (end - begin > kMaxLineBytes || tabCount != kFieldCount - 1)
         return;
-    if (end != begin && end[-1] == '\r')
+    if (end[-1] == '\r')
         --end;
-    const char* tab[kFieldCount - 1];
-    const char* p = begin;
-    for (int i = 0; i < kFieldCount - 1; ++i) {
-        p = static_cast<const char*>(std::memchr(p, '\t', std::size_t(end - p)));
-        if (!p)
-            return;
-        tab[i] = p++;
-    }
-    if (std::memchr(p, '\t', std::size_t(end - p)))
-        return;
 
     const std::string_view date = withoutLeadingBlanks(begin, tab[0]);
     const std::string_view time = withoutLeadingBlanks(tab[0] + 1, tab[1]);
@@ -132,8 +171,12 @@ void DataFileParser::line(const char* begin, const char* end)
 
 void DataFileParser::endInput()
 {
-    if (!m_partial.empty() && !m_skipLine)
-        line(m_partial.data(), m_partial.data() + m_partial.size());
+    if (!m_partial.empty() && !m_skipLine) {
+        LineMarks marks;
+        const char* const held = m_partial.data();
+        scanLine(held, held + m_partial.size(), marks);
+        line(held, held + m_partial.size(), marks.tab, marks.tabs);
+    }
     m_partial.clear();
     m_partial.shrink_to_fit();
     m_skipLine = false;

@@ -31,7 +31,8 @@ public:
     qsizetype peakHeldBytes() const { return m_peakHeld; }
 
 private:
-    void line(const char* begin, const char* end);
+    /// One line without its LF; tab holds its first four TABs of tabCount.
+    void line(const char* begin, const char* end, const char* const* tab, qsizetype tabCount);
     void keepPartial(const char* begin, const char* end);
 
     std::unique_ptr<SampleStore> m_ownStore;
