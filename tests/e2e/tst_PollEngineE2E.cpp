@@ -31,8 +31,8 @@ class tst_PollEngineE2E : public QObject {
 private Q_SLOTS:
     void pollsWritesAndSurvivesTheSimulatorsEnd_data();
     void pollsWritesAndSurvivesTheSimulatorsEnd();
-    void slowLineReachesMonitoring_data();
-    void slowLineReachesMonitoring();
+    void everyOfferedRateReachesMonitoring_data();
+    void everyOfferedRateReachesMonitoring();
     void repeatedAnswersNeverLandInAnotherRow_data();
     void repeatedAnswersNeverLandInAnotherRow();
 };
@@ -103,22 +103,29 @@ void tst_PollEngineE2E::pollsWritesAndSurvivesTheSimulatorsEnd()
     QCOMPARE(ctx.tables.monitoring.cell(1, MonitoringTable::ColNpv), pv);
 }
 
-void tst_PollEngineE2E::slowLineReachesMonitoring_data()
+void tst_PollEngineE2E::everyOfferedRateReachesMonitoring_data()
 {
     QTest::addColumn<QString>("baud");
-    QTest::newRow("1200") << QStringLiteral("1200");
-    QTest::newRow("2400") << QStringLiteral("2400");
+    QTest::addColumn<QString>("protocol");
+    // Every rate the port settings offer, each protocol at a slow and a fast one.
+    QTest::newRow("1200 STD") << QStringLiteral("1200") << QStringLiteral("STD");
+    QTest::newRow("2400 SUM") << QStringLiteral("2400") << QStringLiteral("SUM");
+    QTest::newRow("4800 STD") << QStringLiteral("4800") << QStringLiteral("STD");
+    QTest::newRow("9600 SUM") << QStringLiteral("9600") << QStringLiteral("SUM");
 }
 
-void tst_PollEngineE2E::slowLineReachesMonitoring()
+void tst_PollEngineE2E::everyOfferedRateReachesMonitoring()
 {
     QFETCH(QString, baud);
-    Simulator sim({QStringLiteral("--meters"), QStringLiteral("1"), QStringLiteral("--baud"), baud});
+    QFETCH(QString, protocol);
+    Simulator sim({QStringLiteral("--meters"), QStringLiteral("1"), QStringLiteral("--baud"), baud,
+                   QStringLiteral("--protocol"), protocol});
     QVERIFY2(sim.path().startsWith(u'/'), "the simulator gave no port path");
 
     LinkContext ctx;
     ctx.settings.Port = sim.path();
     ctx.settings.Baudrate = baud;
+    ctx.settings.Protocol = protocol;
     ctx.tables.setRoster(roster({1}));
     QtClock clock;
     QtSerialPortAdapter port;
