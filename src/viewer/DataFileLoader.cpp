@@ -23,9 +23,12 @@
 namespace {
 
 constexpr int kFieldCount = 5;
-constexpr qint64 kChunk = 1 << 20;
+/// Reads of a quarter MiB are as fast as larger ones, and each reading thread holds one.
+constexpr qint64 kChunk = 1 << 18;
 /// Below this a second thread costs more than it saves.
-constexpr qint64 kSplitBytes = 2 * kChunk;
+constexpr qint64 kSplitBytes = 2 << 20;
+/// How far past the middle a line end is looked for before a file is read as one part.
+constexpr qint64 kSplitSearch = 1 << 20;
 
 std::string_view withoutLeadingBlanks(const char* begin, const char* end)
 {
@@ -255,7 +258,7 @@ qint64 secondPartStart(int fd, qint64 size)
     if (size < kSplitBytes)
         return size;
     char buffer[1 << 16];
-    for (qint64 at = size / 2; at < std::min(size, size / 2 + kChunk);) {
+    for (qint64 at = size / 2; at < std::min(size, size / 2 + kSplitSearch);) {
         const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
         if (n < 0 && errno == EINTR)
             continue;
