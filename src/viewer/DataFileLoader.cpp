@@ -80,7 +80,7 @@ const char* scanLine(const char* p, const char* end, LineMarks& marks)
 
 double value(const char* begin, const char* end)
 {
-    const double v = FieldNumber(std::string_view(begin, std::size_t(end - begin)));
+    const double v = FieldNumberInline(std::string_view(begin, std::size_t(end - begin)));
     return v == kMissingFieldValue ? NoValue : v;
 }
 

@@ -18,37 +18,6 @@ bool isSkipped(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-/// The shape every data file holds, "-12.5": at most 15 digits are exact as a whole number, and one
-/// division by an exact power of ten rounds as correctly as from_chars does, at a fraction of its cost.
-bool plainDecimal(const char* p, const char* end, double* value)
-{
-    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const bool negative = p != end && *p == '-';
-    if (negative)
-        ++p;
-    std::uint64_t mantissa = 0;
-    int digits = 0;
-    int fraction = -1;
-    for (; p != end; ++p) {
-        if (isDigit(*p)) {
-            mantissa = mantissa * 10 + std::uint64_t(*p - '0');
-            if (++digits > 15)
-                return false;
-            if (fraction >= 0)
-                ++fraction;
-        } else if (*p == '.' && fraction < 0) {
-            fraction = 0;
-        } else {
-            return false;
-        }
-    }
-    if (digits == 0)
-        return false;
-    const double v = double(mantissa) / kPow10[fraction > 0 ? fraction : 0];
-    *value = negative ? -v : v;
-    return true;
-}
-
 } // namespace
 
 double FieldNumber(std::string_view field)
@@ -61,7 +30,7 @@ double FieldNumber(std::string_view field)
     const char* digits = p != end && *p == '-' ? p + 1 : p;
     if (digits != end && (isDigit(*digits) || (*digits == '.' && digits + 1 != end && isDigit(digits[1])))) {
         double value = 0;
-        if (plainDecimal(p, end, &value))
+        if (FieldNumberDetail::plainDecimal(p, end, &value))
             return value;
         const auto [stop, ec] = std::from_chars(p, end, value);
         if (ec == std::errc() && (stop == end || !isSkipped(*stop)))
