@@ -64,7 +64,7 @@ void writeJunkFile(const QString& path)
     f.write(block + kLast);
 }
 
-/// The store of a file fed to the parser in chunks of 1 MB, as the loader reads it, and the most
+/// The store of a file fed to the parser in chunks of a quarter MiB, as the loader reads it, and the most
 /// bytes it held of an unfinished line.
 std::pair<std::unique_ptr<SampleStore>, qsizetype> parseFile(const QString& path)
 {
@@ -72,7 +72,7 @@ std::pair<std::unique_ptr<SampleStore>, qsizetype> parseFile(const QString& path
     if (!f.open(QIODevice::ReadOnly))
         return {};
     DataFileParser parser;
-    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    QByteArray chunk(1 << 18, Qt::Uninitialized);
     for (qint64 n; (n = f.read(chunk.data(), chunk.size())) > 0;)
         parser.feed(chunk.constData(), qsizetype(n));
     const qsizetype held = parser.peakHeldBytes();
