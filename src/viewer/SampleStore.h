@@ -61,13 +61,12 @@ public:
 
 private:
     QByteArrayView irregularText(qint64 time) const;
+    void resizeColumns(qsizetype rows);
+    void finish();
 
     // A time of -1 - k stands for the k-th irregular text: the bytes of m_irregularText from
     // m_irregularEnd[k - 1] (0 for the first) to m_irregularEnd[k]. One block for all of them, as a
     // file of junk may give millions.
-    void resizeColumns(qsizetype rows);
-    void finish();
-
     UnfilledLargeVector<qint64> m_time;
     UnfilledLargeVector<double> m_sv, m_pv, m_mv;
     QByteArray m_irregularText;
