@@ -9,9 +9,9 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
-#include <iterator>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -386,11 +386,10 @@ LoadResult LoadDataFile(const QString& path, LoadControl* control)
     if (std::any_of(runs.begin(), runs.end(), [](const SampleStore::Run& run) { return run.overflowed(); })) {
         runs.clear();
         store.reset();
-        FilePart whole{0, size};
+        parts = {{0, size}};
         if (control)
             control->totalBytes += size;
-        store = parseAsStream(fd, whole, rows, control);
-        parts = {whole};
+        store = parseAsStream(fd, parts[0], rows, control);
         if (failed())
             return result;
     } else {

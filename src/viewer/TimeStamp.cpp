@@ -105,20 +105,15 @@ std::optional<qint64> parseTime(std::string_view time)
     return h * 3600 + mi * 60 + s;
 }
 
-std::optional<qint64> parse(std::string_view date, std::string_view time)
-{
-    const auto day = parseDate(date);
-    const auto seconds = day ? parseTime(time) : std::nullopt;
-    if (!seconds)
-        return std::nullopt;
-    return *day + *seconds;
-}
-
 std::optional<qint64> parse(std::string_view text)
 {
     if (text.size() != kTextLength || text[10] != ' ')
         return std::nullopt;
-    return parse(text.substr(0, 10), text.substr(11));
+    const auto day = parseDate(text.substr(0, 10));
+    const auto seconds = day ? parseTime(text.substr(11)) : std::nullopt;
+    if (!seconds)
+        return std::nullopt;
+    return *day + *seconds;
 }
 
 std::optional<qint64> parse(QStringView text)

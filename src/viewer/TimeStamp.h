@@ -15,8 +15,6 @@ inline constexpr int kTextLength = 19;
 /// for any other text (other lengths, blanks, missing zeros, 24:00:00, February 30).
 std::optional<qint64> parse(std::string_view text);
 std::optional<qint64> parse(QStringView text);
-/// Seconds of a date "YYYY-MM-DD" and a time "HH:MM:SS" given apart.
-std::optional<qint64> parse(std::string_view date, std::string_view time);
 /// The two halves of that: seconds at the start of a date "YYYY-MM-DD", seconds into the day of "HH:MM:SS".
 std::optional<qint64> parseDate(std::string_view date);
 std::optional<qint64> parseTime(std::string_view time);
