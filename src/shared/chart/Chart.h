@@ -131,8 +131,8 @@ private:
     bool m_zoomOn = false;
     bool m_inBatch = false;
     QScrollBar* m_scrollBar = nullptr;
-    mutable QImage m_dataLayer; ///< everything but cursors and the zoom band
-    mutable bool m_layerValid = false;
+    QImage m_dataLayer; ///< everything but cursors and the zoom band
+    bool m_layerValid = false;
     QPoint m_bandStart;
     QPoint m_bandEnd;
     bool m_banding = false;

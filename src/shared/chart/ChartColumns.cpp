@@ -187,13 +187,8 @@ std::optional<std::pair<double, double>> ChartColumns::valueExtent(int series) c
     if (!cached && std::size_t(series) < m_pyramids.size() && m_pyramids[std::size_t(series)]
         && m_pyramids[std::size_t(series)]->size() == m_n)
         cached = m_pyramids[std::size_t(series)]->extent(m_y[std::size_t(series)]);
-    if (!cached) {
-        const double* y = m_y[std::size_t(series)];
-        double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-        for (std::size_t i = 0; i < m_n; ++i)
-            if (!isNoValue(y[i])) { lo = std::min(lo, y[i]); hi = std::max(hi, y[i]); }
-        cached = lo <= hi ? std::optional(std::make_pair(lo, hi)) : std::nullopt;
-    }
+    if (!cached)
+        cached = drawableExtent(m_y[std::size_t(series)], m_n);
     return *cached;
 }
 

@@ -18,7 +18,6 @@ ChartLayout ChartLayout::compute(const ChartModel& model, QSizeF size, const QFo
 {
     const ChartColumns& data = model.columns();
     ChartLayout l;
-    l.size = size;
     l.view = model.currentView();
     if (l.view.x0 == l.view.x1) l.view.x1 = l.view.x0 + 1;
     if (l.view.y0 == l.view.y1) l.view.y1 = l.view.y0 + 1;
@@ -54,18 +53,16 @@ ChartLayout ChartLayout::compute(const ChartModel& model, QSizeF size, const QFo
 
     // Legend on the right, one line per visible series.
     double legendWidth = 0;
-    int legendLines = 0;
     for (int s = 0; s < seriesCount; ++s) {
         if (!model.isSeriesVisible(s))
             continue;
         legendWidth = std::max(legendWidth, fm.horizontalAdvance(model.seriesLegend(s)));
-        ++legendLines;
         ++l.visibleSeries;
     }
     double right = kMargin;
-    if (legendLines > 0) {
+    if (l.visibleSeries > 0) {
         const double w = legendWidth + 44;
-        l.legend = QRectF(size.width() - kMargin - w, top, w, legendLines * (fm.height() + 4) + 10);
+        l.legend = QRectF(size.width() - kMargin - w, top, w, l.visibleSeries * (fm.height() + 4) + 10);
         right += w + 10;
     }
 

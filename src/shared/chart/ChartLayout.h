@@ -15,7 +15,6 @@ struct ChartLayout {
     static ChartLayout compute(const ChartModel& model, QSizeF size, const QFont& font, double dpi,
                                double reservedBottom);
 
-    QSizeF size;
     QRectF titleRect;
     QRectF front;  ///< plot front face
     QPointF depth; ///< offset of the back wall from the front face

@@ -220,17 +220,24 @@ std::pair<std::size_t, std::size_t> M4Pyramid::minMax(const double* x, const dou
     return {e.minI, e.maxI};
 }
 
-std::optional<std::pair<double, double>> M4Pyramid::extent(const double* y) const
+std::optional<std::pair<double, double>> drawableExtent(const double* y, std::size_t n)
 {
     double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-    if (m_levels.empty()) {
-        for (std::size_t i = 0; i < m_n; ++i)
-            if (!isNoValue(y[i])) { lo = std::min(lo, y[i]); hi = std::max(hi, y[i]); }
-    } else {
-        for (const Node& nd : m_levels.back()) {
-            lo = std::min(lo, nd.minV);
-            hi = std::max(hi, nd.maxV);
-        }
+    for (std::size_t i = 0; i < n; ++i)
+        if (!isNoValue(y[i])) { lo = std::min(lo, y[i]); hi = std::max(hi, y[i]); }
+    if (!(lo <= hi))
+        return std::nullopt;
+    return std::make_pair(lo, hi);
+}
+
+std::optional<std::pair<double, double>> M4Pyramid::extent(const double* y) const
+{
+    if (m_levels.empty())
+        return drawableExtent(y, m_n);
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (const Node& nd : m_levels.back()) {
+        lo = std::min(lo, nd.minV);
+        hi = std::max(hi, nd.maxV);
     }
     if (!(lo <= hi))
         return std::nullopt;

@@ -14,6 +14,9 @@ inline constexpr double kNoValue = 1e108;
 /// True for kNoValue and for values that cannot be drawn (NaN, infinities).
 bool isNoValue(double value);
 
+/// Lowest and highest drawable value of y[0..n); nothing when it holds none.
+std::optional<std::pair<double, double>> drawableExtent(const double* y, std::size_t n);
+
 /// A series reduced for drawing: points in data coordinates, split into runs that gaps separate.
 struct DecimatedSeries {
     std::vector<QPointF> points;

@@ -57,7 +57,9 @@ void ChartRenderer::paintAxes(QPainter& p, const ChartLayout& l) const
     const QColor frameColor(0x70, 0x70, 0x70);
     p.setRenderHint(QPainter::Antialiasing, false);
 
-    const std::vector<double> yTicks = tickValues(l.view.y0, l.view.y1, std::max(2, int(f.height() / 40)));
+    // Both value axes tick about every 40 pixels of the plot's height.
+    const int valueTicks = std::max(2, int(f.height() / 40));
+    const std::vector<double> yTicks = tickValues(l.view.y0, l.view.y1, valueTicks);
     std::vector<double> xTicks;
     if (!data.hasLabels())
         xTicks = tickValues(l.view.x0, l.view.x1, std::max(2, int(f.width() / 90)));
@@ -135,7 +137,7 @@ void ChartRenderer::paintAxes(QPainter& p, const ChartLayout& l) const
         const int d2 = m_model.axis(ChartAxisId::Secondary).decimals;
         const double x = backFront.right();
         p.drawLine(QPointF(x, backFront.top()), QPointF(x, backFront.bottom()));
-        for (double t : tickValues(l.view.z0, l.view.z1, std::max(2, int(f.height() / 40)))) {
+        for (double t : tickValues(l.view.z0, l.view.z1, valueTicks)) {
             const double y = l.zMap.toPixel(t) + d.y();
             if (y < backFront.top() - 0.5 || y > backFront.bottom() + 0.5) continue;
             const QString s = chartNumber(t, d2);
@@ -158,7 +160,7 @@ void ChartRenderer::paintAxes(QPainter& p, const ChartLayout& l) const
         p.rotate(-angle);
         // Text ends at the tick when it rises to the right, starts there when it falls.
         const QRectF r = angle > 0 ? QRectF(-w, -fm.height() / 2, w, fm.height()) : QRectF(0, -fm.height() / 2, w, fm.height());
-        p.translate(angle > 0 ? 0 : 0, fm.height() / 2 * std::fabs(std::cos(angle * M_PI / 180)));
+        p.translate(0, fm.height() / 2 * std::fabs(std::cos(angle * M_PI / 180)));
         p.drawText(r, (angle > 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, s);
         p.restore();
     };
