@@ -189,7 +189,7 @@ void Chart::onScroll(int value)
     const double room = (full.second - full.first) - (view->x1 - view->x0);
     if (!m_model.scrollXTo(full.first + room * value / kScrollRange))
         return;
-    m_layerValid = false;
+    dropLayer();
     update();
 }
 
@@ -229,23 +229,42 @@ bool Chart::isCursorVisible(ChartCursorId c) const { return m_model.cursor(c).vi
 
 // ---- pixels -------------------------------------------------------------------------------------------
 
-QRectF Chart::plotRect() const { return renderer().layout(size()).front; }
-double Chart::xValueAt(QPointF pixel) const { return renderer().layout(size()).xMap.toValue(pixel.x()); }
-double Chart::primaryValueAt(QPointF pixel) const { return renderer().layout(size()).yMap.toValue(pixel.y()); }
-double Chart::secondaryValueAt(QPointF pixel) const { return renderer().layout(size()).zMap.toValue(pixel.y()); }
+// The read-out asks for three values at every mouse move; the layout is worked out once until the
+// chart or its size changes.
+const ChartLayout& Chart::layout() const
+{
+    if (!m_layout || m_layoutSize != size()) {
+        m_layout = renderer().layout(size());
+        m_layoutSize = size();
+    }
+    return *m_layout;
+}
+
+QRectF Chart::plotRect() const { return layout().front; }
+double Chart::xValueAt(QPointF pixel) const { return layout().xMap.toValue(pixel.x()); }
+double Chart::primaryValueAt(QPointF pixel) const { return layout().yMap.toValue(pixel.y()); }
+double Chart::secondaryValueAt(QPointF pixel) const { return layout().zMap.toValue(pixel.y()); }
 QPointF Chart::pixelAt(double x, double y) const
 {
-    const ChartLayout l = renderer().layout(size());
+    const ChartLayout& l = layout();
     return {l.xMap.toPixel(x), l.yMap.toPixel(y)};
 }
 
 // ---- widget -------------------------------------------------------------------------------------------
 
+void Chart::dropLayer()
+{
+    m_layerValid = false;
+    m_layout.reset();
+}
+
 void Chart::invalidate()
 {
+    // Inside a batch the layer stays as drawn until its end; questions about pixels see the new data.
+    m_layout.reset();
     if (m_inBatch)
         return;
-    m_layerValid = false;
+    dropLayer();
     updateScrollBar();
     update();
 }
@@ -254,16 +273,17 @@ void Chart::paintEvent(QPaintEvent*)
 {
     const ChartRenderer r = renderer();
     const qreal dpr = devicePixelRatioF();
+    const ChartLayout& l = layout();
     if (!m_layerValid || m_dataLayer.size() != size() * dpr) {
         m_dataLayer = layerImage(size() * dpr);
         m_dataLayer.setDevicePixelRatio(dpr);
         QPainter lp(&m_dataLayer);
-        r.render(lp, size(), false);
+        r.render(lp, l, size(), false);
         m_layerValid = true;
     }
     QPainter p(this);
     p.drawImage(0, 0, m_dataLayer);
-    r.paintCursors(p, r.layout(size()));
+    r.paintCursors(p, l);
     if (m_banding) {
         p.setPen(QPen(QColor(0x20, 0x60, 0xc0), 1, Qt::DashLine));
         p.setBrush(QColor(0x20, 0x60, 0xc0, 40));
@@ -273,7 +293,7 @@ void Chart::paintEvent(QPaintEvent*)
 
 void Chart::resizeEvent(QResizeEvent*)
 {
-    m_layerValid = false;
+    dropLayer();
     updateScrollBar();
 }
 
@@ -314,7 +334,7 @@ void Chart::mouseReleaseEvent(QMouseEvent* event)
     update();
     if (band.width() < 4 || band.height() < 4)
         return;
-    const ChartLayout l = renderer().layout(size());
+    const ChartLayout& l = layout();
     ChartView v = l.view;
     v.x0 = l.xMap.toValue(band.left());
     v.x1 = l.xMap.toValue(band.right());

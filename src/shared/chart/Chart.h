@@ -1,9 +1,11 @@
 #pragma once
 #include "ChartData.h"
+#include "ChartLayout.h"
 #include "ChartModel.h"
 
 #include <QImage>
 #include <QWidget>
+#include <optional>
 
 class ChartRenderer;
 class QPrinter;
@@ -123,6 +125,9 @@ private:
     /// The renderer for this widget's font, resolution and scroll bar.
     ChartRenderer renderer() const;
     void invalidate();
+    /// Marks the drawn layer and the layout out of date.
+    void dropLayer();
+    const ChartLayout& layout() const;
     void updateScrollBar();
     void onScroll(int value);
 
@@ -133,6 +138,8 @@ private:
     QScrollBar* m_scrollBar = nullptr;
     QImage m_dataLayer; ///< everything but cursors and the zoom band
     bool m_layerValid = false;
+    mutable std::optional<ChartLayout> m_layout; ///< of m_layoutSize; dropped with the layer
+    mutable QSize m_layoutSize;
     QPoint m_bandStart;
     QPoint m_bandEnd;
     bool m_banding = false;

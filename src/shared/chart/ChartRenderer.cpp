@@ -32,7 +32,11 @@ ChartLayout ChartRenderer::layout(QSizeF size) const
 
 void ChartRenderer::render(QPainter& p, QSizeF size, bool withCursors) const
 {
-    const ChartLayout l = layout(size);
+    render(p, layout(size), size, withCursors);
+}
+
+void ChartRenderer::render(QPainter& p, const ChartLayout& l, QSizeF size, bool withCursors) const
+{
     p.save();
     p.fillRect(QRectF(QPointF(0, 0), size), m_model.background);
     if (!m_model.title.isEmpty()) {

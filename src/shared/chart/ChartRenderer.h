@@ -16,6 +16,8 @@ public:
     ChartLayout layout(QSizeF size) const;
     /// The whole chart as it looks at size, cursors optional.
     void render(QPainter& p, QSizeF size, bool withCursors = true) const;
+    /// The same with a layout already worked out for size.
+    void render(QPainter& p, const ChartLayout& l, QSizeF size, bool withCursors) const;
     void paintCursors(QPainter& p, const ChartLayout& l) const;
 
     /// The picture at size, cursors included.

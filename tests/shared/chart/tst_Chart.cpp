@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 /// The chart widget through its public operations, offscreen.
 class TestChart : public QObject {
@@ -17,6 +18,7 @@ class TestChart : public QObject {
 private Q_SLOTS:
     void pixelConversionFollowsAxes_data();
     void pixelConversionFollowsAxes();
+    void pixelAnswersFollowEveryChange();
     void seriesSettingsSurviveNewData();
     void gapsDrawNothing();
     void autoRangeFollowsVisibleData();
@@ -79,6 +81,40 @@ void TestChart::pixelConversionFollowsAxes()
     const QPointF p = chart.pixelAt(3.5, 42);
     QVERIFY(std::fabs(chart.xValueAt(p) - 3.5) < 1e-9);
     QVERIFY(std::fabs(chart.primaryValueAt(p) - 42) < 1e-9);
+}
+
+// The widget keeps its layout between questions; a chart asked before a change must answer after it
+// as one asked for the first time does.
+void TestChart::pixelAnswersFollowEveryChange()
+{
+    const std::vector<std::pair<const char*, std::function<void(Chart&)>>> changes{
+        {"size", [](Chart& c) { c.resize(640, 420); }},
+        {"axis range", [](Chart& c) { c.setAxisRange(ChartAxisId::Primary, -20, 300); }},
+        {"title", [](Chart& c) { c.setTitle(QStringLiteral("Oven 3")); }},
+        {"3D", [](Chart& c) { c.set3D(true); }},
+        {"scroll bar", [](Chart& c) { c.setScrollBarVisible(true); }},
+        {"label angle", [](Chart& c) { c.setXLabelAngle(45); }},
+        {"new data", [](Chart& c) { c.setData(ramp(500, -40, 40)); }},
+        {"series hidden", [](Chart& c) { c.setSeriesVisible(0, false); }},
+    };
+    const auto start = [](Chart& c) {
+        c.resize(800, 500);
+        c.setData(ramp(11, 0, 100));
+    };
+    for (const auto& [name, change] : changes) {
+        Chart asked, fresh;
+        start(asked);
+        start(fresh);
+        (void)asked.xValueAt(QPointF(100, 100));
+        change(asked);
+        change(fresh);
+        QCOMPARE(asked.plotRect(), fresh.plotRect());
+        for (const QPointF at : {QPointF(100, 100), QPointF(420, 333)}) {
+            QVERIFY2(asked.xValueAt(at) == fresh.xValueAt(at), name);
+            QVERIFY2(asked.primaryValueAt(at) == fresh.primaryValueAt(at), name);
+            QVERIFY2(asked.secondaryValueAt(at) == fresh.secondaryValueAt(at), name);
+        }
+    }
 }
 
 void TestChart::seriesSettingsSurviveNewData()
