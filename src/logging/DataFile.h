@@ -22,15 +22,17 @@ QString DataFileName(const LogSettings& settings, int address, const QDateTime& 
 /// row's own decimals, MV in tenths with one decimal; a non-numeric cell counts as 0.
 QByteArray DataLine(const MonitoringTable& table, int row, const QDateTime& now);
 
-/// Appends bytes to the file with one write call, creating the file when missing. On a short or
-/// failed write the file is cut back to its size before, so no half line is left, and a file that
-/// this call created is removed again. With checkTail a half line that a crash left at the end is
-/// cut off first; a writer that knows the file ends whole (its own last append went through) leaves
-/// that out and reads nothing. The file is closed on every path. False when the line is not in the file.
-bool AppendWhole(QFile& file, const QByteArray& bytes, bool checkTail = true);
+/// Appends bytes to the file named by file.fileName() with one write call, creating the file when
+/// missing; a symbolic link, FIFO or device under that name is refused. On a short or failed write
+/// the file is cut back to its size before, so no half line is left, and a file that this call
+/// created is removed again. With checkTail a half line of ours that a crash left at the end is cut
+/// off first (any other text there stays); a writer that knows the file ends whole (its own last
+/// append went through) leaves that out and reads nothing. The file is closed on every path. False
+/// when the line is not in the file, with *reason saying why.
+bool AppendWhole(QFile& file, const QByteArray& bytes, bool checkTail = true, QString* reason = nullptr);
 
 /// AppendWhole of DataLine to the file at path.
 bool WriteDataLine(const QString& path, const MonitoringTable& table, int row, const QDateTime& now,
-                   bool checkTail = true);
+                   bool checkTail = true, QString* reason = nullptr);
 
 } // namespace DataFile

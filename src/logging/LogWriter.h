@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QSet>
 #include <QString>
+#include <optional>
 
 class Clock;
 class MeterStatusTable;
@@ -21,11 +22,22 @@ struct SaveSources {
     QString programDir;
 };
 
+/// Why the lines of the last save point could not all be written: the first file that failed.
+struct SaveProblem {
+    QString folder;   ///< the folder of that file, absolute
+    QString fileName; ///< the file's own name
+    QString reason;   ///< the system's words ("Permission denied") or ours ("It is a symbolic link")
+    bool operator==(const SaveProblem&) const = default;
+};
+
 /// What one save tick did.
 struct SaveTickResult {
     bool savePoint = false; ///< a save point fell due and the save point moved
     int linesWritten = 0;
     int linesFailed = 0;
+    /// Problem() is not what it was before this tick: saving began failing, fails for another
+    /// reason, or works again. Said once per change, so a window can show it without repeating it.
+    bool problemChanged = false;
 };
 
 /// The periodic data writer: the Start/Stop Save state and the fixed-step save point. Knows
@@ -40,8 +52,15 @@ public:
 
     /// The Start Save / Stop Save command: toggles SavingActive. Refused (false, nothing changes)
     /// while locked or with the port closed. Start Save begins at a fresh save point: the first due
-    /// tick writes at once and the pause before it is not caught up.
+    /// tick writes at once and the pause before it is not caught up. Stop Save forgets the problem.
     bool StartStopSave(bool locked, bool portOpen);
+
+    /// Set while the last save point with lines to write failed on one of them; cleared by a save
+    /// point whose lines all went through, and whenever saving stops or is not allowed.
+    const std::optional<SaveProblem>& Problem() const { return m_problem; }
+    /// The folder of the problem that the last change ended because lines went through again;
+    /// empty while there is a problem, before any, and once saving stops.
+    QString SavingAgainIn() const { return m_savingAgainIn; }
 
     /// The port was opened: forget the save point, so the first due tick writes at once.
     void portOpened() { m_lastSaveTime = {}; }
@@ -58,4 +77,10 @@ private:
     /// Files whose end this run has checked and whose last append (at the last save point) went
     /// through whole: the next line needs no look at their end first.
     QSet<QString> m_wholeFiles;
+    std::optional<SaveProblem> m_problem;
+    QString m_savingAgainIn;
+
+    /// Sets the problem after a save point that had lines to write (afterSavePoint) or after saving
+    /// stopped; true when that changed what Problem() or SavingAgainIn() say.
+    bool setProblem(std::optional<SaveProblem> problem, bool afterSavePoint);
 };

@@ -6,7 +6,26 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+
 namespace {
+
+// Qt takes the home folder from HOME alone and, without it, puts the user's folders under "/",
+// where an ordinary account can write nothing.
+void settleHome()
+{
+    if (!qEnvironmentVariableIsEmpty("HOME"))
+        return;
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir
+        && found->pw_dir[0] == '/')
+        qputenv("HOME", found->pw_dir);
+}
 
 bool canWriteIn(const QString& dir)
 {
@@ -21,6 +40,7 @@ bool canWriteIn(const QString& dir)
 
 ProgramFolder ProgramFolder::forRunningProgram()
 {
+    settleHome();
     return ProgramFolder(QCoreApplication::applicationDirPath(),
                          QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
                          QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));

@@ -5,7 +5,9 @@
 /// configuration folder when the program's own folder cannot be written. Knows no file names.
 class ProgramFolder {
 public:
-    /// Folders of the running program (the executable's folder and $XDG_CONFIG_HOME).
+    /// Folders of the running program (the executable's folder and $XDG_CONFIG_HOME). With HOME
+    /// unset or empty, HOME is first set to the account's home from the password database, so that
+    /// these folders and every later dialog of the process lie there and not under "/".
     static ProgramFolder forRunningProgram();
     /// Folders given explicitly (tests, tools). Without userDocuments, data files fall back to
     /// userConfigHome/vz3/Data.

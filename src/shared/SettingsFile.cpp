@@ -1,11 +1,12 @@
 #include "shared/SettingsFile.h"
 
+#include "shared/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QSaveFile>
 
 namespace SettingsFile {
 namespace {
@@ -50,8 +51,9 @@ std::optional<QStringList> readLines(const QString& path)
 {
     if (auto kept = unsavedLines(path))
         return kept;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A FIFO or device in a settings file's place would hold the program at start.
+    QFile file;
+    if (!RegularFile::openForReading(file, path, nullptr))
         return std::nullopt;
     const qint64 size = file.size();
     if (size > kMaxSize)
@@ -82,24 +84,21 @@ std::optional<QStringList> readLines(const QString& path)
     return lines;
 }
 
-bool writeLines(const QString& path, const QStringList& lines)
+bool writeLines(const QString& path, const QStringList& lines, QString* reason)
 {
     const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath()))
+    if (!QDir().mkpath(info.absolutePath())) {
+        if (reason)
+            *reason = QStringLiteral("The folder %1 cannot be created").arg(info.absolutePath());
         return false;
+    }
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += line.toUtf8();
         bytes += "\r\n";
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
+    // Replaced by rename, never written through: a link in the file's place is refused, not followed.
+    if (!RegularFile::replaceContents(path, bytes, reason))
         return false;
     setUnsaved(path, std::nullopt); // the file holds the newest lines again
     return true;

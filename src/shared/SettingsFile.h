@@ -10,13 +10,16 @@ namespace SettingsFile {
 inline constexpr qint64 kMaxSize = 1 << 20;
 
 /// The lines of the file, read at once, split at CR LF (a lone LF or CR also ends a line; a final
-/// line end does not start an empty line). Empty when the file is missing, unreadable or too large.
+/// line end does not start an empty line). Empty when the file is missing, unreadable, too large or
+/// not a regular file (a FIFO is never waited on).
 /// Lines that saveLines could not write are answered from memory instead.
 std::optional<QStringList> readLines(const QString& path);
 
-/// Rewrites the whole file, each line followed by CR LF, all or nothing. Creates the folder when
-/// missing. False when the file could not be written; the old file then stays as it was.
-bool writeLines(const QString& path, const QStringList& lines);
+/// Rewrites the whole file, each line followed by CR LF, all or nothing, keeping its mode. Creates
+/// the folder when missing. Refuses a symbolic link or anything else that is not a regular file in
+/// the file's place. False (with *reason) when the file could not be written; the old file then
+/// stays as it was.
+bool writeLines(const QString& path, const QStringList& lines, QString* reason = nullptr);
 
 /// writeLines for a setting the operator confirmed. When the file cannot be written (CFG folder
 /// read-only, disk full) the lines are kept in memory for the rest of the run and readLines answers

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // A file whose writes stop half-way, as on a disk that fills during the write.
@@ -136,13 +139,53 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("missing"))));
     }
 
-    void fullDiskIsReportedAsFailure()
+    // A link, FIFO or device under a data file's name: nothing is appended to what it leads to and
+    // nothing of it is cut, even where its end looks like half a line; a FIFO does not hold us.
+    void refusesWhatIsNotARegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("link to a token") << "link" << "It is a symbolic link";
+        QTest::newRow("link to nowhere") << "dangling" << "It is a symbolic link";
+        QTest::newRow("fifo") << "fifo" << "It is not a regular file";
+    }
+    void refusesWhatIsNotARegularFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString token = dir.filePath(QStringLiteral("token"));
+        const QByteArray secret("secret\r\n2024-05-01\t13:0");
+        writeFile(token, secret);
+        QVERIFY(QFile::setPermissions(token, QFile::ReadOwner | QFile::WriteOwner));
+        const QString path = dir.filePath(QStringLiteral("VZ3_01.DAT"));
+        if (kind == u"link")
+            QVERIFY(QFile::link(token, path));
+        else if (kind == u"dangling")
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("new")), path));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        MonitoringTable table;
+        table.addRow(1);
+        QString why;
+        alarm(20);
+        QVERIFY(!DataFile::WriteDataLine(path, table, 1, kExampleTime, true, &why));
+        alarm(0);
+        QCOMPARE(why, reason);
+        QCOMPARE(readFile(token), secret);
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("new"))));
+        QVERIFY(QFileInfo(path).isSymLink() || !QFileInfo(path).isFile());
+    }
+
+    void deviceIsNeverWritten()
     {
         if (!QFile::exists(QStringLiteral("/dev/full")))
             QSKIP("no /dev/full here");
         MonitoringTable table;
         table.addRow(1);
-        QVERIFY(!DataFile::WriteDataLine(QStringLiteral("/dev/full"), table, 1, kExampleTime));
+        QString why;
+        QVERIFY(!DataFile::WriteDataLine(QStringLiteral("/dev/full"), table, 1, kExampleTime, true, &why));
+        QCOMPARE(why, QStringLiteral("It is not a regular file")); // a device is never written
         QVERIFY(QFile::exists(QStringLiteral("/dev/full"))); // a failed write removes only what it created
     }
 
@@ -182,6 +225,10 @@ private Q_SLOTS:
         QTest::newRow("nothing but a half line") << whole.left(9) << QByteArray();
         QTest::newRow("NULs of a lost block") << whole + QByteArray(40, '\0') << whole;
         QTest::newRow("long text without line end is not ours") << foreign << foreign;
+        const QByteArray token("owner only\r\nsecret-token");
+        QTest::newRow("short text of another kind is not ours") << token << token;
+        QTest::newRow("line of ours gone wrong is not ours") << whole + "2024-05-01\t13:05:09\t250.0\tx" << whole + "2024-05-01\t13:05:09\t250.0\tx";
+        QTest::newRow("half line with NULs after it") << whole + whole.left(20) + QByteArray(8, '\0') << whole;
     }
     void halfLineLeftByACrashIsCutOff()
     {

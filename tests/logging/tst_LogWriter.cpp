@@ -56,6 +56,11 @@ struct Plant {
     int lines(int address) const { return int(contents(address).count("\r\n")); }
 };
 
+QString text(const std::optional<SaveProblem>& p)
+{
+    return p ? p->folder + u'|' + p->fileName + u'|' + p->reason : QStringLiteral("none");
+}
+
 } // namespace
 
 class tst_LogWriter : public QObject {
@@ -278,6 +283,69 @@ private Q_SLOTS:
         QCOMPARE(r.linesFailed, 1);
         QCOMPARE(r.linesWritten, 1);
         QCOMPARE(plant.lines(2), 1);
+    }
+
+    // The window says what the writer reports, once per change: failing (where and why), failing
+    // for another reason, working again, and nothing once saving stops.
+    void problemsAreReportedOnChange()
+    {
+        Plant plant;
+        plant.addMeter(1, true, QStringLiteral("OK"));
+        plant.addMeter(2, true, QStringLiteral("OK"));
+        const QString missing = plant.dir.filePath(QStringLiteral("missing"));
+        plant.settings.SaveFolder = missing;
+        ManualClock clock(kStart);
+        LogWriter writer(clock);
+        QVERIFY(writer.StartStopSave(false, true));
+        const auto tick = [&] {
+            const SaveTickResult r = writer.SaveTick(plant.sources());
+            clock.advance(1000);
+            return r.problemChanged;
+        };
+        const SaveProblem noFolder{missing, QStringLiteral("VZ3_01.DAT"), qt_error_string(ENOENT)};
+
+        QVERIFY(tick());
+        QCOMPARE(text(writer.Problem()), text(noFolder));
+        QCOMPARE(writer.SavingAgainIn(), QString());
+        QVERIFY(!tick()); // said once
+        QCOMPARE(text(writer.Problem()), text(noFolder));
+
+        QVERIFY(QDir().mkdir(missing));
+        QVERIFY(tick());
+        QCOMPARE(text(writer.Problem()), QStringLiteral("none"));
+        QCOMPARE(writer.SavingAgainIn(), missing);
+        QVERIFY(!tick());
+        QCOMPARE(writer.SavingAgainIn(), missing);
+
+        // Only meter 2's file fails, and for another reason.
+        const QString file2 = QDir(missing).filePath(QStringLiteral("VZ3_02.DAT"));
+        QVERIFY(QFile::remove(file2));
+        QVERIFY(QFile::link(plant.dir.filePath(QStringLiteral("elsewhere")), file2));
+        QVERIFY(tick());
+        QCOMPARE(text(writer.Problem()), text(SaveProblem{missing, QStringLiteral("VZ3_02.DAT"), QStringLiteral("It is a symbolic link")}));
+        QCOMPARE(writer.SavingAgainIn(), QString());
+        QVERIFY(!QFile::exists(plant.dir.filePath(QStringLiteral("elsewhere"))));
+
+        // A save point with no meter to write tells nothing about the files.
+        plant.status.setLinkState(1, QStringLiteral("NG"));
+        plant.status.setLinkState(2, QStringLiteral("NG"));
+        QVERIFY(!tick());
+        QVERIFY(writer.Problem().has_value());
+
+        QVERIFY(writer.StartStopSave(false, true)); // Stop Save
+        QCOMPARE(text(writer.Problem()), QStringLiteral("none"));
+        QCOMPARE(writer.SavingAgainIn(), QString());
+        QVERIFY(!tick());
+
+        // Saving no longer allowed while failing: nothing is due, so nothing fails.
+        QVERIFY(writer.StartStopSave(false, true));
+        plant.status.setLinkState(2, QStringLiteral("OK"));
+        QVERIFY(tick());
+        QVERIFY(writer.Problem().has_value());
+        plant.settings.SaveEnabled = QStringLiteral("No");
+        QVERIFY(tick());
+        QCOMPARE(text(writer.Problem()), QStringLiteral("none"));
+        QCOMPARE(writer.SavingAgainIn(), QString());
     }
 
     void dailyFilesFollowTheDayChangeTime()

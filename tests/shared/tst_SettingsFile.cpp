@@ -6,6 +6,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QStandardPaths>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 class tst_SettingsFile : public QObject {
     Q_OBJECT
     QString write(const QTemporaryDir& dir, const QByteArray& bytes)
@@ -73,6 +79,67 @@ private Q_SLOTS:
         if (wrote)
             QSKIP("running as root: the folder stays writable");
         QCOMPARE(*SettingsFile::readLines(path), QStringList{"old"});
+    }
+
+    // A link or a FIFO put where a settings file belongs: a save refuses it and the link's target
+    // stays as it was, a read never waits on the FIFO (alarm() turns a hang into a failure).
+    void linksAndFifosInAFilesPlace()
+    {
+        QTemporaryDir dir;
+        const QString token = write(dir, "token\r\n");
+        QFile::setPermissions(token, QFile::ReadOwner | QFile::WriteOwner);
+        const QString link = dir.filePath(QStringLiteral("Comm.CFG"));
+        QVERIFY(QFile::link(token, link));
+        QString reason;
+        QVERIFY(!SettingsFile::writeLines(link, {QStringLiteral("COM1")}, &reason));
+        QCOMPARE(reason, QStringLiteral("It is a symbolic link"));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QFile t(token);
+        QVERIFY(t.open(QIODevice::ReadOnly));
+        QCOMPARE(t.readAll(), QByteArray("token\r\n"));
+        QCOMPARE(t.permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+        // Reading through a link to a regular file does no harm.
+        QCOMPARE(*SettingsFile::readLines(link), QStringList{QStringLiteral("token")});
+
+        const QString fifo = dir.filePath(QStringLiteral("HSM.CFG"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        alarm(20);
+        QVERIFY(!SettingsFile::readLines(fifo));
+        QVERIFY(!SettingsFile::writeLines(fifo, {QStringLiteral("1")}));
+        alarm(0);
+        QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+    }
+
+    void rewriteKeepsTheFilesMode()
+    {
+        QTemporaryDir dir;
+        const QString path = write(dir, "old\r\n");
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(SettingsFile::writeLines(path, {QStringLiteral("new")}));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, 0600u);
+        QCOMPARE(*SettingsFile::readLines(path), QStringList{QStringLiteral("new")});
+    }
+
+    // Started without HOME (a service, a bare sudo): the user's folders come from the account, not "/".
+    void homeUnsetFallsBackToTheAccount()
+    {
+        const passwd* pw = ::getpwuid(::getuid());
+        if (!pw || !pw->pw_dir || pw->pw_dir[0] != '/' || QByteArray(pw->pw_dir) == "/")
+            QSKIP("this account has no home folder of its own");
+        const QByteArray home = qgetenv("HOME");
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        qunsetenv("HOME");
+        qunsetenv("XDG_CONFIG_HOME");
+        ProgramFolder::forRunningProgram();
+        const QString homePath = QDir::homePath();
+        const QString configPath = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        qputenv("HOME", home);
+        if (!config.isNull())
+            qputenv("XDG_CONFIG_HOME", config);
+        QCOMPARE(homePath, QFile::decodeName(pw->pw_dir));
+        QCOMPARE(configPath, QDir(QFile::decodeName(pw->pw_dir)).filePath(QStringLiteral(".config")));
     }
 
     void cfgFolderBesideProgramOrFallback()
