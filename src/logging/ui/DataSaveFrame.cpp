@@ -1,6 +1,7 @@
 #include "logging/ui/DataSaveFrame.h"
 
 #include "logging/LogSettings.h"
+#include "logging/LogWriter.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,6 +20,13 @@ QLabel* valueLabel(const QString& name, const QString& text, QWidget* parent)
     return label;
 }
 
+// A path wraps after its separators, so a long folder shows whole in the narrow frame.
+QString wrappable(const QString& path)
+{
+    QString out = path;
+    return out.replace(u'/', QStringLiteral("/\u200B"));
+}
+
 } // namespace
 
 DataSaveFrame::DataSaveFrame(QWidget* parent)
@@ -28,7 +36,13 @@ DataSaveFrame::DataSaveFrame(QWidget* parent)
     , m_unit(valueLabel(QStringLiteral("lblDSave_Unit"), QStringLiteral("min"), this))
     , m_byDay(valueLabel(QStringLiteral("lblDateSave_Enable"), QStringLiteral("No"), this))
     , m_start(new QPushButton(tr("Start &Save"), this))
+    , m_state(new QLabel(this))
 {
+    m_state->setObjectName(QStringLiteral("lblDSave_State"));
+    m_state->setWordWrap(true);
+    m_state->setTextFormat(Qt::PlainText);
+    m_state->setMargin(3);
+    m_state->hide();
     m_start->setObjectName(QStringLiteral("btnDSave_Start"));
     m_start->setEnabled(false);
 
@@ -41,6 +55,7 @@ DataSaveFrame::DataSaveFrame(QWidget* parent)
     grid->addWidget(new QLabel(tr("Save by Day"), this), 2, 0);
     grid->addWidget(m_byDay, 2, 1);
     grid->addWidget(m_start, 3, 0, 1, 3);
+    grid->addWidget(m_state, 4, 0, 1, 3);
     grid->setColumnStretch(0, 1);
 
     connect(m_start, &QPushButton::clicked, this, &DataSaveFrame::startStopClicked);
@@ -58,4 +73,30 @@ void DataSaveFrame::showSettings(const LogSettings& settings)
 void DataSaveFrame::setSaving(bool saving)
 {
     m_start->setText(saving ? tr("Stop &Save") : tr("Start &Save"));
+}
+
+void DataSaveFrame::showProblem(const SaveProblem& problem)
+{
+    m_state->setText(tr("NOT SAVING: %1\nFile: %2\nFolder: %3")
+                         .arg(problem.reason, problem.fileName, wrappable(problem.folder)));
+    m_state->setStyleSheet(QStringLiteral("QLabel { background: #FFE0E0; color: #B00000; font-weight: bold; }"));
+    m_state->show();
+}
+
+void DataSaveFrame::showSavingAgain(const QString& folder)
+{
+    m_state->setText(tr("Saving again.\nFolder: %1").arg(wrappable(folder)));
+    m_state->setStyleSheet(QStringLiteral("QLabel { background: #E0FFE0; color: #006000; }"));
+    m_state->show();
+}
+
+void DataSaveFrame::clearSaveState()
+{
+    m_state->clear();
+    m_state->hide();
+}
+
+QString DataSaveFrame::saveStateText() const
+{
+    return m_state->text().remove(QChar(0x200B));
 }

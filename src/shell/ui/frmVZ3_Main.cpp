@@ -263,6 +263,11 @@ void frmVZ3_Main::buildStatusBar()
         statusBar()->addWidget(m_panels[i], widths[i] > 0 ? 0 : 1);
     }
     m_panels[2]->setText(QStringLiteral("CLOSE"));
+    m_saveState = new QLabel(this);
+    m_saveState->setObjectName(QStringLiteral("StatusBar1_Save"));
+    m_saveState->setTextFormat(Qt::PlainText);
+    m_saveState->hide();
+    statusBar()->addWidget(m_saveState);
     m_publish = new PublishControl(*m_env.clock, [] { return std::make_unique<MosquittoClient>(); }, statusBar());
 }
 
@@ -460,8 +465,30 @@ void frmVZ3_Main::startStopGraph()
 
 void frmVZ3_Main::startStopSave()
 {
-    if (m_writer->StartStopSave(m_context.lock.Locked, m_port->isOpen()))
+    if (m_writer->StartStopSave(m_context.lock.Locked, m_port->isOpen())) {
         m_saveFrame->setSaving(m_writer->SavingActive());
+        showSaveState();
+    }
+}
+
+void frmVZ3_Main::showSaveState()
+{
+    if (const auto& problem = m_writer->Problem()) {
+        m_saveFrame->showProblem(*problem);
+        m_saveState->setText(QStringLiteral("Data not saved in %1: %2 (%3)")
+                                 .arg(problem->folder, problem->reason, problem->fileName));
+        m_saveState->setStyleSheet(QStringLiteral("QLabel { color: #B00000; font-weight: bold; }"));
+        m_saveState->show();
+    } else if (const QString folder = m_writer->SavingAgainIn(); !folder.isEmpty()) {
+        m_saveFrame->showSavingAgain(folder);
+        m_saveState->setText(QStringLiteral("Data saved in %1 again").arg(folder));
+        m_saveState->setStyleSheet(QStringLiteral("QLabel { color: #006000; }"));
+        m_saveState->show();
+    } else {
+        m_saveFrame->clearSaveState();
+        m_saveState->clear();
+        m_saveState->hide();
+    }
 }
 
 void frmVZ3_Main::refreshTick()
@@ -484,8 +511,10 @@ void frmVZ3_Main::displayTick()
                                           view->svCaption(), view->pvCaption(), view->mvCaption());
     if (result != TrendSampler::TickResult::Nothing)
         trendPanel->showSamples(m_trend.TrendBuffer());
-    m_writer->SaveTick({m_context.log, link.tables.roster, link.tables.status, link.tables.monitoring,
-                        m_port->isOpen(), m_env.folder.programDir()});
+    const SaveTickResult saved = m_writer->SaveTick({m_context.log, link.tables.roster, link.tables.status,
+                                                     link.tables.monitoring, m_port->isOpen(), m_env.folder.programDir()});
+    if (saved.problemChanged)
+        showSaveState();
     m_publish->tick({link.tables.roster, link.tables.status, link.tables.monitoring});
     tmrDispGraph->start();
 }
@@ -498,6 +527,11 @@ QPushButton* frmVZ3_Main::sideButton(int index) const
 QString frmVZ3_Main::statusText(int panel) const
 {
     return panel >= 1 && panel <= 6 ? m_panels[panel - 1]->text() : QString();
+}
+
+QString frmVZ3_Main::saveStateText() const
+{
+    return m_saveState->text();
 }
 
 bool frmVZ3_Main::commMonitorVisible() const

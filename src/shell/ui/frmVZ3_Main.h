@@ -43,6 +43,8 @@ public:
     QAction* action(MainCommand command) const { return m_actions.value(int(command)); }
     QPushButton* sideButton(int index) const;
     QString statusText(int panel) const;
+    /// What the status bar says about saving; empty while there is nothing to say.
+    QString saveStateText() const;
     bool commMonitorVisible() const;
     bool singleMeterVisible() const;
     SingleMeterPanel* singleMeter() const { return m_single; }
@@ -68,6 +70,8 @@ private:
     void showCentre();
     void startStopGraph();
     void startStopSave();
+    /// Shows the log writer's problem (or its end) in the Data Save frame and the status bar.
+    void showSaveState();
     void placeWindow();
     /// Opens a document or program of the program folder; says so when it is missing or fails.
     void openBeside(const QString& what, const QString& relativePath, bool program);
@@ -90,6 +94,7 @@ private:
     QList<QPushButton*> btnMenu;
     QPushButton* btnLock = nullptr;
     QLabel* m_panels[6] = {};
+    QLabel* m_saveState = nullptr;
     QStackedWidget* m_centre = nullptr;
     QWidget* m_picture = nullptr;
     SingleMeterPanel* m_single = nullptr;
