@@ -1,12 +1,22 @@
 #include "monitor/MultiMonitorRow.h"
 
 #include "link/MeterDecimals.h"
+#include "link/MeterStatusTable.h"
 #include "link/MonitoringTable.h"
 #include "shared/NumberText.h"
 
 bool MultiMonitorColumns::hidden(int column)
 {
     return column == Model || column == FirstAlarm + 2 || (column >= FirstMode && column <= FirstMode + 5);
+}
+
+ComStateLook comStateLook(const QString& state, const QColor& stripe)
+{
+    if (state == u"OK")
+        return {MeterStatusTable::kOkColour, Qt::black};
+    if (state == u"NG")
+        return {MeterStatusTable::kNgColour, Qt::white};
+    return {stripe, Qt::black};
 }
 
 MultiMonitorRow ReadMultiMonitorRow(const MonitoringTable& table, int row)

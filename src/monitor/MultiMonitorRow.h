@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QString>
 #include <array>
 
@@ -34,6 +35,14 @@ inline int keyRegister(int column)
     return 478 + column;
 }
 } // namespace MultiMonitorColumns
+
+/// Colours of a "COM. State" cell: taken from the text it shows, so colour and text never disagree;
+/// a state not yet known keeps the row's stripe.
+struct ComStateLook {
+    QColor background;
+    QColor foreground;
+};
+ComStateLook comStateLook(const QString& state, const QColor& stripe);
 
 /// Reads data row row (from 1) of the table, with the row's own decimals.
 MultiMonitorRow ReadMultiMonitorRow(const MonitoringTable& table, int row);

@@ -27,6 +27,7 @@ bool LockState::allows(ShellAction action) const
     case ShellAction::GraphViewer:
     case ShellAction::PrinterKeys:
     case ShellAction::StartStopGraph:
+    case ShellAction::TrendAutoScale:
     case ShellAction::StartStopSave:
         return false;
     }

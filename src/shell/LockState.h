@@ -24,6 +24,7 @@ enum class ShellAction {
     StartStopGraph,
     Graph3D,
     GraphInterval,
+    TrendAutoScale, ///< the trend's "Auto" box, a saved setting
     StartStopSave,
     SelectMeter,
 };

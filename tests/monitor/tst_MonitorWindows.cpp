@@ -104,11 +104,18 @@ private Q_SLOTS:
         QCOMPARE(g->note(28, 3), QString());
         shot(w, QStringLiteral("frmVZ3_Multi"));
 
-        // The state column takes the text, its colour stays as loaded.
+        // The state column's colour follows its text at every refresh, both ways.
         line.link.tables.monitoring.setCell(4, T::ColComsts, QStringLiteral("OK"));
         line.clock.advance(1000);
         QCOMPARE(g->text(3, 4), QStringLiteral("OK"));
-        QCOMPARE(g->cellBackground(3, 4), MeterStatusTable::kNgColour);
+        QCOMPARE(g->cellBackground(3, 4), MeterStatusTable::kOkColour);
+        QCOMPARE(g->cellForeground(3, 4), QColor(Qt::black));
+        line.link.tables.monitoring.setCell(1, T::ColComsts, QStringLiteral("NG"));
+        line.clock.advance(1000);
+        QCOMPARE(g->text(3, 1), QStringLiteral("NG"));
+        QCOMPARE(g->cellBackground(3, 1), MeterStatusTable::kNgColour);
+        QCOMPARE(g->cellForeground(3, 1), QColor(Qt::white));
+        shot(w, QStringLiteral("frmVZ3_Multi_states"));
         w.reject();
         QVERIFY(!w.refreshRunning());
     }

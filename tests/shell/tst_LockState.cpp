@@ -43,6 +43,7 @@ private Q_SLOTS:
         QTest::newRow("printer keys") << A::PrinterKeys << false;
         QTest::newRow("Start/Stop Graph") << A::StartStopGraph << false;
         QTest::newRow("Start/Stop Save") << A::StartStopSave << false;
+        QTest::newRow("trend Auto") << A::TrendAutoScale << false;
         QTest::newRow("lock command") << A::LockCommand << true;
         QTest::newRow("Change Password") << A::ChangePassword << true;
         QTest::newRow("About") << A::About << true;

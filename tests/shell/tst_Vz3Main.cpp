@@ -324,6 +324,14 @@ private Q_SLOTS:
         r.w().singleMeter()->trend()->findChild<QCheckBox*>("chbAuto")->click();
         r.open();
         QVERIFY(!r.w().singleMeter()->trend()->autoScale());
+
+        // Locked: the box does not move and the file keeps the setting.
+        r.w().context().lock.Locked = true;
+        box = r.w().singleMeter()->trend()->findChild<QCheckBox*>("chbAuto");
+        box->click();
+        QVERIFY(!box->isChecked());
+        r.open();
+        QVERIFY(!r.w().singleMeter()->trend()->autoScale());
     }
 
     void menusAndSideButtonsFollowTheTable()

@@ -94,12 +94,7 @@ frmVZ3_Multi::frmVZ3_Multi(LinkContext& link, Clock& clock, MessageHook message,
         g->setRowForeground(r, Qt::black);
         g->setText(MeterNo, r, status.text(r, MeterStatusTable::ColAddress));
         g->setText(Model, r, status.text(r, MeterStatusTable::ColModel));
-        g->setText(ComState, r, status.text(r, MeterStatusTable::ColComState));
-        const QColor stateBack = status.background(r);
-        if (stateBack.isValid()) {
-            g->setCellBackground(ComState, r, stateBack);
-            g->setCellForeground(ComState, r, stateBack == MeterStatusTable::kNgColour ? Qt::white : Qt::black);
-        }
+        showComState(r, status.text(r, MeterStatusTable::ColComState));
         for (int k = 0; k < 5; ++k)
             g->setButton(FirstKey + k, r, kKeyCaptions[k]);
     }
@@ -194,7 +189,7 @@ void frmVZ3_Multi::refresh()
             back(FirstError + i, r, m.errors[i] ? kBitSet : stripe);
         for (int i = 1; i < 7; ++i)
             back(FirstMode + i, r, m.modes[i] ? kBitSet : stripe);
-        text(ComState, r, m.comState);
+        showComState(r, m.comState);
         for (int k = 0; k < 5; ++k) {
             const QColor wanted = m.keys[k] ? kBitSet : face;
             if (g->buttonFace(FirstKey + k, r) != wanted)
@@ -204,6 +199,18 @@ void frmVZ3_Multi::refresh()
         note(Speed, r, kSpeedNote);
     }
     tmrRefresh->start();
+}
+
+void frmVZ3_Multi::showComState(int row, const QString& state)
+{
+    Grid* g = sprdMonitoring;
+    const ComStateLook look = comStateLook(state, row % 2 ? kOddRow : kEvenRow);
+    if (g->text(ComState, row) != state)
+        g->setText(ComState, row, state);
+    if (g->cellBackground(ComState, row) != look.background)
+        g->setCellBackground(ComState, row, look.background);
+    if (g->cellForeground(ComState, row) != look.foreground)
+        g->setCellForeground(ComState, row, look.foreground);
 }
 
 void frmVZ3_Multi::pressKey(int column, int row)

@@ -41,6 +41,7 @@ protected:
 private:
     bool present(int row) const;
     int meterOf(int row) const;
+    void showComState(int row, const QString& state);
 
     LinkContext& m_link;
     MessageHook m_message;

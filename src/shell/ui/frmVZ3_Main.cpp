@@ -221,8 +221,13 @@ void frmVZ3_Main::buildLayout()
     });
     // The shared tick stays at one second: the chart samples at the interval in its box by itself,
     // and the save cadence must not follow the graph interval.
-    connect(trend, &TrendPanel::autoScaleToggled, this,
-            [this](bool on) { TrendScale::SaveAutoScale(m_env.folder.cfgDir(), on); });
+    connect(trend, &TrendPanel::autoScaleToggled, this, [this, trend](bool on) {
+        if (!m_context.lock.allows(ShellAction::TrendAutoScale)) {
+            trend->setAutoScale(!on); // the box had already moved
+            return;
+        }
+        TrendScale::SaveAutoScale(m_env.folder.cfgDir(), on);
+    });
 }
 
 void frmVZ3_Main::buildMenusAndSideButtons()
