@@ -18,18 +18,25 @@ QRect Fit(const std::optional<QRect>& remembered, const QSize& preferred, const 
     return r;
 }
 
+std::optional<Placement> FromLines(const QStringList& l)
+{
+    if (l.size() < 5)
+        return std::nullopt;
+    // Numbers are read as 64-bit and checked before they make a rectangle: QRect keeps its right
+    // and bottom edges, and a far-off corner or a huge size would overflow them.
+    const auto field = [&l](int i) { return qint64(NumberText::wholeNumber(l[i])); };
+    const qint64 x = field(0), y = field(1), w = field(2), h = field(3);
+    const auto within = [](qint64 v, qint64 lo, qint64 hi) { return v >= lo && v <= hi; };
+    if (!within(w, 100, kMaxExtent) || !within(h, 100, kMaxExtent) || !within(x, -kMaxExtent, kMaxExtent)
+        || !within(y, -kMaxExtent, kMaxExtent))
+        return std::nullopt;
+    return Placement{QRect(int(x), int(y), int(w), int(h)), field(4) == 1};
+}
+
 std::optional<Placement> Load(const QString& cfgDir)
 {
     const auto lines = SettingsFile::readLines(QDir(cfgDir).filePath(QLatin1String(kMainWindowName)));
-    if (!lines || lines->size() < 5)
-        return std::nullopt;
-    const QStringList& l = *lines;
-    Placement p{QRect(NumberText::wholeNumber(l[0]), NumberText::wholeNumber(l[1]), NumberText::wholeNumber(l[2]),
-                      NumberText::wholeNumber(l[3])),
-                NumberText::wholeNumber(l[4]) == 1};
-    if (p.rect.width() < 100 || p.rect.height() < 100)
-        return std::nullopt;
-    return p;
+    return lines ? FromLines(*lines) : std::nullopt;
 }
 
 bool Save(const QString& cfgDir, const Placement& p)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 /// Where the main window opens: where the operator left it when that still fits the screen, else a
@@ -19,8 +20,13 @@ struct Placement {
 QRect Fit(const std::optional<QRect>& remembered, const QSize& preferred, const QRect& available);
 
 inline constexpr const char* kMainWindowName = "MainWindow.CFG";
-/// Five lines: left, top, width, height, "1" when maximised. Nothing when missing, short or
-/// unusable (a size below 100 × 100).
+/// No screen reaches this far, in any direction: a remembered place beyond it is not one.
+inline constexpr int kMaxExtent = 1'000'000;
+
+/// The lines of MainWindow.CFG: left, top, width, height, "1" when maximised. Nothing when short or
+/// unusable (a size below 100 × 100, or a corner or size beyond kMaxExtent).
+std::optional<Placement> FromLines(const QStringList& lines);
+/// FromLines of the file in cfgDir; nothing when it is missing or unreadable.
 std::optional<Placement> Load(const QString& cfgDir);
 bool Save(const QString& cfgDir, const Placement& placement);
 

@@ -186,6 +186,24 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(path).isDir());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList()); // no stray temporary file
     }
+
+    // A link put in the password file's place: a change does not write the link's target.
+    void changeThroughALinkIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("token"));
+        writeFile(target, "Plant-7\r\n");
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
+        const QString path = dir.filePath(QStringLiteral("VZ3.PAS"));
+        QVERIFY(QFile::link(target, path));
+        PasswordFile file(path, testSettings(), kTestRounds);
+
+        QCOMPARE(file.change({QStringLiteral("Plant-7"), QStringLiteral("New-1"), QStringLiteral("New-1")}),
+                 PasswordChangeResult::WriteFailed);
+        QCOMPARE(readFile(target), QByteArray("Plant-7\r\n"));
+        QVERIFY(QFileInfo(path).isSymLink());
+        QVERIFY(file.accepts(QStringLiteral("Plant-7")));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_PasswordFile)

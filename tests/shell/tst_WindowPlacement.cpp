@@ -49,6 +49,33 @@ private Q_SLOTS:
         writeFile(dir.filePath("MainWindow.CFG"), "10\r\n10\r\n0\r\nx\r\n0\r\n");
         QVERIFY(!WindowPlacement::Load(dir.path()));
     }
+
+    // Far-off corners and huge sizes overflowed the rectangle's edges as they were read.
+    void outOfReachIsNoPlace_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QRect>("expected"); // null: no place
+        QTest::newRow("largest of all") << QStringList{"2147483647", "2147483647", "2147483647", "2147483647", "0"} << QRect();
+        QTest::newRow("far right, huge width") << QStringList{"2000000000", "0", "2000000000", "600", "0"} << QRect();
+        QTest::newRow("far left, huge height") << QStringList{"-2147483648", "-2147483648", "800", "2147483647", "1"} << QRect();
+        QTest::newRow("huge size only") << QStringList{"0", "0", "1E+300", "600", "0"} << QRect();
+        QTest::newRow("at the limit") << QStringList{"-1000000", "1000000", "1000000", "100", "0"}
+                                      << QRect(-1000000, 1000000, 1000000, 100);
+    }
+    void outOfReachIsNoPlace()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QRect, expected);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("MainWindow.CFG"), lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+        const auto p = WindowPlacement::Load(dir.path());
+        QCOMPARE(p.has_value(), !expected.isNull());
+        if (p) {
+            QCOMPARE(p->rect, expected);
+            // Fitting it to a screen works on the same numbers without overflowing.
+            QCOMPARE(WindowPlacement::Fit(p->rect, QSize(1180, 780), QRect(0, 0, 1920, 1040)), QRect(370, 130, 1180, 780));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_WindowPlacement)

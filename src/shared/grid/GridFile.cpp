@@ -1,9 +1,9 @@
 #include "GridFile.h"
 
 #include "GridModel.h"
+#include "shared/RegularFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 const QString kMagic = QStringLiteral("VZ3 grid table 1");
@@ -75,17 +75,15 @@ bool save(const GridModel& model, const QString& path, bool withColors)
     }
     line({QStringLiteral("end")});
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(out.toUtf8());
-    return file.commit();
+    // Replaced by rename: a link in the file's place is refused, never written through.
+    return RegularFile::replaceContents(path, out.toUtf8(), nullptr);
 }
 
 bool load(GridModel& model, const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A FIFO or device under a settings table's name would hold the program at start.
+    QFile file;
+    if (!RegularFile::openForReading(file, path, nullptr))
         return false;
     const QString all = QString::fromUtf8(file.readAll());
     const QStringList lines = all.split(QLatin1String("\r\n"));

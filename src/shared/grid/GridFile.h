@@ -8,10 +8,11 @@ class GridModel;
 namespace GridFile {
 
 /// Writes size, header rows, every cell text and, when withColors, the cell background colours.
-/// Replaces the file as a whole or not at all.
+/// Replaces the file as a whole or not at all, keeping its mode; refuses a symbolic link or anything
+/// else that is not a regular file in its place.
 bool save(const GridModel& model, const QString& path, bool withColors);
-/// Reads a file written by save into model (its size, texts and colours). A file of another layout
-/// leaves model unchanged and returns false.
+/// Reads a file written by save into model (its size, texts and colours). A file of another layout,
+/// or one that is not a regular file (never waited on), leaves model unchanged and returns false.
 bool load(GridModel& model, const QString& path);
 
 QString escape(const QString& text);

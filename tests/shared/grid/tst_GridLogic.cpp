@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 /// A sheet of rows × columns whose cells name themselves.
@@ -56,6 +59,7 @@ private Q_SLOTS:
     void saveLoadRoundTrip();
     void loadRejectsOtherLayouts_data();
     void loadRejectsOtherLayouts();
+    void linksAndFifosAreNotFiles();
     void cellsAndClearing();
     void markupParsing_data();
     void markupParsing();
@@ -147,6 +151,35 @@ void TestGridLogic::loadRejectsOtherLayouts()
     QVERIFY(!GridFile::load(m, path));
     QCOMPARE(m.text(1, 1), QStringLiteral("kept"));
     QVERIFY(!GridFile::load(m, dir.filePath(QStringLiteral("missing"))));
+}
+
+// A link or a FIFO where a table file belongs: a save leaves the link's target as it was, a load
+// does not wait on the FIFO (alarm() turns a hang into a failure).
+void TestGridLogic::linksAndFifosAreNotFiles()
+{
+    QTemporaryDir dir;
+    const QString token = dir.filePath(QStringLiteral("token"));
+    QFile t(token);
+    QVERIFY(t.open(QIODevice::WriteOnly));
+    t.write("secret\r\n");
+    t.close();
+    const QString link = dir.filePath(QStringLiteral("GDisp.CFG"));
+    QVERIFY(QFile::link(token, link));
+    GridModel m;
+    m.setSize(1, 1);
+    m.setText(1, 1, QStringLiteral("kept"));
+    QVERIFY(!GridFile::save(m, link, false));
+    QVERIFY(t.open(QIODevice::ReadOnly));
+    QCOMPARE(t.readAll(), QByteArray("secret\r\n"));
+    QVERIFY(QFileInfo(link).isSymLink());
+
+    const QString fifo = dir.filePath(QStringLiteral("GColor.CFG"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    alarm(20);
+    QVERIFY(!GridFile::load(m, fifo));
+    QVERIFY(!GridFile::save(m, fifo, true));
+    alarm(0);
+    QCOMPARE(m.text(1, 1), QStringLiteral("kept"));
 }
 
 void TestGridLogic::cellsAndClearing()
