@@ -11,14 +11,15 @@ struct BrokerOptions {
     QString userName;
     QString password;
     bool tls = false;
-    QString caFile;
+    QString caFile;                 ///< empty with tls: the system's certificate store
     QString statusTopic;            ///< also the topic of the last will
     QByteArray willPayload = "offline";
 };
 
 /// A connection to an MQTT broker that keeps itself up: it connects, retries with a growing pause
 /// while the broker cannot be reached, and never makes its caller wait for the network. Messages go
-/// with QoS 1 and are retained. Knows nothing of meters.
+/// with QoS 1 and are retained. It subscribes to nothing: a broker that sends it a message is cut
+/// off like a lost connection. Knows nothing of meters.
 class BrokerClient : public QObject {
     Q_OBJECT
 public:

@@ -14,6 +14,7 @@
 #include <deque>
 #include <mutex>
 #include <signal.h>
+#include <sys/socket.h>
 #include <thread>
 
 namespace {
@@ -80,7 +81,32 @@ struct Session {
     bool lostConnection = false;
     int finalMid = -1;
     bool finalAcked = false;
+    bool messageArrived = false;
 };
+
+// VZ3 subscribes to nothing, so a broker that sends it a message is broken or hostile. Left alone,
+// libmosquitto keeps every QoS 2 message until the broker releases it: a flood of them would take
+// all the memory. The connection is cut at the first one.
+void refuseMessage(mosquitto* m, Session* s)
+{
+    if (s->messageArrived)
+        return;
+    s->messageArrived = true;
+    ::shutdown(mosquitto_socket(m), SHUT_RDWR);
+}
+
+void onMessage(mosquitto* m, void* obj, const mosquitto_message*)
+{
+    refuseMessage(m, static_cast<Session*>(obj));
+}
+
+// A QoS 2 message reaches onMessage only once the broker releases it; the library's note of each
+// PUBLISH it reads comes before it keeps one.
+void onLog(mosquitto* m, void* obj, int level, const char* text)
+{
+    if (level == MOSQ_LOG_DEBUG && std::strstr(text, " received PUBLISH "))
+        refuseMessage(m, static_cast<Session*>(obj));
+}
 
 void onConnect(mosquitto*, void* obj, int rc)
 {
@@ -135,7 +161,11 @@ public:
         while (!m_shared->stopping()) {
             Session session{m_shared.get()};
             mosquitto* m = mosquitto_new(m_id.constData(), true, &session);
+            const int pauseBefore = pause;
             QString error = m ? connectAndServe(m, session, pause) : QStringLiteral("out of memory");
+            // A broker that answers with messages is not a passing fault: keep backing off from it.
+            if (session.messageArrived)
+                pause = pauseBefore;
             if (m)
                 mosquitto_destroy(m);
             {
@@ -171,11 +201,14 @@ private:
         mosquitto_connect_callback_set(m, onConnect);
         mosquitto_disconnect_callback_set(m, onDisconnect);
         mosquitto_publish_callback_set(m, onPublish);
+        mosquitto_message_callback_set(m, onMessage);
+        mosquitto_log_callback_set(m, onLog);
         int rc = MOSQ_ERR_SUCCESS;
         if (!m_user.isEmpty())
             rc = mosquitto_username_pw_set(m, m_user.constData(), m_password.isEmpty() ? nullptr : m_password.constData());
         if (rc == MOSQ_ERR_SUCCESS && m_tls)
-            rc = mosquitto_tls_set(m, m_caFile.constData(), nullptr, nullptr, nullptr, nullptr);
+            rc = m_caFile.isEmpty() ? mosquitto_int_option(m, MOSQ_OPT_TLS_USE_OS_CERTS, 1)
+                                    : mosquitto_tls_set(m, m_caFile.constData(), nullptr, nullptr, nullptr, nullptr);
         if (rc == MOSQ_ERR_SUCCESS)
             rc = mosquitto_will_set(m, m_statusTopic.constData(), int(m_will.size()), m_will.constData(), 1, true);
         if (rc == MOSQ_ERR_SUCCESS) {
@@ -229,6 +262,9 @@ private:
                 }
             }
             rc = mosquitto_loop(m, kLoopTimeoutMs, 1);
+            if (session.messageArrived)
+                return where() + QStringLiteral("the broker sent a message, but VZ3 subscribes to nothing; "
+                                                "connection closed");
             // A refused log-in also fails the loop; the broker's reason says more.
             if (session.connack > 0)
                 return where() + QString::fromUtf8(mosquitto_connack_string(session.connack));

@@ -1,15 +1,18 @@
 #include "publish/PublishSettings.h"
 
 #include "shared/NumberText.h"
+#include "shared/RegularFile.h"
 #include "shared/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
+#include <QRegularExpression>
 
-#include <fcntl.h>
+#include <cerrno>
+#include <optional>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -23,28 +26,30 @@ QString flag(bool on)
     return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-bool restrictToOwner(const QString& path)
+QByteArray settingsText(const PublishSettings& s)
 {
-    return ::chmod(QFile::encodeName(path).constData(), S_IRUSR | S_IWUSR) == 0;
+    const QStringList lines{
+        QStringLiteral("Publish=") + flag(s.Enabled),
+        QStringLiteral("Host=") + s.Host,
+        QStringLiteral("Port=") + QString::number(s.Port),
+        QStringLiteral("TopicPrefix=") + s.TopicPrefix,
+        QStringLiteral("ClientId=") + s.ClientId,
+        QStringLiteral("User=") + s.UserName,
+        QStringLiteral("Password=") + s.Password,
+        QStringLiteral("TLS=") + flag(s.Tls),
+        QStringLiteral("CAFile=") + s.CaFile,
+        QStringLiteral("Interval=") + QString::number(s.IntervalSeconds),
+    };
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    return bytes;
 }
 
-} // namespace
-
-PublishSettings PublishSettings::defaults(const QString& hostName)
+void readKeys(const QByteArray& bytes, PublishSettings& s)
 {
-    PublishSettings s;
-    s.TopicPrefix = QStringLiteral("vz3/") + hostName;
-    s.ClientId = QStringLiteral("vz3-") + hostName;
-    return s;
-}
-
-PublishSettings LoadPublishSettings(const QString& cfgDir, const QString& hostName)
-{
-    PublishSettings s = PublishSettings::defaults(hostName);
-    const auto lines = SettingsFile::readLines(settingsPath(cfgDir));
-    if (!lines)
-        return s;
-    SettingsFile::forEachKeyValue(*lines, [&](QStringView key, const QString& value) {
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    SettingsFile::forEachKeyValue(QString::fromUtf8(bytes).split(lineEnd), [&](QStringView key, const QString& value) {
         if (key == u"Publish")
             s.Enabled = NumberText::wholeNumber(value) == 1;
         else if (key == u"Host")
@@ -66,35 +71,68 @@ PublishSettings LoadPublishSettings(const QString& cfgDir, const QString& hostNa
         else if (key == u"Interval")
             s.IntervalSeconds = NumberText::wholeNumber(value);
     });
+}
+
+/// The file's bytes, or why it may not be used.
+std::optional<QByteArray> readPrivateFile(const QString& path, QString* refused)
+{
+    QFile file;
+    QString reason;
+    if (!RegularFile::openForReading(file, path, &reason)) {
+        *refused = QStringLiteral("%1 was not used: %2.").arg(path, reason);
+        return std::nullopt;
+    }
+    // Checked on the open file, so what is read is what was checked.
+    struct stat st {};
+    if (::fstat(file.handle(), &st) != 0) {
+        *refused = QStringLiteral("%1 was not used: %2.").arg(path, qt_error_string(errno));
+        return std::nullopt;
+    }
+    if (st.st_mode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH)) {
+        *refused = QStringLiteral("%1 was not used: other users can read or change it (permissions %2), and it holds "
+                                  "the broker password. Confirm Publish Setup to write it anew for you alone, or "
+                                  "make it private (chmod 600).")
+                       .arg(path, QString::number(st.st_mode & 0777, 8));
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.read(SettingsFile::kMaxSize + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > SettingsFile::kMaxSize) {
+        *refused = QStringLiteral("%1 was not used: it cannot be read as a settings file.").arg(path);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+} // namespace
+
+PublishSettings PublishSettings::defaults(const QString& hostName)
+{
+    PublishSettings s;
+    s.TopicPrefix = QStringLiteral("vz3/") + hostName;
+    s.ClientId = QStringLiteral("vz3-") + hostName;
     return s;
 }
 
-bool SavePublishSettings(const QString& cfgDir, const PublishSettings& s)
+LoadedPublishSettings LoadPublishSettings(const QString& cfgDir, const QString& hostName)
 {
+    LoadedPublishSettings loaded{PublishSettings::defaults(hostName), {}};
     const QString path = settingsPath(cfgDir);
-    // The replacement keeps the permissions of the file it replaces: make that file private before
-    // the password is written anywhere.
-    if (!QDir().mkpath(cfgDir))
+    if (!QFileInfo::exists(path))
+        return loaded;
+    if (const auto bytes = readPrivateFile(path, &loaded.refused))
+        readKeys(*bytes, loaded.settings);
+    return loaded;
+}
+
+bool SavePublishSettings(const QString& cfgDir, const PublishSettings& s, QString* reason)
+{
+    if (!QDir().mkpath(cfgDir)) {
+        if (reason)
+            *reason = QStringLiteral("The folder cannot be created");
         return false;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    if (!restrictToOwner(path))
-        return false;
-    const QStringList lines{
-        QStringLiteral("Publish=") + flag(s.Enabled),
-        QStringLiteral("Host=") + s.Host,
-        QStringLiteral("Port=") + QString::number(s.Port),
-        QStringLiteral("TopicPrefix=") + s.TopicPrefix,
-        QStringLiteral("ClientId=") + s.ClientId,
-        QStringLiteral("User=") + s.UserName,
-        QStringLiteral("Password=") + s.Password,
-        QStringLiteral("TLS=") + flag(s.Tls),
-        QStringLiteral("CAFile=") + s.CaFile,
-        QStringLiteral("Interval=") + QString::number(s.IntervalSeconds),
-    };
-    return SettingsFile::writeLines(path, lines) && restrictToOwner(path);
+    }
+    // Private from its first byte: the replacement is created owner-only, never through a link.
+    return RegularFile::replaceContents(settingsPath(cfgDir), settingsText(s), reason, S_IRUSR | S_IWUSR);
 }
 
 QString PublishSettingsProblem(const PublishSettings& s)
@@ -120,10 +158,40 @@ QString PublishSettingsProblem(const PublishSettings& s)
         return QStringLiteral("The publish interval must be between %1 and %2 seconds.")
             .arg(kMinPublishInterval)
             .arg(kMaxPublishInterval);
-    if (s.Tls) {
+    if (s.Tls && !s.CaFile.isEmpty()) {
         QFile ca(s.CaFile);
-        if (s.CaFile.isEmpty() || !QFileInfo(s.CaFile).isFile() || !ca.open(QIODevice::ReadOnly))
-            return QStringLiteral("The CA file cannot be read: %1").arg(s.CaFile.isEmpty() ? QStringLiteral("(none)") : s.CaFile);
+        if (!QFileInfo(s.CaFile).isFile() || !ca.open(QIODevice::ReadOnly))
+            return QStringLiteral("The CA file cannot be read: %1").arg(s.CaFile);
     }
     return {};
+}
+
+QStringList PublishSettingsWarnings(const PublishSettings& s)
+{
+    QStringList warnings;
+    if (!s.Enabled)
+        return warnings;
+    if (!s.Tls && !s.Password.isEmpty() && !s.Host.trimmed().isEmpty() && !IsLocalHost(s.Host))
+        warnings << QStringLiteral("The user name and password would go to %1 unencrypted: tick TLS, or use a "
+                                   "broker on this computer.")
+                        .arg(s.Host.trimmed());
+    if (s.Tls && s.Port == kMqttPort)
+        warnings << QStringLiteral("Port %1 is a broker's plain port; brokers take TLS on port %2.")
+                        .arg(kMqttPort)
+                        .arg(kMqttTlsPort);
+    else if (!s.Tls && s.Port == kMqttTlsPort)
+        warnings << QStringLiteral("Port %1 is a broker's TLS port: tick TLS, or use port %2.")
+                        .arg(kMqttTlsPort)
+                        .arg(kMqttPort);
+    return warnings;
+}
+
+bool IsLocalHost(const QString& host)
+{
+    const QString h = host.trimmed();
+    if (h.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
+        || h.endsWith(QLatin1String(".localhost"), Qt::CaseInsensitive))
+        return true;
+    const QHostAddress address(h);
+    return !address.isNull() && address.isLoopback();
 }

@@ -26,13 +26,14 @@ Publisher::~Publisher()
     shutdown();
 }
 
-QString Publisher::apply(const PublishSettings& settings)
+QString Publisher::apply(const PublishSettings& settings, const QString& fileRefused)
 {
     stopClient();
     m_settings = settings;
     m_lastPublish = {};
+    m_fileRefused = fileRefused;
     const QString problem = PublishSettingsProblem(settings);
-    m_lastError = problem;
+    m_lastError = problem.isEmpty() ? fileRefused : problem;
     m_state = State::Off;
     if (settings.Enabled && problem.isEmpty()) {
         m_client = m_makeClient();

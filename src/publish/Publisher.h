@@ -33,8 +33,9 @@ public:
 
     /// New settings: the running client, if any, says "offline" and goes; with publishing on and
     /// settings that can publish, a new client starts. Returns the settings' problem (empty when none);
-    /// with a problem publishing stays off.
-    QString apply(const PublishSettings& settings);
+    /// with a problem publishing stays off. fileRefused: why the settings file was not used (the
+    /// settings are then the defaults); it stays the last error until other settings are applied.
+    QString apply(const PublishSettings& settings, const QString& fileRefused = {});
     /// The serial link went up or down: "online" or "offline" on the status topic.
     void setLinkUp(bool up);
     /// One tick of the display timer: when a publish point is due and the link is up, one message
@@ -45,6 +46,7 @@ public:
 
     State state() const { return m_state; }
     QString lastError() const { return m_lastError; }
+    QString fileRefused() const { return m_fileRefused; }
     qint64 sentCount() const { return m_sent; }
     qint64 droppedCount() const;
     const PublishSettings& settings() const { return m_settings; }
@@ -63,6 +65,7 @@ private:
     PublishSettings m_settings;
     State m_state = State::Off;
     QString m_lastError;
+    QString m_fileRefused;
     bool m_linkUp = false;
     QDateTime m_lastPublish;
     qint64 m_sent = 0;

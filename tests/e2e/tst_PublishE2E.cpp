@@ -9,6 +9,7 @@
 #include "shell/ui/frmVZ3_Main.h"
 #include "TestFiles.h"
 
+#include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -89,6 +90,8 @@ void tst_PublishE2E::publishesWhatItSavesAndRidesOutTheBroker()
     writeFile(dir.filePath("CFG/SaveData.INI"), "Yes\r\n1\r\nsec\r\n" + data.toUtf8() + "\r\nLOG\r\n0\r\n0\r\n0\r\n");
     writeFile(dir.filePath("CFG/Publish.CFG"), "Publish=1\r\nHost=127.0.0.1\r\nPort=" + QByteArray::number(broker.port())
                                                    + "\r\nTopicPrefix=vz3/e2e\r\nClientId=vz3-e2e\r\nInterval=1\r\n");
+    // The file may hold a password: one that others can read is not used.
+    QFile::setPermissions(dir.filePath("CFG/Publish.CFG"), QFile::ReadOwner | QFile::WriteOwner);
     BrokerSubscriber sub(broker.port(), QStringLiteral("vz3/e2e/#"));
     QVERIFY(sub.ok());
 

@@ -22,9 +22,20 @@ int main(int argc, char** argv)
     s.Host = QStringLiteral("broker.plant.local");
     s.UserName = QStringLiteral("line1");
     s.Password = QStringLiteral("secret");
+    // A user name and password in clear to a broker on another computer: the dialog warns.
     frmVZ3_Set_Publish dialog(dir.path(), s);
     dialog.show();
     dialog.grab().save(out + QStringLiteral("/publish-setup.png"));
+
+    // TLS ticked on the plain port, no CA file (the system's store), after a refused settings file.
+    PublishSettings tls = s;
+    tls.Tls = true;
+    frmVZ3_Set_Publish tlsDialog(dir.path(), tls);
+    tlsDialog.setNotice(QStringLiteral("/opt/vz3/CFG/Publish.CFG was not used: other users can read or change it "
+                                       "(permissions 644), and it holds the broker password. Confirm Publish Setup "
+                                       "to write it anew for you alone, or make it private (chmod 600)."));
+    tlsDialog.show();
+    tlsDialog.grab().save(out + QStringLiteral("/publish-setup-tls.png"));
 
     // The status bar's right end in each state.
     ManualClock clock;
@@ -41,6 +52,8 @@ int main(int argc, char** argv)
         layout->addWidget(bar);
     };
     addBar(QStringLiteral("publishing off"));
+    publisher.apply(PublishSettings::defaults(QStringLiteral("line1-pc")), QStringLiteral("Publish.CFG was not used"));
+    addBar(QStringLiteral("settings file refused"));
     publisher.apply(s);
     log.live->report(BrokerClient::State::Connected);
     addBar(QStringLiteral("connected"));

@@ -1,16 +1,20 @@
 #include "ManualClock.h"
 #include "PublishFixtures.h"
+#include "publish/ui/PublishControl.h"
 #include "publish/ui/PublishStatusPanel.h"
 #include "publish/ui/frmVZ3_Set_Publish.h"
 #include "TestFiles.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -66,7 +70,7 @@ private Q_SLOTS:
         QCOMPARE(d.dialog.result(), int(QDialog::Accepted));
         QCOMPARE(d.dialog.settings().Password, kSecret);
         QCOMPARE(fileMode(d.file()), 0600);
-        QCOMPARE(LoadPublishSettings(d.dir.path(), QStringLiteral("pc7")), stored());
+        QCOMPARE(LoadPublishSettings(d.dir.path(), QStringLiteral("pc7")).settings, stored());
     }
 
     void typingReplacesAndNoUserForgets()
@@ -107,6 +111,97 @@ private Q_SLOTS:
         QVERIFY(d.dialog.isVisible()); // stays open for a correction
         QVERIFY(!QFile::exists(d.file()));
         QCOMPARE(d.dialog.settings(), stored()); // nothing given out
+    }
+
+    /// The warnings follow the fields as they are edited, and say nothing once the settings are safe.
+    void warningsFollowTheFields_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("tls");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("stored password to a remote host in clear")
+            << "broker.plant" << false << "1883"
+            << "The user name and password would go to broker.plant unencrypted: tick TLS, or use a broker on this "
+               "computer.";
+        QTest::newRow("password to this computer") << "127.0.0.1" << false << "1883" << QString();
+        QTest::newRow("TLS ticked, port 1883") << "broker.plant" << true << "1883"
+                                               << "Port 1883 is a broker's plain port; brokers take TLS on port 8883.";
+        QTest::newRow("TLS on port 8883") << "broker.plant" << true << "8883" << QString();
+    }
+    void warningsFollowTheFields()
+    {
+        QFETCH(QString, host);
+        QFETCH(bool, tls);
+        QFETCH(QString, port);
+        QFETCH(QString, warning);
+        Dialog d;
+        d.dialog.show();
+        const QLabel* label = d.dialog.findChild<QLabel*>(QStringLiteral("lblWarning"));
+        QVERIFY(label);
+        QVERIFY(label->isVisible()); // the stored password, in clear to broker.plant
+        d.type("txtHost", host);
+        d.type("txtPort", port);
+        d.dialog.findChild<QCheckBox*>(QStringLiteral("chbTls"))->setChecked(tls);
+        QCOMPARE(label->isVisible(), !warning.isEmpty());
+        QCOMPARE(label->text(), warning);
+        d.ok(); // a warning does not stop OK
+        QCOMPARE(d.dialog.result(), int(QDialog::Accepted));
+    }
+
+    /// TLS without a CA file trusts the system's certificate store; the empty field says so.
+    void tlsWithoutACaFileTakesTheSystemStore()
+    {
+        Dialog d;
+        d.dialog.show();
+        d.dialog.findChild<QCheckBox*>(QStringLiteral("chbTls"))->setChecked(true);
+        d.type("txtPort", QStringLiteral("8883"));
+        QVERIFY(d.box("txtCaFile")->text().isEmpty());
+        QVERIFY(d.box("txtCaFile")->placeholderText().contains(QStringLiteral("system's certificate store")));
+        d.ok();
+        QCOMPARE(d.messages, QStringList());
+        QCOMPARE(d.dialog.result(), int(QDialog::Accepted));
+        QVERIFY(d.dialog.settings().Tls);
+        QCOMPARE(d.dialog.settings().CaFile, QString());
+        QVERIFY(LoadPublishSettings(d.dir.path(), QStringLiteral("pc7")).settings.Tls);
+    }
+
+    /// A Publish.CFG that others can read is not used: the panel says so, the setup dialog shows why,
+    /// and its OK writes the file anew for the owner alone.
+    void aFileOthersCanReadIsRefusedAndSaid()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QLatin1String(kPublishCfgName));
+        writeFile(path, "Publish=1\r\nHost=broker.plant\r\nUser=line1\r\nPassword=" + kSecret.toUtf8() + "\r\n");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        ManualClock clock;
+        FakeBrokerClient::Log log;
+        QStatusBar bar;
+        PublishControl control(clock, [&] { return std::make_unique<FakeBrokerClient>(log); }, &bar);
+        control.load(dir.path());
+        const QString why = path + QStringLiteral(" was not used: other users can read or change it (permissions "
+                                                  "644), and it holds the broker password. Confirm Publish Setup to "
+                                                  "write it anew for you alone, or make it private (chmod 600).");
+        QVERIFY(log.starts.isEmpty());
+        QCOMPARE(control.panel()->text(), QStringLiteral("MQTT refused"));
+        QVERIFY2(control.panel()->toolTip().contains(QStringLiteral("Last error: ") + why),
+                 qPrintable(control.panel()->toolTip()));
+
+        QString notice;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<frmVZ3_Set_Publish*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            const QLabel* label = dialog->findChild<QLabel*>(QStringLiteral("lblNotice"));
+            notice = label && label->isVisible() ? label->text() : QStringLiteral("(no notice shown)");
+            QVERIFY(!dialog->findChild<QLineEdit*>(QStringLiteral("txtHost"))->text().contains(u"broker.plant"));
+            dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        });
+        control.runSetup(dir.path(), nullptr, [](QWidget*, const QString& text) { QFAIL(qPrintable(text)); });
+        QCOMPARE(notice, why);
+        QCOMPARE(fileMode(path), 0600);
+        QCOMPARE(LoadPublishSettings(dir.path(), QStringLiteral("pc7")).refused, QString());
+        QCOMPARE(control.panel()->text(), QStringLiteral("MQTT off"));
+        QVERIFY(!readFile(path).contains(kSecret.toUtf8()));
     }
 
     void offNeedsNothingElse()

@@ -45,12 +45,12 @@ bool listening(int port)
 
 } // namespace
 
-MosquittoBroker::MosquittoBroker(const QString& user, const QString& password)
+MosquittoBroker::MosquittoBroker(const QString& user, const QString& password, const QByteArray& listenerOptions)
     : m_port(freePort())
 {
-    QByteArray config = "listener " + QByteArray::number(m_port) + " 127.0.0.1\n"
-                        "persistence false\n"
-                        "log_dest stdout\n";
+    QByteArray config = "listener " + QByteArray::number(m_port) + " 127.0.0.1\n" + listenerOptions
+                        + "persistence false\n"
+                          "log_dest stdout\n";
     if (user.isEmpty()) {
         config += "allow_anonymous true\n";
     } else {

@@ -7,10 +7,12 @@
 #include <QTemporaryDir>
 
 /// A Mosquitto broker of the test's own on a free port of 127.0.0.1, started and stopped by the test
-/// (never the system's service). Optionally with one user and password and no anonymous access.
+/// (never the system's service). Optionally with one user and password and no anonymous access, and
+/// with more options for its listener (certfile and keyfile make it a TLS broker).
 class MosquittoBroker {
 public:
-    explicit MosquittoBroker(const QString& user = {}, const QString& password = {});
+    explicit MosquittoBroker(const QString& user = {}, const QString& password = {},
+                             const QByteArray& listenerOptions = {});
     ~MosquittoBroker() { stop(); }
     MosquittoBroker(const MosquittoBroker&) = delete;
     MosquittoBroker& operator=(const MosquittoBroker&) = delete;

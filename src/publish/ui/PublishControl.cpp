@@ -18,7 +18,8 @@ PublishControl::PublishControl(const Clock& clock, Publisher::ClientFactory make
 
 void PublishControl::load(const QString& cfgDir)
 {
-    m_publisher.apply(LoadPublishSettings(cfgDir, QSysInfo::machineHostName()));
+    const LoadedPublishSettings loaded = LoadPublishSettings(cfgDir, QSysInfo::machineHostName());
+    m_publisher.apply(loaded.settings, loaded.refused);
 }
 
 void PublishControl::runSetup(const QString& cfgDir, QWidget* parent, const MessageHook& message)
@@ -26,6 +27,7 @@ void PublishControl::runSetup(const QString& cfgDir, QWidget* parent, const Mess
     frmVZ3_Set_Publish dialog(cfgDir, m_publisher.settings(), parent);
     if (message)
         dialog.setMessageHook(message);
+    dialog.setNotice(m_publisher.fileRefused());
     if (dialog.exec() == QDialog::Accepted)
         m_publisher.apply(dialog.settings());
 }

@@ -15,8 +15,8 @@ public:
     /// The panel goes to the right end of the status bar.
     PublishControl(const Clock& clock, Publisher::ClientFactory makeClient, QStatusBar* statusBar);
 
-    /// Start-up: Publish.CFG of cfgDir; settings that cannot publish leave publishing off, with the
-    /// reason as the panel's tool tip.
+    /// Start-up: Publish.CFG of cfgDir; settings that cannot publish, or a file that was refused,
+    /// leave publishing off, with the reason as the panel's tool tip.
     void load(const QString& cfgDir);
     /// "Publish Setup": the dialog, and its new settings applied on OK.
     void runSetup(const QString& cfgDir, QWidget* parent, const MessageHook& message);

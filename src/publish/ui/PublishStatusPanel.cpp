@@ -16,7 +16,13 @@ void PublishStatusPanel::showState(const Publisher& p)
     QString colour;
     switch (p.state()) {
     case Publisher::State::Off:
-        text = QStringLiteral("MQTT off");
+        // Settings the operator made but the program would not use: not the same as never set up.
+        if (p.fileRefused().isEmpty()) {
+            text = QStringLiteral("MQTT off");
+        } else {
+            text = QStringLiteral("MQTT refused");
+            colour = QStringLiteral("#B00000");
+        }
         break;
     case Publisher::State::Connecting:
         text = QStringLiteral("MQTT connecting");

@@ -28,6 +28,23 @@ QLineEdit* textBox(const QString& name, QWidget* parent, const QString& pattern 
     return box;
 }
 
+QLabel* noteLabel(const QString& name, const char* colour, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(colour)));
+    label->hide();
+    return label;
+}
+
+void showText(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
+}
+
 } // namespace
 
 frmVZ3_Set_Publish::frmVZ3_Set_Publish(const QString& cfgDir, const PublishSettings& current, QWidget* parent)
@@ -62,6 +79,7 @@ void frmVZ3_Set_Publish::build()
     m_tls = new QCheckBox(QStringLiteral("&TLS"), this);
     m_tls->setObjectName(QStringLiteral("chbTls"));
     m_caFile = textBox(QStringLiteral("txtCaFile"), this);
+    m_caFile->setPlaceholderText(QStringLiteral("empty: the system's certificate store"));
     auto* browse = new QPushButton(QStringLiteral("..."), this);
     browse->setObjectName(QStringLiteral("btnCaFile"));
     browse->setAutoDefault(false);
@@ -100,17 +118,26 @@ void frmVZ3_Set_Publish::build()
     note->setWordWrap(true);
     note->setStyleSheet(QStringLiteral("color: #505050;"));
 
+    m_notice = noteLabel(QStringLiteral("lblNotice"), "#B00000", this);
+    m_warnings = noteLabel(QStringLiteral("lblWarning"), "#A04000", this);
+
     QDialogButtonBox* buttons = okCancelButtons(this);
     connect(buttons, &QDialogButtonBox::accepted, this, &frmVZ3_Set_Publish::confirm);
 
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_notice);
     layout->addLayout(form);
+    layout->addWidget(m_warnings);
     layout->addWidget(note);
     layout->addWidget(buttons);
     m_host->setMinimumWidth(280);
 
     connect(m_enabled, &QCheckBox::toggled, this, &frmVZ3_Set_Publish::enableFields);
     connect(m_tls, &QCheckBox::toggled, this, &frmVZ3_Set_Publish::enableFields);
+    for (QCheckBox* box : {m_enabled, m_tls})
+        connect(box, &QCheckBox::toggled, this, &frmVZ3_Set_Publish::showWarnings);
+    for (QLineEdit* box : {m_host, m_port, m_user, m_password})
+        connect(box, &QLineEdit::textChanged, this, &frmVZ3_Set_Publish::showWarnings);
     connect(browse, &QPushButton::clicked, this, [this] {
         const QString file = m_pickFile(this, m_caFile->text());
         if (!file.isEmpty())
@@ -133,6 +160,17 @@ void frmVZ3_Set_Publish::showSettings(const PublishSettings& s)
     m_caFile->setText(s.CaFile);
     m_interval->setText(QString::number(s.IntervalSeconds));
     enableFields();
+    showWarnings();
+}
+
+void frmVZ3_Set_Publish::setNotice(const QString& text)
+{
+    showText(m_notice, text);
+}
+
+void frmVZ3_Set_Publish::showWarnings()
+{
+    showText(m_warnings, PublishSettingsWarnings(edited()).join(u'\n'));
 }
 
 void frmVZ3_Set_Publish::enableFields()
@@ -174,8 +212,9 @@ void frmVZ3_Set_Publish::confirm()
         m_message(this, problem);
         return;
     }
-    if (!SavePublishSettings(m_cfgDir, s)) {
-        m_message(this, QStringLiteral("The settings could not be saved in %1; they apply until VZ3 ends.").arg(m_cfgDir));
+    if (QString reason; !SavePublishSettings(m_cfgDir, s, &reason)) {
+        m_message(this, QStringLiteral("The settings could not be saved in %1 (%2); they apply until VZ3 ends.")
+                            .arg(m_cfgDir, reason));
     }
     m_settings = s;
     accept();

@@ -6,10 +6,12 @@
 #include <functional>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 
 /// The "Publish Setup" dialog: where and how live values go to the plant's broker. Starts from the
-/// settings handed in, checks them on OK (a problem is shown and the dialog stays), writes
+/// settings handed in, warns while they are edited (credentials in clear to another computer, a port
+/// that does not match TLS), checks them on OK (a problem is shown and the dialog stays), writes
 /// Publish.CFG and gives the new settings out. The stored password is never put back into a field.
 class frmVZ3_Set_Publish final : public QDialog {
     Q_OBJECT
@@ -26,11 +28,14 @@ public:
 
     void setMessageHook(MessageHook hook) { m_message = std::move(hook); }
     void setFilePicker(FilePicker picker) { m_pickFile = std::move(picker); }
+    /// A text shown above the fields (why the settings file was not used); empty: none.
+    void setNotice(const QString& text);
 
 private:
     void build();
     void showSettings(const PublishSettings& s);
     void enableFields();
+    void showWarnings();
     void confirm();
 
     QString m_cfgDir;
@@ -48,4 +53,6 @@ private:
     QCheckBox* m_tls = nullptr;
     QLineEdit* m_caFile = nullptr;
     QLineEdit* m_interval = nullptr;
+    QLabel* m_notice = nullptr;
+    QLabel* m_warnings = nullptr;
 };
