@@ -169,6 +169,9 @@ void DataFileParser::line(const char* begin, const char* end, const char* const*
         m_run->append(*day + *seconds, sv, pv, mv);
         return;
     }
+    // A line without a date and without a time is no sample, whatever its values.
+    if (date.empty() && time.empty())
+        return;
     m_run->appendIrregular(date, time, sv, pv, mv);
 }
 

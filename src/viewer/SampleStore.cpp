@@ -95,6 +95,13 @@ void SampleStore::close(std::span<Run> runs)
         rows += n;
     }
     resizeColumns(rows);
+    // Room sized for every line of a file that was mostly not samples is given back.
+    if (m_time.capacity() > 2 * std::size_t(rows)) {
+        m_time.shrink_to_fit();
+        m_sv.shrink_to_fit();
+        m_pv.shrink_to_fit();
+        m_mv.shrink_to_fit();
+    }
     finish();
 }
 

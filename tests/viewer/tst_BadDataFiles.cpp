@@ -219,6 +219,28 @@ private Q_SLOTS:
         QCOMPARE(range.XLabel(1), QString("1:00:00"));
     }
 
+    // Lines of empty fields are no samples: a file of millions of them loads to the two real lines,
+    // in a store far smaller than the file.
+    void emptyFieldLines()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("empty.DAT"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(kFirst);
+        const QByteArray block = QByteArray("\t\t\t\t\r\n \t \t\t\t\n").repeated(50000);
+        for (int i = 0; i < 20; ++i)
+            f.write(block);
+        f.write(kLast);
+        f.close();
+        const LoadResult loaded = LoadDataFile(path);
+        QCOMPARE(loaded.outcome, LoadOutcome::Loaded);
+        QCOMPARE(loaded.store->SampleCount(), 2);
+        QCOMPARE(loaded.store->FirstTime(), QString("2024-05-01 10:00:00"));
+        QCOMPARE(loaded.store->LastTime(), QString("2024-05-01 11:00:00"));
+        QVERIFY2(loaded.store->memoryBytes() < f.size() / 10, qPrintable(QString::number(loaded.store->memoryBytes())));
+    }
+
     // The window opens such a file like any other: no message, the samples drawn.
     void windowOpensJunk()
     {

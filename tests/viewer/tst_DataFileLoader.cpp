@@ -70,7 +70,10 @@ private Q_SLOTS:
         QTest::newRow("not a date kept as read") << QByteArray("yesterday\tnoon\t1\t2\t3\n") << QStringList{"yesterday noon"};
         QTest::newRow("impossible date kept") << QByteArray("2023-02-29\t10:00:00\t1\t2\t3\n")
                                               << QStringList{"2023-02-29 10:00:00"};
-        QTest::newRow("empty fields") << QByteArray("\t\t\t\t\n") << QStringList{" "};
+        QTest::newRow("empty fields: neither date nor time") << QByteArray("\t\t\t\t\n\t\t1\t2\t3\r\n") << QStringList{};
+        QTest::newRow("blanks for date and time") << QByteArray("  \t \t1\t2\t3\n") << QStringList{};
+        QTest::newRow("a time without a date") << QByteArray("\t10:00:00\t1\t2\t3\n") << QStringList{" 10:00:00"};
+        QTest::newRow("a date without a time") << QByteArray("2024-05-01\t\t1\t2\t3\n") << QStringList{"2024-05-01 "};
         QTest::newRow("mixed") << (kLine + "junk\r\n" + QByteArray("2024-05-01\t10:00:01\t1\t2\t3\n"))
                                << QStringList{"2024-05-01 10:00:00", "2024-05-01 10:00:01"};
     }
