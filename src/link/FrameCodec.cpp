@@ -73,6 +73,13 @@ QByteArray BuildWriteFrame(int meter, const QList<int>& registers, const QList<i
                            int checksumLength)
 {
     const int c = checksumLength > 0 ? checksumLength : 0;
+    QList<RegisterValue> encodable;
+    for (int k = 0; k < count; ++k) {
+        const std::optional<RegisterValue> v = RegisterValue::of(values.value(k));
+        if (!v)
+            return {};
+        encodable << *v;
+    }
     QByteArray frame(11 + 10 * count + c, '\0');
     putHeader(frame, meter, "DWR");
     frame[6] = ',';
@@ -81,7 +88,7 @@ QByteArray BuildWriteFrame(int meter, const QList<int>& registers, const QList<i
         frame[9 + 10 * k] = ',';
         putFourDigits(frame, 10 + 10 * k, registers.value(k));
         frame[14 + 10 * k] = ',';
-        const QByteArray value = EncodeValue(values.value(k)).toLatin1();
+        const QByteArray value = EncodeValue(encodable[k]).toLatin1();
         for (int i = 0; i < 4; ++i)
             frame[15 + 10 * k + i] = value[i];
     }
@@ -117,15 +124,19 @@ bool VerifyChecksum(const QByteArray& frame, int checksumLength)
     return sumOfBody(frame) == HexDigitsValue(frame.mid(l - 4, 2));
 }
 
-QString EncodeValue(int value)
+std::optional<RegisterValue> RegisterValue::of(qint64 value)
 {
-    qint64 v = value;
+    if (value < kLowest || value > kHighest)
+        return std::nullopt;
+    return RegisterValue(int(value));
+}
+
+QString EncodeValue(RegisterValue value)
+{
+    int v = value.value();
     if (v < 0)
         v += 65536;
-    QString text = QString::number(v, 16).toUpper();
-    if (text.size() < 4)
-        text = QString(4 - text.size(), u'0') + text;
-    return text.left(4);
+    return QString::number(v, 16).toUpper().rightJustified(4, u'0');
 }
 
 qint64 HexDigitsValue(QStringView hex)

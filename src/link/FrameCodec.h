@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <optional>
 
 /// Builds the meters' request frames and takes their replies apart, byte for byte. Holds no state,
 /// touches no port and decides nothing about what to ask.
@@ -13,7 +14,34 @@ inline constexpr char LF = 0x0A;
 
 /// "DRR" request for registers[0 .. count-1] of meter; checksumLength 0 or 2.
 QByteArray BuildReadFrame(int meter, const QList<int>& registers, int count, int checksumLength);
-/// "DWR" request; register k is paired with value k.
+/// A value that four hexadecimal digits hold: -32768 to 65535, a negative one travelling as
+/// value + 65536. Made only through of(), so no value that would lose digits reaches a frame.
+class RegisterValue {
+public:
+    static constexpr int kLowest = -32768;
+    static constexpr int kHighest = 65535;
+    /// None for a value outside kLowest..kHighest.
+    static std::optional<RegisterValue> of(qint64 value);
+    int value() const { return m_value; }
+
+private:
+    explicit constexpr RegisterValue(int value)
+        : m_value(value)
+    {
+    }
+    int m_value;
+};
+
+/// The values that DecodeValue gives back as themselves: "0000".."EFFF" and "F000".."FFFF".
+inline constexpr int kReadBackLowest = -4096;
+inline constexpr int kReadBackHighest = 61439;
+inline constexpr bool ReadsBackAsItself(qint64 value)
+{
+    return value >= kReadBackLowest && value <= kReadBackHighest;
+}
+
+/// "DWR" request; register k is paired with value k. Empty when one of the count values does not
+/// fit four hexadecimal digits: such a write is never cut down to what fits.
 QByteArray BuildWriteFrame(int meter, const QList<int>& registers, const QList<int>& values, int count,
                            int checksumLength);
 /// "WHO" request.
@@ -25,7 +53,7 @@ void AppendChecksum(QByteArray& frame);
 bool VerifyChecksum(const QByteArray& frame, int checksumLength);
 
 /// Four upper-case hexadecimal digits; negative values are taken modulo 65536.
-QString EncodeValue(int value);
+QString EncodeValue(RegisterValue value);
 /// The signed decimal text of four hexadecimal characters; only a leading "F" makes it negative.
 QString DecodeValue(QStringView hex);
 QString DecodeValue(const QByteArray& hex);

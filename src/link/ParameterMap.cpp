@@ -65,5 +65,25 @@ bool ParameterMap::StoreParameterBlock(int block, const QByteArray& reply, int c
             return false;
         setValue(regs[k], mdlVZ3::DecodeValue(field));
     }
+    m_blockRead[block - 1] = true;
+    return true;
+}
+
+void ParameterMap::beginMeter(int meter)
+{
+    if (meter == m_meter)
+        return;
+    m_meter = meter;
+    m_cells = {};
+    m_blockRead = {};
+}
+
+bool ParameterMap::holdsAllOf(int meter) const
+{
+    if (meter == 0 || meter != m_meter)
+        return false;
+    for (bool read : m_blockRead)
+        if (!read)
+            return false;
     return true;
 }

@@ -36,6 +36,16 @@ public:
     /// stops at the first missing value and returns false; values written so far stay.
     bool StoreParameterBlock(int block, const QByteArray& reply, int checksumLength);
 
+    /// The blocks that follow come from meter. When that is not the meter the map holds, every cell is
+    /// emptied and no block counts as read: the map never mixes two meters' values.
+    void beginMeter(int meter);
+    /// The meter whose blocks the map holds; 0 before any was read.
+    int meter() const { return m_meter; }
+    /// All four blocks of meter (not 0) have been stored since the map began holding it.
+    bool holdsAllOf(int meter) const;
+
 private:
     std::array<std::array<QString, kColumns + 1>, kRows + 1> m_cells; // 1-based
+    int m_meter = 0;
+    std::array<bool, 4> m_blockRead{};
 };

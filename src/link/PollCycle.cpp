@@ -57,6 +57,8 @@ Addressed AddressedMeter(const LinkContext& context, int polledAddress)
         return {context.poll.TargetMeter, context.tables.roster.indexOf(context.poll.TargetMeter) + 1};
     case RequestCode::Destination::Handed:
         return {context.write.Meter, context.tables.roster.indexOf(context.write.Meter) + 1};
+    case RequestCode::Destination::TypeWriteMeter:
+        return {context.write.RangeMeter, context.tables.roster.indexOf(context.write.RangeMeter) + 1};
     }
     return {};
 }
@@ -164,6 +166,7 @@ Step AfterGoodFrame(LinkContext& context, const QByteArray& frame, const Address
     case RequestCode::ParamBlock2:
     case RequestCode::ParamBlock3:
     case RequestCode::ParamBlock4:
+        context.parameters.beginMeter(meter.meter);
         if (!context.parameters.StoreParameterBlock(poll.CurrentCode - 20, frame, c)) {
             step.storeFailed = true;
             break;

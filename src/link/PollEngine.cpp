@@ -13,6 +13,7 @@ const QString kOpen = QStringLiteral("OPEN");
 const QString kClose = QStringLiteral("CLOSE");
 const QString kNoMeter = QStringLiteral("No usable meter in the roster");
 const QString kWriteIncomplete = QStringLiteral("Write request incomplete: not sent");
+const QString kWriteOutOfRange = QStringLiteral("Write request holds a value no register can hold: not sent");
 const QString kPortLost = QStringLiteral("Port %1 lost: %2");
 
 } // namespace
@@ -203,7 +204,9 @@ void PollEngine::onSendTurn()
         poll.PollIndex = 0;
     const int polled = roster.Addresses[poll.PollIndex];
     m_buffer.clear();
-    if (poll.PendingCode > 0) {
+    // The range write completes an input group write that went out before anything placed since;
+    // what was placed meanwhile waits behind it, as if the screen had been frozen during the pause.
+    if (poll.PendingCode > 0 && poll.CurrentCode != RequestCode::WriteInputRange) {
         poll.CurrentCode = poll.PendingCode;
         poll.PendingCode = 0;
     }
@@ -211,8 +214,9 @@ void PollEngine::onSendTurn()
 
     OutgoingRequest request = BuildRequestFrame(m_context, polled);
     if (request.frame.isEmpty() && RequestCode::entry(poll.CurrentCode).kind == RequestCode::Kind::Write) {
-        // A write the window left unfinished is dropped; the meter's real values are read back instead.
-        setStatus(PanelMessage, kWriteIncomplete);
+        // A write the window left unfinished or out of range is dropped; the meter's real values are
+        // read back instead.
+        setStatus(PanelMessage, request.valueOutOfRange ? kWriteOutOfRange : kWriteIncomplete);
         poll.CurrentCode = RequestCode::ParamBlock1;
         request = BuildRequestFrame(m_context, polled);
     }

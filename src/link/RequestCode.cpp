@@ -37,7 +37,7 @@ const std::map<int, Entry>& table()
         m[WriteOutput] = write(range(600, 608));
         m[WritePid] = write(QList<int>{104} + range(310, 318) + range(320, 328) + range(330, 337));
         m[WriteSetValues] = write({300, 301, 302, 303});
-        m[WriteInputRange] = write(range(612, 619));
+        m[WriteInputRange] = Entry{Kind::Write, Destination::TypeWriteMeter, range(612, 619), 0};
         m[WritePrinterKey] = Entry{Kind::Write, Destination::Target, {}, 1};
         m[WriteClock] = Entry{Kind::Write, Destination::Target, {}, 6};
         m[WriteOtherMeter] = Entry{Kind::Write, Destination::Handed, {}, 1};

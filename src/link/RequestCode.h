@@ -25,7 +25,9 @@ inline constexpr int WriteClock = 121;
 inline constexpr int WriteOtherMeter = 220;
 
 enum class Kind { None, Identify, Read, Write };
-enum class Destination { Polled, Target, Handed };
+/// Where a request goes: the polled meter, the selected meter, the meter handed over with the request,
+/// or the meter the input type write went to (the range write that follows it).
+enum class Destination { Polled, Target, Handed, TypeWriteMeter };
 
 struct Entry {
     Kind kind = Kind::None;
@@ -70,4 +72,9 @@ struct WriteRequest {
     QList<int> Values;
     QList<int> FollowUpValues; ///< registers 612..619, written by code 110
     int Meter = 0;             ///< destination of code 220
+    /// The range write of the input group write under way, taken when its type write is built: the
+    /// meter that write went to and the follow-up values it came with. What is placed meanwhile waits
+    /// behind it and cannot change it.
+    int RangeMeter = 0;
+    QList<int> RangeValues;
 };

@@ -10,6 +10,14 @@ bool validMeter(int address)
     return address >= 1 && address <= 99;
 }
 
+bool allFit(const QList<int>& values, int count)
+{
+    for (int k = 0; k < count; ++k)
+        if (!mdlVZ3::RegisterValue::of(values.value(k)))
+            return false;
+    return true;
+}
+
 } // namespace
 
 OutgoingRequest BuildRequestFrame(LinkContext& context, int polledAddress)
@@ -29,6 +37,9 @@ OutgoingRequest BuildRequestFrame(LinkContext& context, int polledAddress)
         break;
     case RequestCode::Destination::Handed:
         out.meter = w.Meter;
+        break;
+    case RequestCode::Destination::TypeWriteMeter:
+        out.meter = w.RangeMeter;
         break;
     }
     if (entry.kind == RequestCode::Kind::None || !validMeter(out.meter))
@@ -52,11 +63,25 @@ OutgoingRequest BuildRequestFrame(LinkContext& context, int polledAddress)
         if (!entry.registers.isEmpty())
             w.Addresses = entry.registers;
         const int n = entry.registers.isEmpty() ? entry.handedCount : int(entry.registers.size());
-        const QList<int>& values = code == RequestCode::WriteInputRange ? w.FollowUpValues : w.Values;
+        const QList<int>& values = code == RequestCode::WriteInputRange ? w.RangeValues : w.Values;
         // A window that left a list short would make the frame read past it: such a write is not sent.
         if (w.Addresses.size() < n || values.size() < n)
             return {};
+        // The type write goes out only when its range write can follow it.
+        const int followUps = int(RequestCode::registers(RequestCode::WriteInputRange).size());
+        const bool typeWrite = code == RequestCode::WriteInputType;
+        if (typeWrite && w.FollowUpValues.size() < followUps)
+            return {};
+        if (!allFit(values, n) || (typeWrite && !allFit(w.FollowUpValues, followUps))) {
+            OutgoingRequest refused;
+            refused.valueOutOfRange = true;
+            return refused;
+        }
         out.frame = mdlVZ3::BuildWriteFrame(out.meter, w.Addresses, values, n, c);
+        if (typeWrite) {
+            w.RangeMeter = out.meter;
+            w.RangeValues = w.FollowUpValues.mid(0, followUps);
+        }
         out.replyThreshold = mdlVZ3::WriteReplyThreshold(c);
         out.longestReply = mdlVZ3::WriteReplyLength(c);
         return out;

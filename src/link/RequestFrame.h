@@ -9,10 +9,13 @@ struct OutgoingRequest {
     int replyThreshold = 1;
     int meter = 0;        ///< the address the frame goes to
     int longestReply = 0; ///< bytes of the longest answer the request can get
+    bool valueOutOfRange = false; ///< a write not built: one of its values does not fit a register
 };
 
 /// Builds the frame of the current code for the polled meter (roster index pollIndex), refilling
 /// WriteRequest.Addresses for the codes with a fixed register list. Knows nothing of ports or timers.
-/// A code outside the table, a meter address outside 1..99 or a write whose window gave too few
-/// addresses or values gives an empty frame.
+/// A code outside the table, a meter address outside 1..99, a write whose window gave too few
+/// addresses or values, or a write with a value four hexadecimal digits cannot hold gives an empty
+/// frame. The range write of an input group goes to the meter its type write went to, with the values
+/// it was placed with.
 OutgoingRequest BuildRequestFrame(LinkContext& context, int polledAddress);

@@ -202,3 +202,54 @@ PlacedWrite BuildGroupWrite(const GroupForm& form, const QStringList& texts, int
     }
     return w;
 }
+
+int FieldDecimals(const GroupField& field, int m)
+{
+    switch (field.scale) {
+    case FieldScale::Tenths:
+        return 1;
+    case FieldScale::Display:
+        return m;
+    default:
+        return 0;
+    }
+}
+
+namespace {
+
+/// The choices of a numeric list as runs of consecutive numbers ("1".."13", "20", "21" ...).
+QList<WriteCheck::Range> choiceRanges(const QStringList& choices)
+{
+    QList<WriteCheck::Range> out;
+    for (const QString& c : choices) {
+        const double v = NumberText::leadingNumber(c);
+        if (!out.isEmpty() && out.last().high + 1 == v)
+            out.last().high = v;
+        else
+            out.append({v, v});
+    }
+    return out;
+}
+
+} // namespace
+
+QList<WriteCheck::Value> GroupWriteValues(const GroupForm& form, const QStringList& texts,
+                                          const QStringList& starting, int m)
+{
+    QList<WriteCheck::Value> out;
+    for (int i = 0; i < form.fields.size(); ++i) {
+        const GroupField& f = form.fields[i];
+        WriteCheck::Value v{f.shortLabel, FieldValue(f, texts.value(i), m), FieldDecimals(f, m), {}};
+        const bool numericList = f.kind == FieldKind::Combo && f.scale == FieldScale::Whole;
+        if (numericList && texts.value(i) != starting.value(i))
+            v.limits = choiceRanges(f.choices);
+        out << v;
+    }
+    return out;
+}
+
+std::optional<QString> GroupWriteRefusal(const GroupForm& form, const QStringList& texts,
+                                         const QStringList& starting, int m)
+{
+    return WriteCheck::refusal(GroupWriteValues(form, texts, starting, m));
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include "link/WriteCheck.h"
 #include "link/WriteHandOff.h"
 
 #include <QString>
@@ -65,3 +66,13 @@ int FormDecimals(const GroupForm& form, const QStringList& texts, const Paramete
 int FieldValue(const GroupField& field, const QString& text, int m);
 /// The write the form's OK places.
 PlacedWrite BuildGroupWrite(const GroupForm& form, const QStringList& texts, int m);
+/// The decimals of field i's register value: 1 for tenths, m for display decimals, else 0.
+int FieldDecimals(const GroupField& field, int m);
+/// The values of the form's write as they are checked: a numeric list field may take only its
+/// choices. A field's own limits hold where the operator changed its text (from starting); what the
+/// meter gave and nobody touched goes back as it came, held only to what its register gives back.
+QList<WriteCheck::Value> GroupWriteValues(const GroupForm& form, const QStringList& texts,
+                                          const QStringList& starting, int m);
+/// Why the form's write cannot go (a field and its allowed range); none when it can.
+std::optional<QString> GroupWriteRefusal(const GroupForm& form, const QStringList& texts,
+                                         const QStringList& starting, int m);

@@ -15,6 +15,8 @@ struct ParameterClick {
 inline const QString kHintReadOnly = QStringLiteral("Read Only Area");
 inline const QString kHintNotUsed = QStringLiteral("Not Used");
 inline const QString kHintMainWindow = QStringLiteral("Go to Main-Window");
+/// Shown until the selected meter's blocks have been read; its dialogs do not open before.
+inline const QString kHintReading = QStringLiteral("Reading Meter [%1] ...");
 
 /// The click routing table: column 1..14 and data row 1..38; anything else only clears the hint.
 ParameterClick RouteParameterClick(int column, int row);

@@ -4,6 +4,7 @@
 #include "link/ParameterMap.h"
 #include "shared/NumberText.h"
 
+#include <cmath>
 #include <map>
 
 QString ParameterTexts::text(int column, int row) const
@@ -130,6 +131,36 @@ QColor background(int column, int row)
     return {};
 }
 
+namespace {
+
+double relativeLuminance(const QColor& c)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+} // namespace
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+QColor ink(int column, int row)
+{
+    const QColor back = background(column, row);
+    if (back == kNotUsed)
+        return {0xFF, 0xFF, 0x00};
+    if (!back.isValid())
+        return Qt::black;
+    const QColor black(Qt::black), white(Qt::white);
+    return contrastRatio(black, back) >= contrastRatio(white, back) ? black : white;
+}
+
 QStringList words(int registerAddress)
 {
     static const std::map<int, QStringList> table{
@@ -187,6 +218,18 @@ ParameterTexts RefreshParameterGrid(const ParameterMap& map)
     for (int column = 2; column <= kColumns; column += 2)
         for (int row = 1; row <= kRows; ++row)
             out.setText(column, row, displayText(map, column, row, m));
+    return out;
+}
+
+ParameterTexts SheetTexts(const ParameterMap& map, int selectedMeter)
+{
+    if (map.holdsAllOf(selectedMeter))
+        return RefreshParameterGrid(map);
+    ParameterTexts out;
+    for (int column = 2; column <= kColumns; column += 2)
+        for (int row = 1; row <= kRows; ++row)
+            if (name(column, row).isEmpty())
+                out.setText(column, row, kNotUsedText);
     return out;
 }
 

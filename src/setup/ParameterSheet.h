@@ -34,6 +34,11 @@ inline const QString kNotUsedText = QStringLiteral("Not Used");
 QString name(int column, int row);
 /// The background of a cell; an invalid colour keeps the grid's default.
 QColor background(int column, int row);
+/// The text colour of a cell: yellow on "Not Used" navy, else black or white, whichever stands out
+/// more from the cell's background (white for the grid's default background).
+QColor ink(int column, int row);
+/// The contrast of two colours by their relative luminance: 1 (none) to 21 (black on white).
+double contrastRatio(const QColor& a, const QColor& b);
 
 /// The words a coded register is shown as and written from: value v in 0..n-2 shows word v, any
 /// other value the last word. Empty for a register that is not coded.
@@ -45,5 +50,9 @@ int displayDecimals(const ParameterMap& map);
 QString displayText(const ParameterMap& map, int valueColumn, int row, int m);
 /// Every value cell decoded; unnamed cells read "Not Used".
 ParameterTexts RefreshParameterGrid(const ParameterMap& map);
+/// What the sheet shows for the selected meter: its decoded values once all four of its blocks have
+/// been read; until then its named value cells stay empty, since the map may still hold another
+/// meter's values or none.
+ParameterTexts SheetTexts(const ParameterMap& map, int selectedMeter);
 
 } // namespace ParameterSheet

@@ -115,4 +115,43 @@ PlacedWrite BuildPidWrite(const Texts& texts, int m)
     return w;
 }
 
+QList<WriteCheck::Value> PidWriteValues(const Texts& texts, const Texts& starting, const Setup& setup)
+{
+    const QList<int> registers = BuildPidWrite(texts, setup.m).values;
+    QList<WriteCheck::Value> out;
+    WriteCheck::Value arw{QStringLiteral("ARW"), registers.value(0), 1, {}};
+    if (texts.arw != starting.arw)
+        arw.limits = {{0, 0}, {kArwLow, kArwHigh}};
+    out << arw;
+    int k = 1;
+    for (int s = 1; s <= kSets; ++s) {
+        for (int j = 0; j < rowsOf(s); ++j, ++k) {
+            const RowSpec& spec = rows()[j];
+            WriteCheck::Value v{QString::number(s) + u'.' + spec.label, registers.value(k),
+                                j == RP ? setup.m : (spec.tenths ? 1 : 0), {}};
+            if (texts.sets[s - 1][j] != starting.sets[s - 1][j]) {
+                if (j != RP) {
+                    v.limits = {{spec.low, spec.high}};
+                } else {
+                    // As while editing: the first reference point never passes the second.
+                    double low = setup.rangeLow, high = setup.rangeHigh;
+                    const double other = NumberText::leadingNumber(texts.sets[s == 1 ? 1 : 0][RP]);
+                    if (s == 1 && other < high)
+                        high = other;
+                    if (s == 2 && other > low)
+                        low = other;
+                    v.limits = {{low, high}};
+                }
+            }
+            out << v;
+        }
+    }
+    return out;
+}
+
+std::optional<QString> PidWriteRefusal(const Texts& texts, const Texts& starting, const Setup& setup)
+{
+    return WriteCheck::refusal(PidWriteValues(texts, starting, setup));
+}
+
 } // namespace PidGroup

@@ -1,4 +1,5 @@
 #pragma once
+#include "link/WriteCheck.h"
 #include "link/WriteHandOff.h"
 
 #include <QString>
@@ -68,5 +69,11 @@ bool acceptsArw(const QString& newText);
 
 /// The 27 values of request 107: ARW, then per set P, I, D, MR, Pc, Ic, Dc, DB (and RP for sets 1, 2).
 PlacedWrite BuildPidWrite(const Texts& texts, int m);
+/// The 27 values as they are checked, named as on the sheet ("ARW", "1.P" ... "3.DB"). A field's
+/// ranges (the reference points within the meter's range, the first not above the second) hold where
+/// the operator changed its text from starting; an untouched value goes back as the meter gave it.
+QList<WriteCheck::Value> PidWriteValues(const Texts& texts, const Texts& starting, const Setup& setup);
+/// Why the PID write cannot go (a field and its allowed range); none when it can.
+std::optional<QString> PidWriteRefusal(const Texts& texts, const Texts& starting, const Setup& setup);
 
 } // namespace PidGroup

@@ -28,6 +28,12 @@ private Q_SLOTS:
         // The bytes of "01DRR,01,0001" add up to 0xC3 modulo 256.
         QTest::newRow("read sum") << BuildReadFrame(1, {1}, 1, 2) << frame("01DRR,01,0001C3");
         QTest::newRow("only count registers") << BuildReadFrame(5, {7, 8, 9}, 1, 0) << frame("05DRR,01,0007");
+        // A value four hexadecimal digits cannot hold is never cut to the four that fit (70000 is 11170
+        // in hexadecimal): no frame at all.
+        QTest::newRow("write 70000") << BuildWriteFrame(1, {301, 302}, {1500, 70000}, 2, 0) << QByteArray();
+        QTest::newRow("write 65536") << BuildWriteFrame(1, {302}, {65536}, 1, 0) << QByteArray();
+        QTest::newRow("write -32769") << BuildWriteFrame(1, {302}, {-32769}, 1, 2) << QByteArray();
+        QTest::newRow("write 65535") << BuildWriteFrame(1, {302}, {65535}, 1, 0) << frame("01DWR,01,0302,FFFF");
     }
     void builders()
     {
@@ -95,7 +101,37 @@ private Q_SLOTS:
     {
         QFETCH(int, value);
         QFETCH(QString, hex);
-        QCOMPARE(EncodeValue(value), hex);
+        QCOMPARE(EncodeValue(RegisterValue::of(value).value()), hex);
+    }
+
+    void registerValuesAndWhatReadsBack_data()
+    {
+        QTest::addColumn<qint64>("value");
+        QTest::addColumn<bool>("encodable");
+        QTest::addColumn<bool>("readsBack");
+        QTest::newRow("-32769") << qint64(-32769) << false << false;
+        QTest::newRow("-32768") << qint64(-32768) << true << false;
+        QTest::newRow("-4097") << qint64(-4097) << true << false;
+        QTest::newRow("-4096") << qint64(-4096) << true << true;
+        QTest::newRow("-1") << qint64(-1) << true << true;
+        QTest::newRow("0") << qint64(0) << true << true;
+        QTest::newRow("61439") << qint64(61439) << true << true;
+        QTest::newRow("61440") << qint64(61440) << true << false;
+        QTest::newRow("65535") << qint64(65535) << true << false;
+        QTest::newRow("65536") << qint64(65536) << false << false;
+        QTest::newRow("70000") << qint64(70000) << false << false;
+    }
+    void registerValuesAndWhatReadsBack()
+    {
+        QFETCH(qint64, value);
+        QFETCH(bool, encodable);
+        QFETCH(bool, readsBack);
+        const std::optional<RegisterValue> v = RegisterValue::of(value);
+        QCOMPARE(v.has_value(), encodable);
+        QCOMPARE(ReadsBackAsItself(value), readsBack);
+        // The rule and the codec agree: exactly these values come back as themselves.
+        if (v)
+            QCOMPARE(DecodeValue(EncodeValue(*v)) == QString::number(value), readsBack);
     }
 
     void decodeValue_data()

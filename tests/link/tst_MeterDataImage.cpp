@@ -26,7 +26,7 @@ QStringList hexOf(const QList<int>& values)
 {
     QStringList r;
     for (int v : values)
-        r << mdlVZ3::EncodeValue(v);
+        r << mdlVZ3::EncodeValue(mdlVZ3::RegisterValue::of(v).value());
     return r;
 }
 

@@ -1,4 +1,5 @@
 #include "EngineRig.h"
+#include "link/WriteHandOff.h"
 
 #include <QSignalSpy>
 
@@ -17,6 +18,10 @@ private Q_SLOTS:
     void writeGoesToItsMeterThenBlocksAreReadAgain();
     void twoWritesBeforeATurnSendOnlyTheSecond();
     void inputGroupWritePausesThenWritesRange();
+    void whatIsPlacedDuringTheInputPauseWaitsBehindTheRange_data();
+    void whatIsPlacedDuringTheInputPauseWaitsBehindTheRange();
+    void writeWithAValueNoRegisterHoldsIsNotSent_data();
+    void writeWithAValueNoRegisterHoldsIsNotSent();
     void closeWhileRequestIsOut_data();
     void closeWhileRequestIsOut();
     void closeBeforeAnyMeterAnsweredClosesAtOnce();
@@ -39,6 +44,7 @@ private Q_SLOTS:
     void vanishedPortClosesOnceAndKeepsData();
     void meterSelection_data();
     void meterSelection();
+    void parameterMapNeverMixesTwoMeters();
     void rosterChangeDuringIdentifyPass_data();
     void rosterChangeDuringIdentifyPass();
     void parameterWindowRefresh_data();
@@ -290,6 +296,78 @@ void tst_PollEngine::inputGroupWritePausesThenWritesRange()
                         {t + 220 + 20 + 150 + 2000 + 50 + 220, drr(1, kBlock1)}};
     QCOMPARE(rig.sent().mid(before), expected);
     QCOMPARE(rig.counter(1, CounterTable::Ng), 0);
+}
+
+void tst_PollEngine::whatIsPlacedDuringTheInputPauseWaitsBehindTheRange_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<qint64>("at"); // ms after the type write went out
+    QTest::addColumn<QList<QByteArray>>("frames");
+    const QByteArray type = dwr(1, {610, 611}, {3, 0});
+    const QByteArray range = dwr(1, span(612, 619), span(11, 18));
+    QTest::newRow("a write during the pause")
+        << "write" << qint64(20 + 150 + 500) << QList<QByteArray>{type, range, dwr(1, {305, 306}, {1, 0}), drr(1, kBlock1)};
+    QTest::newRow("a write while the type write is on the line")
+        << "write" << qint64(5) << QList<QByteArray>{type, range, dwr(1, {305, 306}, {1, 0}), drr(1, kBlock1)};
+    // The range goes to the meter the type went to, and the newly selected meter is read after it.
+    QTest::newRow("a meter selection during the pause")
+        << "select" << qint64(20 + 150 + 1900) << QList<QByteArray>{type, range, drr(2, kBlock1), drr(2, kBlock2)};
+    QTest::newRow("another input group write during the pause")
+        << "input" << qint64(20 + 150 + 1000)
+        << QList<QByteArray>{type, range, dwr(1, {610, 611}, {5, 1}), dwr(1, span(612, 619), span(21, 28))};
+}
+
+void tst_PollEngine::whatIsPlacedDuringTheInputPauseWaitsBehindTheRange()
+{
+    QFETCH(QString, what);
+    QFETCH(qint64, at);
+    QFETCH(QList<QByteArray>, frames);
+    Rig rig({1, 2});
+    rig.goMonitoring();
+    PlaceWrite(rig.ctx.poll, rig.ctx.write, {RequestCode::WriteInputType, {3, 0}, span(11, 18), {}, 0});
+    const int before = int(rig.sent().size());
+    rig.runUntilFrames(before + 1);
+    const qint64 t = rig.clock.elapsedMs();
+    rig.clock.advance(at);
+    if (what == u"write")
+        PlaceWrite(rig.ctx.poll, rig.ctx.write, {RequestCode::WriteAutoTuning, {1, 0}, {}, {}, 0});
+    else if (what == u"select")
+        QVERIFY(rig.engine->selectMeter(2));
+    else
+        PlaceWrite(rig.ctx.poll, rig.ctx.write, {RequestCode::WriteInputType, {5, 1}, span(21, 28), {}, 0});
+    rig.runUntilFrames(before + int(frames.size()));
+    QCOMPARE(rig.port.frames().mid(before), frames);
+    // The range write keeps its time: 2000 ms after the type write's answer.
+    QCOMPARE(rig.sent().value(before + 1).first, t + 20 + 150 + 2000 + 50);
+    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage), QString());
+}
+
+void tst_PollEngine::writeWithAValueNoRegisterHoldsIsNotSent_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QList<int>>("values");
+    QTest::addColumn<QList<int>>("followUp");
+    QTest::newRow("set values, 70000") << 109 << QList<int>{1, 1500, 70000, 2500} << QList<int>{};
+    QTest::newRow("PID, -32769") << 107 << (QList<int>(26, 0) << -32769) << QList<int>{};
+    // Not even the type goes out when its range cannot follow.
+    QTest::newRow("input range, 65536") << 105 << QList<int>{3, 0} << QList<int>{9999, -1999, 1, 65536, 0, 0, 0, 0};
+}
+
+void tst_PollEngine::writeWithAValueNoRegisterHoldsIsNotSent()
+{
+    QFETCH(int, code);
+    QFETCH(QList<int>, values);
+    QFETCH(QList<int>, followUp);
+    Rig rig({1});
+    rig.goMonitoring();
+    PlaceWrite(rig.ctx.poll, rig.ctx.write, {code, values, followUp, {}, 0});
+    const int before = int(rig.sent().size());
+    rig.runUntilFrames(before + 2);
+    // The meter's own values are read back instead; nothing is written.
+    QCOMPARE(rig.port.frames().mid(before), (QList<QByteArray>{drr(1, kBlock1), drr(1, kBlock2)}));
+    QCOMPARE(rig.meters.writesTo(1).size(), 0);
+    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage),
+             QStringLiteral("Write request holds a value no register can hold: not sent"));
 }
 
 void tst_PollEngine::closeWhileRequestIsOut_data()
@@ -722,6 +800,33 @@ void tst_PollEngine::meterSelection()
     rig.runUntilFrames(before + 4);
     QCOMPARE(rig.port.frames().mid(before),
              (QList<QByteArray>{drr(7, kBlock1), drr(7, kBlock2), drr(7, kBlock3), drr(7, kBlock4)}));
+}
+
+void tst_PollEngine::parameterMapNeverMixesTwoMeters()
+{
+    Rig rig({1, 2});
+    rig.meters.setRegister(1, 614, 1);
+    rig.meters.setRegister(2, 614, 2);
+    rig.goMonitoring();
+    const ParameterMap& map = rig.ctx.parameters;
+    QVERIFY(map.holdsAllOf(1));
+    QCOMPARE(map.value(614), QStringLiteral("1"));
+
+    QVERIFY(rig.engine->selectMeter(2));
+    QVERIFY(!map.holdsAllOf(2));
+    // Block 1 of meter 2 is in, block 2 on the line: nothing of meter 1 is left beside it.
+    while (rig.port.frames().last() != drr(2, kBlock2))
+        QVERIFY(rig.clock.advanceToNextTimer());
+    QCOMPARE(map.meter(), 2);
+    QVERIFY(!map.holdsAllOf(2) && !map.holdsAllOf(1));
+    QCOMPARE(map.value(1), QStringLiteral("1"));
+    QCOMPARE(map.value(614), QString());
+    QCOMPARE(map.value(506), QString());
+    while (rig.port.frames().last().mid(3, 11) != "DRR,19,0610")
+        QVERIFY(rig.clock.advanceToNextTimer());
+    QVERIFY(map.holdsAllOf(2));
+    QCOMPARE(map.value(614), QStringLiteral("2"));
+    QCOMPARE(map.value(506), QStringLiteral("506"));
 }
 
 void tst_PollEngine::rosterChangeDuringIdentifyPass_data()

@@ -280,6 +280,121 @@ private Q_SLOTS:
         QCOMPARE(PidGroup::BuildPidWrite(t, 0).values.value(9), 12); // 1.RP 12.5 with m = 0
     }
 
+    void refusedGroupWrites_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("starting"); // what the meter gave
+        QTest::addColumn<QStringList>("texts");    // what OK finds
+        QTest::addColumn<int>("inp");              // meter setup for the display decimals
+        QTest::addColumn<int>("dpp");
+        QTest::addColumn<QString>("refusal");      // empty: the write may go
+        const QStringList sv{"1", "150.0", "200.0", "250.0"};
+        const auto with = [](QStringList t, int i, const QString& text) {
+            t[i] = text;
+            return t;
+        };
+        // The register gives back -4096..61439: with one decimal -409.6..6143.9.
+        QTest::newRow("SV2 7000.0") << "sv" << sv << with(sv, 2, "7000.0") << 3 << 0
+                                    << "SV2: 7000.0 cannot be written (allowed -409.6 ~ 6143.9)";
+        QTest::newRow("SV2 6143.9") << "sv" << sv << with(sv, 2, "6143.9") << 3 << 0 << "";
+        QTest::newRow("SV2 6143.95 rounds to 6144.0") << "sv" << sv << with(sv, 2, "6143.95") << 3 << 0
+                                                      << "SV2: 6144.0 cannot be written (allowed -409.6 ~ 6143.9)";
+        QTest::newRow("SV3 -409.6") << "sv" << sv << with(sv, 3, "-409.6") << 3 << 0 << "";
+        QTest::newRow("SV1 -409.7") << "sv" << sv << with(sv, 1, "-409.7") << 3 << 0
+                                    << "SV1: -409.7 cannot be written (allowed -409.6 ~ 6143.9)";
+        QTest::newRow("SV1 no decimals 61440") << "sv" << sv << with(sv, 1, "61440") << 7 << 0
+                                               << "SV1: 61440 cannot be written (allowed -4096 ~ 61439)";
+        QTest::newRow("SV1 huge") << "sv" << sv << with(sv, 1, "99999999999999") << 7 << 0
+                                  << "SV1: 2147483647 cannot be written (allowed -4096 ~ 61439)";
+        // A list of numbers may take only its choices, once the operator changed it.
+        QTest::newRow("SV.NO 4 typed") << "sv" << sv << with(sv, 0, "4") << 3 << 0
+                                       << "SV.NO: 4 cannot be written (allowed 1 ~ 3)";
+        QTest::newRow("SV.NO 4 as the meter gave it") << "sv" << with(sv, 0, "4") << with(sv, 0, "4") << 3 << 0 << "";
+        const QStringList out{"2", "DIR", "20", "20", "0.5", "0.0", "0.0", "100.0", "0.0"};
+        QTest::newRow("OUT 13") << "out" << out << with(out, 0, "13") << 3 << 0
+                                << "OUT: 13 cannot be written (allowed 0 ~ 12)";
+        QTest::newRow("PO 6200.0 tenths") << "out" << out << with(out, 5, "6200") << 7 << 0
+                                          << "PO: 6200.0 cannot be written (allowed -409.6 ~ 6143.9)";
+        QTest::newRow("CT 70000") << "out" << out << with(out, 2, "70000") << 3 << 0
+                                  << "CT: 70000 cannot be written (allowed -4096 ~ 61439)";
+        const QStringList alm{"1", "2", "2", "3", "170.0", "50.0"};
+        QTest::newRow("AL-2 two decimals") << "alm" << alm << with(alm, 5, "614.40") << 30 << 2
+                                           << "AL-2: 614.40 cannot be written (allowed -40.96 ~ 614.39)";
+        QTest::newRow("AL-2 614.39") << "alm" << alm << with(alm, 5, "614.39") << 30 << 2 << "";
+        // Input group: its own fields give the decimals.
+        const QStringList in{"3", "℃", "999.9", "-199.9", "1", "999.9", "-199.9", "0", "-1.5", "UP"};
+        QTest::newRow("INP 99") << "in" << in << with(in, 0, "99") << 3 << 0
+                                << "INP: 99 cannot be written (allowed 1 ~ 13, 20 ~ 21, 30, 32 ~ 33)";
+        QTest::newRow("FR-H 9999.9") << "in" << in << with(in, 2, "9999.9") << 3 << 0
+                                     << "FR-H: 9999.9 cannot be written (allowed -409.6 ~ 6143.9)";
+        QTest::newRow("FR-H 9999 once the type has no decimals")
+            << "in" << in << with(with(in, 0, "7"), 2, "9999") << 3 << 0 << "";
+        const QStringList analog{"30", "℃", "5.000", "1.000", "3", "100.0", "0.0", "0", "0.0", "OFF"};
+        QTest::newRow("DP-P 4") << "in" << analog << with(analog, 4, "4") << 3 << 0
+                                << "DP-P: 4 cannot be written (allowed 0 ~ 3)";
+        QTest::newRow("DP-P 3 makes SL-H 100.0 too long")
+            << "in" << with(analog, 4, "1") << analog << 3 << 0
+            << "SL-H: 100.000 cannot be written (allowed -4.096 ~ 61.439)";
+        QTest::newRow("unchanged") << "in" << in << in << 3 << 0 << "";
+    }
+    void refusedGroupWrites()
+    {
+        QFETCH(QString, form);
+        QFETCH(QStringList, starting);
+        QFETCH(QStringList, texts);
+        QFETCH(int, inp);
+        QFETCH(int, dpp);
+        QFETCH(QString, refusal);
+        const QHash<QString, const GroupForm*> forms{{"sv", &GroupForms::setValue()},
+                                                     {"out", &GroupForms::output()},
+                                                     {"alm", &GroupForms::alarm()},
+                                                     {"in", &GroupForms::input()}};
+        const GroupForm& f = *forms.value(form);
+        const int m = FormDecimals(f, texts, meter(inp, 0, dpp));
+        QCOMPARE(GroupWriteRefusal(f, texts, starting, m).value_or(QString()), refusal);
+    }
+
+    void refusedPidWrites_data()
+    {
+        QTest::addColumn<QString>("field"); // "arw" or "set.row"
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("1.P 1000") << "1.0" << "1000" << "1.P: 1000.0 cannot be written (allowed 0.0 ~ 999.9)";
+        QTest::newRow("3.DB -100.1") << "3.7" << "-100.1" << "3.DB: -100.1 cannot be written (allowed -100.0 ~ 50.0)";
+        QTest::newRow("2.I 6000") << "2.1" << "6000" << "";
+        QTest::newRow("ARW 20") << "arw" << "20" << "ARW: 20.0 cannot be written (allowed 0.0, 50.0 ~ 200.0)";
+        QTest::newRow("ARW 0") << "arw" << "0" << "";
+        // The points within the range (K1: -200..1370), the first not above the second (500).
+        QTest::newRow("1.RP 501") << "1.8" << "501" << "1.RP: 501 cannot be written (allowed -200 ~ 500)";
+        QTest::newRow("2.RP 99") << "2.8" << "99" << "2.RP: 99 cannot be written (allowed 100 ~ 1370)";
+        QTest::newRow("2.RP 1370") << "2.8" << "1370" << "";
+    }
+    void refusedPidWrites()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, refusal);
+        ParameterMap map = meter(1, 0, 0);
+        map.setValue(612, "1370");
+        map.setValue(613, "-200");
+        const PidGroup::Setup setup = PidGroup::ReadSetup(map);
+        PidGroup::Texts starting;
+        starting.arw = "0.0";
+        for (int s = 0; s < 3; ++s)
+            for (int j = 0; j < 9; ++j)
+                starting.sets[s][j] = "0";
+        starting.sets[0][PidGroup::RP] = "100";
+        starting.sets[1][PidGroup::RP] = "500";
+        PidGroup::Texts t = starting;
+        if (field == u"arw")
+            t.arw = text;
+        else
+            t.sets[field.section(u'.', 0, 0).toInt() - 1][field.section(u'.', 1).toInt()] = text;
+        QCOMPARE(PidGroup::PidWriteRefusal(t, starting, setup).value_or(QString()), refusal);
+        // What the meter gave and nobody touched goes back as it came.
+        QVERIFY(!PidGroup::PidWriteRefusal(t, t, setup));
+    }
+
     void pidStartingTextsComeFromTheirCells()
     {
         ParameterMap map = meter(3, 0, 1);

@@ -1,5 +1,6 @@
 #include "ManualClock.h"
 #include "WidgetShot.h"
+#include "link/FrameCodec.h"
 #include "link/LinkContext.h"
 #include "setup/ui/GroupDialog.h"
 #include "setup/ui/frmVZ3_P_PID.h"
@@ -9,7 +10,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -17,10 +20,23 @@ namespace {
 using Values = QList<int>;
 
 
-/// A J thermocouple meter in °C (one decimal) with values in the registers the dialogs read.
-void fillMeter(ParameterMap& m)
+/// The meter's values as its four parameter blocks bring them in; registers not listed read 0.
+void readBlocks(ParameterMap& map, int meter, const QHash<int, int>& values)
 {
-    const QList<std::pair<int, int>> values{
+    map.beginMeter(meter);
+    for (int block = 1; block <= 4; ++block) {
+        QByteArray reply = '\x02' + QByteArray::number(meter).rightJustified(2, '0') + "DRR,OK";
+        for (int reg : RequestCode::parameterBlock(block))
+            reply += ',' + mdlVZ3::EncodeValue(mdlVZ3::RegisterValue::of(values.value(reg)).value()).toLatin1();
+        if (!map.StoreParameterBlock(block, reply + "\r\n", 0))
+            qFatal("block %d not stored", block);
+    }
+}
+
+/// A J thermocouple meter in °C (one decimal) with values in the registers the dialogs read.
+QHash<int, int> meterValues()
+{
+    return {
         {1, 1234},  {2, 1500},  {102, 1},   {103, 0},   {104, 0},   {106, 1},   {108, 30},  {109, 25},
         {110, 1},   {300, 1},   {301, 1500}, {302, 2000}, {303, 2500}, {305, 0},  {306, 0},   {310, 35},
         {311, 240}, {312, 60},  {313, 0},   {314, 50},  {315, 120}, {316, 30},  {317, 0},   {318, 1000},
@@ -30,14 +46,24 @@ void fillMeter(ParameterMap& m)
         {608, 0},   {610, 3},   {611, 0},   {612, 9999}, {613, -1999}, {614, 1}, {615, 9999}, {616, -1999},
         {617, 0},   {618, -15}, {619, 1},
     };
-    for (const auto& [reg, v] : values)
-        m.setValue(reg, QString::number(v));
 }
 
+/// A picture of the warning the program shows with parent (as its message hook does), for a person.
+void shotMessage(QWidget* parent, const QString& text, const QString& name)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("VZ3"), text, QMessageBox::Ok, parent);
+    shot(box, name);
+}
+
+/// Meter 1 selected, its blocks read.
 struct Fixture {
     ManualClock clock;
     LinkContext link;
-    Fixture() { fillMeter(link.parameters); }
+    Fixture()
+    {
+        link.poll.TargetMeter = 1;
+        readBlocks(link.parameters, 1, meterValues());
+    }
 };
 
 } // namespace
@@ -160,6 +186,133 @@ private Q_SLOTS:
         QCOMPARE(f.link.write.Values, values);
         if (!followUp.isEmpty())
             QCOMPARE(f.link.write.FollowUpValues, followUp);
+    }
+
+    void dialogsRefuseWhatTheirFieldsCannotHold_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("edits"); // control=text, or set.row=text for the PID dialog
+        QTest::addColumn<bool>("byOk");         // confirmed by OK; else accepted some other way
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("SV2 7000.0") << 8 << 3 << QStringList{"txtSV2=7000.0"} << true
+                                    << "SV2: 7000.0 cannot be written (allowed -409.6 ~ 6143.9)";
+        QTest::newRow("SV2 7000.0, accepted otherwise") << 8 << 3 << QStringList{"txtSV2=7000.0"} << false
+                                                        << "SV2: 7000.0 cannot be written (allowed -409.6 ~ 6143.9)";
+        QTest::newRow("AL-1") << 10 << 17 << QStringList{"txtAL1=-500"} << true
+                              << "AL-1: -500.0 cannot be written (allowed -409.6 ~ 6143.9)";
+        QTest::newRow("PO") << 14 << 6 << QStringList{"txtPO=6200"} << true
+                            << "PO: 6200.0 cannot be written (allowed -409.6 ~ 6143.9)";
+        QTest::newRow("UP.RT") << 4 << 9 << QStringList{"txtUPRT=-5000"} << true
+                               << "UP.RT: -5000 cannot be written (allowed -4096 ~ 61439)";
+        QTest::newRow("INP typed") << 14 << 11 << QStringList{"cmbINP=99"} << true
+                                   << "INP: 99 cannot be written (allowed 1 ~ 13, 20 ~ 21, 30, 32 ~ 33)";
+        QTest::newRow("FR-H") << 14 << 13 << QStringList{"txtFRH=9999.9"} << true
+                              << "FR-H: 9999.9 cannot be written (allowed -409.6 ~ 6143.9)";
+        QTest::newRow("PID P typed, OK before the field's own check") << 8 << 11 << QStringList{"1.0=1000"} << true
+                                                                     << "1.P: 1000.0 cannot be written (allowed 0.0 ~ 999.9)";
+        QTest::newRow("PID, accepted otherwise") << 8 << 11 << QStringList{"2.8=99"} << false
+                                                 << "2.RP: 99.0 cannot be written (allowed 100.0 ~ 999.9)";
+    }
+    void dialogsRefuseWhatTheirFieldsCannotHold()
+    {
+        QFETCH(int, column);
+        QFETCH(int, row);
+        QFETCH(QStringList, edits);
+        QFETCH(bool, byOk);
+        QFETCH(QString, refusal);
+        Fixture f;
+        frmVZ3_Parameter w(f.link, f.clock, QStringLiteral("1"), QString());
+        QStringList messages;
+        w.setMessageHook([&messages](QWidget* parent, const QString& text) {
+            messages << text;
+            shotMessage(parent, text, QStringLiteral("write-refused-") + QString::fromLatin1(QTest::currentDataTag()).section(u',', 0, 0).replace(u' ', u'_'));
+        });
+        int result = -1;
+        w.setDialogRunner([&](QDialog& d) {
+            if (auto* g = qobject_cast<GroupDialog*>(&d)) {
+                for (const QString& e : edits)
+                    g->setText(e.section(u'=', 0, 0), e.section(u'=', 1));
+            } else if (auto* p = qobject_cast<frmVZ3_P_PID*>(&d)) {
+                for (const QString& e : edits) {
+                    const QString where = e.section(u'=', 0, 0);
+                    p->field(where.section(u'.', 0, 0).toInt(), where.section(u'.', 1).toInt())->setText(e.section(u'=', 1));
+                }
+            }
+            if (!byOk)
+                return int(QDialog::Accepted);
+            d.accept();
+            result = d.result();
+            return result;
+        });
+        w.clickCell(column, row);
+        QCOMPARE(messages, QStringList{refusal});
+        if (byOk)
+            QCOMPARE(result, int(QDialog::Rejected)); // the dialog stays open for the operator to mend
+        // Nothing of the dialog is sent: only the opening's read is pending.
+        QCOMPARE(f.link.poll.PendingCode, RequestCode::ParamBlock1);
+        QVERIFY(f.link.write.Values.isEmpty());
+    }
+
+    void sheetAndDialogsWaitForTheSelectedMetersBlocks()
+    {
+        Fixture f; // meter 1's blocks are in the map
+        f.link.poll.TargetMeter = 2; // meter 2 has just been selected
+        frmVZ3_Parameter w(f.link, f.clock, QStringLiteral("2"), QStringLiteral("VZ3-105"));
+        QStringList opened;
+        w.setDialogRunner([&](QDialog& d) {
+            opened << d.objectName();
+            if (auto* g = qobject_cast<GroupDialog*>(&d))
+                return g->refusal() ? int(QDialog::Rejected) : int(QDialog::Accepted);
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(!w.parametersRead());
+        Grid* sheet = w.sheet();
+        // No value of meter 1 under meter 2's number.
+        for (int column = 2; column <= 14; column += 2)
+            for (int row = 1; row <= 38; ++row)
+                QCOMPARE(sheet->text(column, row),
+                         ParameterSheet::name(column, row).isEmpty() ? QStringLiteral("Not Used") : QString());
+        QCOMPARE(w.hint(), QStringLiteral("Reading Meter [2] ..."));
+        shot(w, QStringLiteral("frmVZ3_Parameter-reading"));
+        w.clickCell(8, 3);
+        w.clickCell(14, 11);
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(w.hint(), QStringLiteral("Reading Meter [2] ..."));
+        QCOMPARE(f.link.poll.PendingCode, RequestCode::ParamBlock1);
+
+        // Meter 2's blocks come in: its own values show, and its dialogs start from them.
+        QHash<int, int> values = meterValues();
+        values[302] = 3000;
+        readBlocks(f.link.parameters, 2, values);
+        w.startRefresh();
+        f.clock.advance(50);
+        QVERIFY(w.parametersRead());
+        QCOMPARE(sheet->text(8, 3), QStringLiteral("300.0"));
+        QCOMPARE(w.hint(), QString());
+        w.clickCell(8, 3);
+        QCOMPARE(opened, QStringList{"frmVZ3_P_SV"});
+        QCOMPARE(f.link.poll.PendingCode, RequestCode::WriteSetValues);
+        QCOMPARE(f.link.write.Values, (Values{1, 1500, 3000, 2500}));
+    }
+
+    void sheetTextStandsOutFromEveryCell()
+    {
+        Fixture f;
+        frmVZ3_Parameter w(f.link, f.clock, QStringLiteral("1"), QStringLiteral("VZ3-105"));
+        shot(w, QStringLiteral("frmVZ3_Parameter-colours"));
+        const QColor plain = w.sheet()->view()->palette().color(QPalette::Base);
+        for (int column = 1; column <= 14; ++column) {
+            for (int row = 1; row <= 38; ++row) {
+                const QColor back = w.sheet()->cellBackground(column, row);
+                const QColor ink = w.sheet()->cellForeground(column, row);
+                const double contrast = ParameterSheet::contrastRatio(ink, back.isValid() ? back : plain);
+                // 4.5 : 1 is the usual floor for ordinary text.
+                QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("column %1 row %2: %3 on %4, %5 : 1")
+                                                         .arg(column).arg(row).arg(ink.name(), back.name())
+                                                         .arg(contrast, 0, 'f', 2)));
+            }
+        }
     }
 
     void inputDialogFillsTheRangeOfAPickedTypeAndUnit()

@@ -177,7 +177,7 @@ QByteArray FakeMeterLine::readReply(int meter, const QList<int>& values, int che
 {
     QByteArray body = head(meter, "DRR") + ",OK";
     for (int v : values)
-        body += ',' + mdlVZ3::EncodeValue(v).toLatin1();
+        body += ',' + mdlVZ3::EncodeValue(mdlVZ3::RegisterValue::of(v).value()).toLatin1();
     return finish(body, checksumLength);
 }
 

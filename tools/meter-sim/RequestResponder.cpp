@@ -109,7 +109,10 @@ QByteArray RequestResponder::respond(const QByteArray& frame) const
             const auto reg = decimalField(body, at + 1, 4);
             if (body[at] != ',' || !reg)
                 return refusal(head);
-            values += ',' + mdlVZ3::EncodeValue(meter.read(*reg)).toLatin1();
+            const auto value = mdlVZ3::RegisterValue::of(meter.read(*reg));
+            if (!value)
+                return refusal(head);
+            values += ',' + mdlVZ3::EncodeValue(*value).toLatin1();
         }
         return reply(head, values);
     }

@@ -31,6 +31,7 @@ GroupDialog::GroupDialog(const GroupForm& form, const QStringList& texts, const 
     : QDialog(parent)
     , m_form(form)
     , m_map(map)
+    , m_starting(texts)
     , m_body(new QGridLayout)
     , m_pick([](QWidget* p) { return frmVZ3_AlarmCode::pick(p); })
 {
@@ -153,6 +154,21 @@ PlacedWrite GroupDialog::write() const
 {
     const QStringList t = texts();
     return BuildGroupWrite(m_form, t, FormDecimals(m_form, t, m_map));
+}
+
+std::optional<QString> GroupDialog::refusal() const
+{
+    const QStringList t = texts();
+    return GroupWriteRefusal(m_form, t, m_starting, FormDecimals(m_form, t, m_map));
+}
+
+void GroupDialog::accept()
+{
+    if (const std::optional<QString> why = refusal()) {
+        m_message(this, *why);
+        return;
+    }
+    QDialog::accept();
 }
 
 void GroupDialog::pickAlarmCode(QPushButton* label)

@@ -1,5 +1,6 @@
 #pragma once
 #include "setup/GroupForm.h"
+#include "shared/ui/MessageHook.h"
 
 #include <QDialog>
 #include <functional>
@@ -23,6 +24,11 @@ public:
 
     /// The write of the fields as they stand (what OK hands over).
     PlacedWrite write() const;
+    /// Why the fields cannot be written as they stand: a field and its allowed range; none when they can.
+    std::optional<QString> refusal() const;
+    /// OK: closes only when the fields can be written; else says why and stays open.
+    void accept() override;
+    void setMessageHook(MessageHook hook) { m_message = std::move(hook); }
     QStringList texts() const;
     /// The control of field i, by its object name ("cmbZONE", "txtAL1", "lblA1TY").
     QWidget* field(const QString& control) const;
@@ -42,6 +48,8 @@ private:
 
     const GroupForm& m_form;
     const ParameterMap& m_map;
+    const QStringList m_starting;
+    MessageHook m_message = messageBoxHook();
     QList<QWidget*> m_fields;
     QGridLayout* m_body;
     AlarmCodePicker m_pick;

@@ -26,6 +26,7 @@ const char* const kPrevious = "previousText";
 frmVZ3_P_PID::frmVZ3_P_PID(const PidGroup::Texts& texts, const PidGroup::Setup& setup, QWidget* parent)
     : QDialog(parent)
     , m_setup(setup)
+    , m_starting(texts)
 {
     setObjectName(QStringLiteral("frmVZ3_P_PID"));
     setWindowTitle(QStringLiteral("PID Group Setting"));
@@ -126,6 +127,20 @@ PidGroup::Texts frmVZ3_P_PID::texts() const
 PlacedWrite frmVZ3_P_PID::write() const
 {
     return PidGroup::BuildPidWrite(texts(), m_setup.m);
+}
+
+std::optional<QString> frmVZ3_P_PID::refusal() const
+{
+    return PidGroup::PidWriteRefusal(texts(), m_starting, m_setup);
+}
+
+void frmVZ3_P_PID::accept()
+{
+    if (const std::optional<QString> why = refusal()) {
+        m_message(this, *why);
+        return;
+    }
+    QDialog::accept();
 }
 
 void frmVZ3_P_PID::edited(QLineEdit* edit, int set, int row)

@@ -1,5 +1,6 @@
 #pragma once
 #include "setup/PidGroup.h"
+#include "shared/ui/MessageHook.h"
 
 #include <QDialog>
 #include <array>
@@ -17,6 +18,11 @@ public:
     ~frmVZ3_P_PID() override;
 
     PlacedWrite write() const;
+    /// Why the fields cannot be written as they stand: a field and its allowed range; none when they can.
+    std::optional<QString> refusal() const;
+    /// OK: closes only when the fields can be written; else says why and stays open.
+    void accept() override;
+    void setMessageHook(MessageHook hook) { m_message = std::move(hook); }
     PidGroup::Texts texts() const;
     /// The field of set s (1..3) and row, or txtARW for row -1.
     QLineEdit* field(int set, int row) const;
@@ -29,6 +35,8 @@ private:
     void autoToggled(bool checked);
 
     PidGroup::Setup m_setup;
+    const PidGroup::Texts m_starting;
+    MessageHook m_message = messageBoxHook();
     std::array<std::array<QLineEdit*, PidGroup::kRowsPerSet>, PidGroup::kSets> m_fields{};
     QLineEdit* txtARW;
     QCheckBox* chbAUTO;

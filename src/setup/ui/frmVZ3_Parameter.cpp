@@ -55,11 +55,7 @@ frmVZ3_Parameter::frmVZ3_Parameter(LinkContext& link, Clock& clock, const QStrin
             const QColor back = ParameterSheet::background(column, row);
             if (back.isValid())
                 sprdMap->setCellBackground(column, row, back);
-            // Dark cells (unused navy, the clock's blue names) need light ink.
-            const QColor ink = back == ParameterSheet::kNotUsed ? QColor(0xFF, 0xFF, 0x00)
-                : back.isValid() && back.lightness() < 140  ? QColor(Qt::white)
-                                                             : QColor(Qt::black);
-            sprdMap->setCellForeground(column, row, ink);
+            sprdMap->setCellForeground(column, row, ParameterSheet::ink(column, row));
             if (column % 2)
                 sprdMap->setText(column, row, ParameterSheet::name(column, row));
         }
@@ -146,9 +142,19 @@ void frmVZ3_Parameter::closeWindow()
     tmrToggleColor->stop();
 }
 
+bool frmVZ3_Parameter::parametersRead() const
+{
+    return m_link.parameters.holdsAllOf(m_link.poll.TargetMeter);
+}
+
 void frmVZ3_Parameter::RefreshParameterGrid()
 {
-    m_texts = ParameterSheet::RefreshParameterGrid(m_link.parameters);
+    m_texts = ParameterSheet::SheetTexts(m_link.parameters, m_link.poll.TargetMeter);
+    const QString reading = kHintReading.arg(m_link.poll.TargetMeter);
+    if (!parametersRead())
+        setHint(reading);
+    else if (hint() == reading)
+        setHint(QString());
     for (int column = 2; column <= ParameterSheet::kColumns; column += 2)
         for (int row = 1; row <= ParameterSheet::kRows; ++row)
             sprdMap->setText(column, row, m_texts.text(column, row));
@@ -183,10 +189,27 @@ void frmVZ3_Parameter::toggleHintColour()
 void frmVZ3_Parameter::clickCell(int column, int row)
 {
     const ParameterClick click = RouteParameterClick(column, row);
+    // Until the selected meter's own values are in, a dialog would start from, and write back,
+    // another meter's values or none.
+    if (click.dialog != ParameterDialog::None && !parametersRead()) {
+        setHint(kHintReading.arg(m_link.poll.TargetMeter));
+        m_lastOpened = ParameterDialog::None;
+        return;
+    }
     setHint(click.hint);
     m_lastOpened = click.dialog;
     if (click.dialog != ParameterDialog::None)
         openDialog(click.dialog);
+}
+
+void frmVZ3_Parameter::placeChecked(const PlacedWrite& write, const std::optional<QString>& refusal)
+{
+    // The dialogs refuse on OK already; this keeps any other way of confirming them from sending.
+    if (refusal) {
+        m_message(this, *refusal);
+        return;
+    }
+    PlaceWrite(m_link.poll, m_link.write, write);
 }
 
 void frmVZ3_Parameter::openDialog(ParameterDialog dialog)
@@ -194,8 +217,9 @@ void frmVZ3_Parameter::openDialog(ParameterDialog dialog)
     const ParameterMap& map = m_link.parameters;
     const auto place = [this](const PlacedWrite& w) { PlaceWrite(m_link.poll, m_link.write, w); };
     const auto runGroup = [&](GroupDialog& d) {
+        d.setMessageHook(m_message);
         if (m_run(d) == QDialog::Accepted)
-            place(d.write());
+            placeChecked(d.write(), d.refusal());
     };
     const auto runForm = [&](const GroupForm& form) {
         GroupDialog d(form, StartingTexts(form, m_texts), map, this);
@@ -226,8 +250,9 @@ void frmVZ3_Parameter::openDialog(ParameterDialog dialog)
     }
     case ParameterDialog::Pid: {
         frmVZ3_P_PID d(PidGroup::StartingTexts(m_texts), PidGroup::ReadSetup(map), this);
+        d.setMessageHook(m_message);
         if (m_run(d) == QDialog::Accepted)
-            place(d.write());
+            placeChecked(d.write(), d.refusal());
         break;
     }
     case ParameterDialog::Clock: {

@@ -1,10 +1,13 @@
 #pragma once
+#include "link/WriteHandOff.h"
 #include "setup/ParameterRouting.h"
 #include "setup/ParameterSheet.h"
 #include "shared/ui/DialogRunner.h"
+#include "shared/ui/MessageHook.h"
 
 #include <QDialog>
 #include <memory>
+#include <optional>
 
 class Clock;
 class Grid;
@@ -29,6 +32,11 @@ public:
 
     /// How the group dialogs are shown (tests fill and confirm them).
     void setDialogRunner(DialogRunner runner) { m_run = std::move(runner); }
+    /// How the window and its dialogs say why a write is refused.
+    void setMessageHook(MessageHook hook) { m_message = std::move(hook); }
+
+    /// The selected meter's four blocks have been read: the sheet shows them and the dialogs open.
+    bool parametersRead() const;
 
     /// Rewrites every value cell from the ParameterMap.
     void RefreshParameterGrid();
@@ -50,6 +58,8 @@ protected:
 
 private:
     void openDialog(ParameterDialog dialog);
+    /// Hands a confirmed dialog's write over, unless it cannot be written as it stands.
+    void placeChecked(const PlacedWrite& write, const std::optional<QString>& refusal);
     void setHint(const QString& text);
     void toggleHintColour();
     void closeWindow();
@@ -65,6 +75,7 @@ private:
     QColor m_hintColour = kHintBlue;
     ParameterDialog m_lastOpened = ParameterDialog::None;
     DialogRunner m_run = execRunner();
+    MessageHook m_message = messageBoxHook();
     bool m_open = true;
     Clock& m_clock;
 };
