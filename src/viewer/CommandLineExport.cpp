@@ -39,8 +39,10 @@ int runExport(const ExportCommand& command, QTextStream& err)
     range.selectAll(loaded.store);
     bool empty = false;
     if (!command.from.isEmpty() || !command.to.isEmpty()) {
-        range.RangeStart = command.from.isEmpty() ? range.store()->FirstTime() : command.from;
-        range.RangeEnd = command.to.isEmpty() ? range.store()->LastTime() : command.to;
+        // The open end is the file's earliest or latest real time: its first or last text in text
+        // order may be a line's junk, which is no time and would select nothing.
+        range.RangeStart = command.from.isEmpty() ? range.store()->firstRealTime() : command.from;
+        range.RangeEnd = command.to.isEmpty() ? range.store()->lastRealTime() : command.to;
         // The window keeps its previous selection when a range holds nothing; a script asked for
         // exactly this window of time, so it gets no samples rather than the whole file.
         empty = !range.ApplyRange();

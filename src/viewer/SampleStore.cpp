@@ -31,6 +31,16 @@ void SampleStore::appendTimeText(qsizetype index, QByteArray& out) const
     TimeStamp::format(t, out.data() + at);
 }
 
+QString SampleStore::firstRealTime() const
+{
+    return m_firstSeconds ? TimeStamp::toText(*m_firstSeconds) : QString();
+}
+
+QString SampleStore::lastRealTime() const
+{
+    return m_lastSeconds ? TimeStamp::toText(*m_lastSeconds) : QString();
+}
+
 qsizetype SampleStore::memoryBytes() const
 {
     return qsizetype(m_time.capacity() * sizeof(qint64)

@@ -41,6 +41,10 @@ public:
     /// The earliest and latest sample that has a date and time; nothing when none has.
     std::optional<qint64> firstSeconds() const { return m_firstSeconds; }
     std::optional<qint64> lastSeconds() const { return m_lastSeconds; }
+    /// Their "YYYY-MM-DD HH:MM:SS"; empty when no sample has a date and time. Unlike FirstTime and
+    /// LastTime never a text that is no time, so a range can start or end there.
+    QString firstRealTime() const;
+    QString lastRealTime() const;
 
     /// Bytes held by the samples, for the record.
     qsizetype memoryBytes() const;

@@ -1,5 +1,6 @@
 #include "viewer/XScaleCheck.h"
 
+#include "viewer/SampleStore.h"
 #include "viewer/TimeStamp.h"
 
 namespace XScaleCheck {
@@ -30,6 +31,20 @@ Verdict check(const Entry& e, std::optional<qint64> first, std::optional<qint64>
         v.rangeEnd = end;
     }
     return v;
+}
+
+Opening opening(const SampleStore& store, const QString& rangeStart, const QString& rangeEnd)
+{
+    Opening o{store.firstRealTime(), store.lastRealTime(), rangeStart, rangeEnd};
+    if (!store.firstSeconds()) {
+        o.firstTime = store.FirstTime();
+        o.lastTime = store.LastTime();
+    }
+    if (!TimeStamp::parse(QStringView(rangeStart)) || !TimeStamp::parse(QStringView(rangeEnd))) {
+        o.rangeStart = o.firstTime;
+        o.rangeEnd = o.lastTime;
+    }
+    return o;
 }
 
 bool isSingleDay(const QString& firstTime, const QString& lastTime)

@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+
+class SampleStore;
 #include <QtGlobal>
 #include <optional>
 
@@ -25,6 +27,14 @@ struct Verdict {
 /// "25:61:00", a date typed into the calendar's year as "12345") is refused as an incomplete time.
 /// The start may lie after the end.
 Verdict check(const Entry& entry, std::optional<qint64> first, std::optional<qint64> last);
+
+/// What the dialog opens on: the file's span is its earliest and latest real date and time (its
+/// first and last texts only when no sample has one, as junk lines may sort before or after every
+/// time); the current range is offered when both its ends are real times, else that span.
+struct Opening {
+    QString firstTime, lastTime, rangeStart, rangeEnd;
+};
+Opening opening(const SampleStore& store, const QString& rangeStart, const QString& rangeEnd);
 
 /// The file lies within one day: its first and last time texts begin with the same 10 characters.
 bool isSingleDay(const QString& firstTime, const QString& lastTime);

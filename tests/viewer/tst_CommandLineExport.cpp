@@ -80,6 +80,34 @@ private Q_SLOTS:
         QCOMPARE(readFile(out), expected);
     }
 
+    // With one end given, the other is the file's earliest or latest real time, even when lines of
+    // junk sort before and after every time in text order.
+    void halfRangeUsesRealTimes_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray header = "Date/Time                   PV        SV        MV\r\n";
+        QTest::newRow("only --from") << QStringList{"--from", "2024-05-02 00:00:20"} << header
+                + "2024-05-02 00:00:20      1E-05 1234567890.12345       100\r\n"
+                  "2024-05-02 01:02:05      -0.05      -0.5         0\r\n";
+        QTest::newRow("only --to") << QStringList{"--to", "2024-05-01 23:59:59"} << header
+                + "2024-05-01 23:59:50       24.8        25      12.5\r\n"
+                  "2024-05-01 23:59:59  -1234.5678        25    1E+108\r\n";
+    }
+    void halfRangeUsesRealTimes()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, expected);
+        QTemporaryDir dir;
+        const QString data = dir.filePath(QStringLiteral("VZ3_01.DAT"));
+        writeFile(data, " \tjunk\t1\t2\t3\r\n" + kData + "zz\tq\t1\t2\t3\r\n");
+        const QString out = dir.filePath(QStringLiteral("out"));
+        const Run r = vz3GView(QStringList{QStringLiteral("--export-text"), out} + options + QStringList{data});
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.status, 0);
+        QCOMPARE(readFile(out), expected);
+    }
+
     void workbook()
     {
         QTemporaryDir dir;

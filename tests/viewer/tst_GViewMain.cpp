@@ -316,6 +316,44 @@ private Q_SLOTS:
         QCOMPARE(rig.chart().xLabel(3), QString("2024-05-02 10:00:00"));
     }
 
+    // Junk lines sort before and after every time: the dialog shows, offers and checks the file's
+    // real first and last times, and a one-day file stays one day.
+    void xScaleUsesRealTimes_data()
+    {
+        QTest::addColumn<QByteArray>("samples");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<bool>("singleDay");
+        QTest::newRow("two days") << lines("2024-05-01", 2) + lines("2024-05-02", 1) << "2024-05-01 10:00:00"
+                                  << "2024-05-02 10:00:00" << false;
+        QTest::newRow("one day") << lines("2024-05-01", 3) << "2024-05-01 10:00:00" << "2024-05-01 10:00:20" << true;
+    }
+    void xScaleUsesRealTimes()
+    {
+        QFETCH(QByteArray, samples);
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(bool, singleDay);
+        Rig rig;
+        rig.open(rig.data("VZ3_01.DAT", " \tjunk\t1\t2\t3\r\n" + samples + "zz\tq\t1\t2\t3\r\n"));
+        QStringList shown;
+        bool locked = false;
+        onModal(this, [&](QDialog* d) {
+            for (const char* label : {"lblLoadSDate", "lblLoadEDate", "lblSelectSDate", "lblSelectEDate"})
+                shown << d->findChild<QLabel*>(label)->text();
+            for (const char* box : {"txtSelectSTime", "txtSelectETime"})
+                shown << d->findChild<QLineEdit*>(box)->text();
+            locked = static_cast<frmGV_XScale*>(d)->isSingleDay();
+            pressOk(d);
+        });
+        rig.window->run(GViewCommand::XScale);
+        QCOMPARE(shown, (QStringList{first, last, first.left(10), last.left(10), first.right(8), last.right(8)}));
+        QCOMPARE(locked, singleDay);
+        QCOMPARE(rig.messages, QStringList());
+        QCOMPARE(rig.window->context().range.RangeStart, first);
+        QCOMPARE(rig.window->context().range.RangeEnd, last);
+    }
+
     void xScaleRefusesAndStaysOpen()
     {
         Rig rig;

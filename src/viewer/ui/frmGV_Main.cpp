@@ -5,6 +5,7 @@
 #include "shared/ui/frmVZ3_About.h"
 #include "viewer/ChartPlan.h"
 #include "viewer/DataFileLoader.h"
+#include "viewer/XScaleCheck.h"
 #include "viewer/ui/BackgroundLoad.h"
 #include "viewer/ui/OutputCommands.h"
 #include "viewer/ui/frmGV_DispEnable.h"
@@ -600,8 +601,9 @@ void frmGV_Main::showXLabelAngle()
 void frmGV_Main::showXScale()
 {
     const SampleStore& store = m_context.store();
-    const frmGV_XScale::Input input{store.FirstTime(), store.LastTime(), m_context.range.RangeStart,
-                                    m_context.range.RangeEnd, store.firstSeconds(), store.lastSeconds()};
+    const XScaleCheck::Opening shown = XScaleCheck::opening(store, m_context.range.RangeStart, m_context.range.RangeEnd);
+    const frmGV_XScale::Input input{shown.firstTime, shown.lastTime, shown.rangeStart, shown.rangeEnd,
+                                    store.firstSeconds(), store.lastSeconds()};
     const auto pickDate = [this](const QString& recvDate, QWidget* parent) {
         frmGV_SelectDate calendar(recvDate, m_env.today ? m_env.today() : QDate::currentDate(), parent);
         calendar.exec();
