@@ -45,6 +45,13 @@ QString limitedSpeedText(const QString& text)
     return text;
 }
 
+bool speedEntrySends(SpeedEntryEnd end, const QString& shown, const QString& entered)
+{
+    if (end == SpeedEntryEnd::Escape || entered.trimmed().isEmpty())
+        return false;
+    return end == SpeedEntryEnd::Enter || entered != shown;
+}
+
 PlacedWrite keyWrite(int key, const QString& current, int meter)
 {
     return oneRegister(keyRegister(key), keyValue(key, current), meter);

@@ -25,6 +25,12 @@ int speedValue(const QString& text);
 /// The entry as it stands after confirmation: "24" below the range, "900" above, else unchanged.
 QString limitedSpeedText(const QString& text);
 
+/// How the main view's print speed entry ended.
+enum class SpeedEntryEnd { Enter, Left, Escape };
+/// Whether the ended entry sends its speed: never after Escape or with the box emptied; on leaving
+/// the box only when the text differs from the speed shown when the entry began; on Enter always.
+bool speedEntrySends(SpeedEntryEnd end, const QString& shown, const QString& entered);
+
 /// A key of the selected meter (code 120) or of the given meter (code 220 when meter > 0).
 PlacedWrite keyWrite(int key, const QString& current, int meter = 0);
 /// A print speed for the selected meter (code 120) or the given meter (code 220 when meter > 0).

@@ -3,6 +3,7 @@
 #include "monitor/ui/Lamp.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -130,7 +131,11 @@ MeterViewPanel::MeterViewPanel(QWidget* parent) : QWidget(parent)
     txtSPD->setObjectName(QStringLiteral("txtSPD"));
     txtSPD->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtSPD->setToolTip(lblSPD->toolTip());
-    connect(txtSPD, &QLineEdit::editingFinished, this, &MeterViewPanel::endSpeedEntry);
+    // Enter comes first and ends the entry; the editingFinished that follows it, or that leaving the
+    // box gives, then finds the entry closed.
+    connect(txtSPD, &QLineEdit::returnPressed, this, [this] { endSpeedEntry(PrinterKeys::SpeedEntryEnd::Enter); });
+    connect(txtSPD, &QLineEdit::editingFinished, this, [this] { endSpeedEntry(PrinterKeys::SpeedEntryEnd::Left); });
+    txtSPD->installEventFilter(this);
     m_speed = new QStackedWidget(this);
     m_speed->addWidget(lblSPD);
     m_speed->addWidget(txtSPD);
@@ -158,24 +163,38 @@ bool MeterViewPanel::eventFilter(QObject* watched, QEvent* event)
         Q_EMIT speedClicked();
         beginSpeedEntry();
     }
+    if (watched == txtSPD && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        endSpeedEntry(PrinterKeys::SpeedEntryEnd::Escape);
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
 void MeterViewPanel::beginSpeedEntry()
 {
-    txtSPD->setText(lblSPD->text());
+    m_speedShown = lblSPD->text();
+    m_speedOpen = true;
+    txtSPD->setText(m_speedShown);
     m_speed->setCurrentWidget(txtSPD);
     txtSPD->selectAll();
     txtSPD->setFocus();
 }
 
-void MeterViewPanel::endSpeedEntry()
+void MeterViewPanel::endSpeedEntry(PrinterKeys::SpeedEntryEnd end)
 {
-    // editingFinished comes for Enter and for leaving the box; only the first one counts.
-    if (!speedEntryShown())
+    // Switching back moves the focus out of the box before the label is current, and that ends the
+    // entry again (as leaving it): only the first end counts.
+    if (!m_speedOpen)
         return;
+    m_speedOpen = false;
+    const QString entered = txtSPD->text();
     m_speed->setCurrentWidget(lblSPD);
-    Q_EMIT speedEntered(txtSPD->text());
+    if (!PrinterKeys::speedEntrySends(end, m_speedShown, entered)) {
+        txtSPD->setText(m_speedShown);
+        return;
+    }
+    Q_EMIT speedEntered(entered);
 }
 
 bool MeterViewPanel::speedEntryShown() const

@@ -1,5 +1,6 @@
 #pragma once
 #include "monitor/MainViewReading.h"
+#include "monitor/PrinterKeys.h"
 
 #include <QList>
 #include <QWidget>
@@ -39,7 +40,8 @@ public:
 Q_SIGNALS:
     void printerKeyClicked(int key);
     void speedClicked();
-    /// The print speed entry was confirmed with this text.
+    /// The print speed entry ended with a speed to send: Enter, or leaving the box changed; not
+    /// Escape, which restores the shown speed, nor an emptied box.
     void speedEntered(const QString& text);
 
 protected:
@@ -49,7 +51,7 @@ private:
     void setKey(PrinterKey key, bool active);
     void setBigCaption(QLabel* label, const QString& text);
     void beginSpeedEntry();
-    void endSpeedEntry();
+    void endSpeedEntry(PrinterKeys::SpeedEntryEnd end);
 
     QLabel* lblPV;
     QLabel* lblSV;
@@ -58,6 +60,8 @@ private:
     QLabel* lblSPD;
     QLineEdit* txtSPD;
     QStackedWidget* m_speed;
+    QString m_speedShown; ///< the speed shown when the entry began
+    bool m_speedOpen = false;
     QList<Lamp*> m_lamps;
     QPushButton* btnPrint[5];
     bool m_keyActive[5] = {};

@@ -31,9 +31,9 @@ frmD_Edit::frmD_Edit(const QString& title, const QString& oldValue, int editTarg
     setObjectName(QStringLiteral("frmD_Edit"));
     setWindowTitle(title);
     setModal(true);
-    setStyleSheet(QStringLiteral("QDialog { background: #000060; }"
-                                 "QPushButton { background: #E0E4F0; border: 1px solid #8090C0; border-radius: 3px;"
-                                 " padding: 5px 16px; }"));
+    // Scoped to this dialog and its own buttons: the message box it opens is a dialog and a child too,
+    // and would get the navy background under its black text.
+    setStyleSheet(QStringLiteral("QDialog#frmD_Edit { background: #000060; }"));
 
     lblOldVal = new QLabel(oldValue, this);
     lblOldVal->setObjectName(QStringLiteral("lblOldVal"));
@@ -54,6 +54,8 @@ frmD_Edit::frmD_Edit(const QString& title, const QString& oldValue, int editTarg
     grid->setColumnMinimumWidth(1, 120);
 
     auto* buttons = okCancelButtons(this);
+    buttons->setStyleSheet(QStringLiteral("QPushButton { background: #E0E4F0; border: 1px solid #8090C0;"
+                                          " border-radius: 3px; padding: 5px 16px; }"));
     connect(buttons, &QDialogButtonBox::accepted, this, &frmD_Edit::ok);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
