@@ -10,6 +10,7 @@
 #include "monitor/ui/frmVZ3_SetDT.h"
 #include "shared/QtClock.h"
 
+#include <QDateTime>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -18,15 +19,46 @@
 
 namespace {
 
-/// One change made through a dialog: the cell clicked, the edits, the frame the meter must receive
-/// and the cell of the parameter window that must show the meter's new value after the re-read.
+/// One change made through a dialog: the cell clicked, the edits, and the cell of the parameter window
+/// that must show the meter's new value after the re-read.
 struct Change {
     int column, row;
-    QStringList edits;   ///< "control=text"; for the PID dialog "set.row=text"
-    QString frame;       ///< the registers and values the write frame carries, as in the log
+    QStringList edits; ///< "control=text"; for the PID dialog "set.row=text"
     int checkColumn, checkRow;
     QString shown;
 };
+
+/// Fills and confirms whatever dialog the window opens with the change's edits.
+DialogRunner runnerFor(const Change& c)
+{
+    return [c](QDialog& d) {
+        if (auto* g = qobject_cast<GroupDialog*>(&d)) {
+            for (const QString& e : c.edits)
+                g->setText(e.section(u'=', 0, 0), e.section(u'=', 1));
+        } else if (auto* p = qobject_cast<frmVZ3_P_PID*>(&d)) {
+            for (const QString& e : c.edits) {
+                const QString where = e.section(u'=', 0, 0);
+                QLineEdit* f = p->field(where.section(u'.', 0, 0).toInt(), where.section(u'.', 1).toInt());
+                f->setText(e.section(u'=', 1));
+                Q_EMIT f->editingFinished();
+            }
+        }
+        d.accept();
+        return d.result();
+    };
+}
+
+/// The write frames the simulated meters received, in order, from STX to CR as its log spells them.
+QStringList writesReceived(const QString& log)
+{
+    QStringList out;
+    for (const QByteArray& line : readFile(log).split('\n')) {
+        const qsizetype at = line.indexOf(" in  <STX>");
+        if (at >= 0 && line.mid(at + 10 + 2, 3) == "DWR")
+            out << QString::fromLatin1(line.mid(at + 5, line.indexOf("<CR>") - at - 5));
+    }
+    return out;
+}
 
 } // namespace
 
@@ -62,6 +94,8 @@ void tst_ParameterSetupE2E::changesReachTheMeterAndComeBack()
     // Meter 1 of the simulator: a J thermocouple in °C, one decimal, SV1 150.0, 1.P 5.0, AL-1 170.0.
     frmVZ3_Parameter window(link, clock, QStringLiteral("1"), QStringLiteral("VZ3-105"));
     connect(&engine, &PollEngine::parameterReadComplete, &window, &frmVZ3_Parameter::startRefresh);
+    QStringList refusals;
+    window.setMessageHook([&refusals](QWidget*, const QString& text) { refusals << text; });
     window.show();
     QTRY_COMPARE_WITH_TIMEOUT(window.texts().text(8, 2), QStringLiteral("150.0"), 5000);
     QCOMPARE(window.texts().text(14, 11), QStringLiteral("3"));
@@ -70,43 +104,34 @@ void tst_ParameterSetupE2E::changesReachTheMeterAndComeBack()
     QCOMPARE(window.texts().text(10, 17), QStringLiteral("170.0"));
     shot(window, QStringLiteral("frmVZ3_Parameter-live"));
 
-    QList<Change> changes{
-        {4, 4, {"cmbFUZY=ON", "txtUPRT=12"}, "DWR,06,0102,0000,0103,0001,0106,0000,0108,000C,0109,0000,0110,0000", 4,
-         4, "ON"},
-        {8, 6, {"cmbATM=LOW"}, "DWR,02,0305,0001,0306,0000", 8, 6, "LOW"},
-        {8, 3, {"txtSV2=210.5"}, "DWR,04,0300,0001,0301,05DC,0302,0839,0303,09C4", 8, 3, "210.5"},
-        {14, 5, {"txtHYS=0.8", "txtCT=30"}, "DWR,09,0600,0000,0601,0000,0602,001E,0603,0014,0604,0008", 14, 5, "0.8"},
-        {8, 11, {"1.0=7.5"}, "DWR,27,0104,0000,0310,004B,0311,0078", 8, 11, "7.5"},
-        {10, 17, {"lblA2TY=3", "txtAL1=180.5"}, "DWR,06,0410,0001,0411,0003,0413,0002,0414,0002,0416,070D", 10, 17,
-         "180.5"},
-        {14, 18, {"txtFILT=3", "txtBIAS=-1.5"}, "DWR,08,0612,270F,0613,F831,0614,0001,0615,270F,0616,F831,0617,0003,0618,FFF1", 14, 19,
-         "-1.5"},
+    const QList<Change> changes{
+        {4, 4, {"cmbFUZY=ON", "txtUPRT=12"}, 4, 4, "ON"},
+        {8, 6, {"cmbATM=LOW"}, 8, 6, "LOW"},
+        {8, 3, {"txtSV2=210.5"}, 8, 3, "210.5"},
+        {14, 5, {"txtHYS=0.8", "txtCT=30"}, 14, 5, "0.8"},
+        {8, 11, {"1.0=7.5"}, 8, 11, "7.5"},
+        {10, 17, {"lblA2TY=3", "txtAL1=180.5"}, 10, 17, "180.5"},
+        // Refused: nothing is sent, the sheet keeps the meter's value.
+        {8, 3, {"txtSV2=7000.0"}, 8, 3, "210.5"},
     };
     for (const Change& c : changes) {
-        window.setDialogRunner([&c](QDialog& d) {
-            if (auto* g = qobject_cast<GroupDialog*>(&d)) {
-                for (const QString& e : c.edits)
-                    g->setText(e.section(u'=', 0, 0), e.section(u'=', 1));
-            } else if (auto* p = qobject_cast<frmVZ3_P_PID*>(&d)) {
-                for (const QString& e : c.edits) {
-                    const QString where = e.section(u'=', 0, 0);
-                    QLineEdit* f = p->field(where.section(u'.', 0, 0).toInt(), where.section(u'.', 1).toInt());
-                    f->setText(e.section(u'=', 1));
-                    Q_EMIT f->editingFinished();
-                }
-            }
-            return int(QDialog::Accepted);
-        });
+        window.setDialogRunner(runnerFor(c));
         window.clickCell(c.column, c.row);
-        QVERIFY2(link.poll.PendingCode > 100, qPrintable(c.frame));
         QTRY_COMPARE_WITH_TIMEOUT(window.texts().text(c.checkColumn, c.checkRow), c.shown, 10000);
-        QVERIFY2(readFile(log).contains(c.frame.toLatin1()), qPrintable(c.frame));
     }
+    QCOMPARE(refusals, QStringList{"SV2: 7000.0 cannot be written (allowed -409.6 ~ 6143.9)"});
 
-    // The input group went in two steps, the range at least two seconds after the type.
-    const QList<QByteArray> lines = readFile(log).split('\n');
+    // The input group goes in two steps. The auto tuning dialog confirmed during the pause between
+    // them waits behind the range write.
+    window.setDialogRunner(runnerFor({14, 18, {"txtFILT=3", "txtBIAS=-1.5"}, 0, 0, {}}));
+    window.clickCell(14, 18);
+    QTRY_VERIFY_WITH_TIMEOUT(readFile(log).contains("in  <STX>01DWR,02,0610"), 5000);
+    window.setDialogRunner(runnerFor({8, 6, {"cmbATM=STD"}, 0, 0, {}}));
+    window.clickCell(8, 6);
+    QTRY_COMPARE_WITH_TIMEOUT(window.texts().text(14, 19), QStringLiteral("-1.5"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.texts().text(8, 6), QStringLiteral("STD"), 10000);
     QDateTime typeAck, range;
-    for (const QByteArray& l : lines) {
+    for (const QByteArray& l : readFile(log).split('\n')) {
         const QDateTime at = QDateTime::fromString(QString::fromLatin1(l.left(23)), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
         if (l.contains("in  <STX>01DWR,02,0610,0003,0611,0000"))
             typeAck = at;
@@ -125,8 +150,24 @@ void tst_ParameterSetupE2E::changesReachTheMeterAndComeBack()
     window.clickCell(12, 21);
     QCOMPARE(link.poll.PendingCode, RequestCode::WriteClock);
     QTRY_COMPARE_WITH_TIMEOUT(window.texts().text(12, 21), QStringLiteral("2030"), 10000);
-    QVERIFY(readFile(log).contains("DWR,06,0520,07EE,0521,0006,0522,000F,0523,0008,0524,001E,0525,0000"));
     QCOMPARE(window.texts().text(12, 22), QStringLiteral("6"));
+
+    // Every write reached meter 1 whole, once, in the order the dialogs were confirmed.
+    const QStringList expected{
+        "<STX>01DWR,06,0102,0000,0103,0001,0106,0000,0108,000C,0109,0000,0110,0000",
+        "<STX>01DWR,02,0305,0001,0306,0000",
+        "<STX>01DWR,04,0300,0001,0301,05DC,0302,0839,0303,09C4",
+        "<STX>01DWR,09,0600,0000,0601,0000,0602,001E,0603,0014,0604,0008,0605,0000,0606,0000,0607,03E8,0608,0000",
+        "<STX>01DWR,27,0104,0000,0310,004B,0311,0078,0312,001E,0313,0000,0314,0032,0315,0078,0316,001E,0317,0000,"
+        "0318,0FA0,0320,0032,0321,0078,0322,001E,0323,0000,0324,0032,0325,0078,0326,001E,0327,0000,0328,270F,"
+        "0330,0032,0331,0078,0332,001E,0333,0000,0334,0032,0335,0078,0336,001E,0337,0000",
+        "<STX>01DWR,06,0410,0001,0411,0003,0413,0002,0414,0002,0416,070D,0417,01F4",
+        "<STX>01DWR,02,0610,0003,0611,0000",
+        "<STX>01DWR,08,0612,270F,0613,F831,0614,0001,0615,270F,0616,F831,0617,0003,0618,FFF1,0619,0001",
+        "<STX>01DWR,02,0305,0000,0306,0000",
+        "<STX>01DWR,06,0520,07EE,0521,0006,0522,000F,0523,0008,0524,001E,0525,0000",
+    };
+    QCOMPARE(writesReceived(log), expected);
 
     window.reject();
     QVERIFY(!link.ParameterWindowOpen);
