@@ -3,6 +3,7 @@
 #include "setup/ParameterSheet.h"
 
 #include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -146,6 +147,25 @@ private Q_SLOTS:
         QCOMPARE(ParameterSheet::background(11, 21), QColor(0x00, 0x80, 0xFF));
         QVERIFY(!ParameterSheet::background(1, 2).isValid());
         QVERIFY(!ParameterSheet::background(13, 11).isValid());
+    }
+
+    void contrastOfKnownPairs_data()
+    {
+        QTest::addColumn<QColor>("a");
+        QTest::addColumn<QColor>("b");
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+        QTest::newRow("the same colour") << QColor(0x00, 0xFF, 0x80) << QColor(0x00, 0xFF, 0x80) << 1.0;
+        QTest::newRow("white on yellow") << QColor(Qt::white) << QColor(0xFF, 0xFF, 0x00) << 1.07;
+        QTest::newRow("grey 767676 on white") << QColor(0x76, 0x76, 0x76) << QColor(Qt::white) << 4.54;
+    }
+    void contrastOfKnownPairs()
+    {
+        QFETCH(QColor, a);
+        QFETCH(QColor, b);
+        QFETCH(double, ratio);
+        QCOMPARE(std::round(ParameterSheet::contrastRatio(a, b) * 100) / 100, ratio);
+        QCOMPARE(ParameterSheet::contrastRatio(b, a), ParameterSheet::contrastRatio(a, b));
     }
 
     void clickRouting_data()
