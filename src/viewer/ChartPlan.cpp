@@ -62,7 +62,9 @@ qint64 pointIndexAt(double xValue)
 
 QString readoutNumber(double value, int decimals)
 {
-    return QString::number(value, 'f', std::clamp(decimals, 0, 15));
+    const QString fixed = QString::number(value, 'f', std::clamp(decimals, 0, 15));
+    // As the axis labels: past a dozen characters (a value near 1E+307 has hundreds) the exponent form.
+    return fixed.size() <= kMaxFixedReadout ? fixed : QString::number(value, 'G', 6);
 }
 
 } // namespace ChartPlan

@@ -43,7 +43,9 @@ Scales startupScales(const std::optional<HsmSettings>& hsm);
 Scales rebuildScales(const HsmSettings& hsm);
 
 /// The cursor read-out: the point under an X value (nearest, halves away from zero), and a value
-/// with the axis' decimals ("0" or "0.0…").
+/// with the axis' decimals ("0" or "0.0…"), in exponent form when that is wider than
+/// kMaxFixedReadout characters.
+inline constexpr int kMaxFixedReadout = 12;
 qint64 pointIndexAt(double xValue);
 QString readoutNumber(double value, int decimals);
 

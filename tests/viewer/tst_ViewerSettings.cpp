@@ -165,6 +165,10 @@ private Q_SLOTS:
         QCOMPARE(ChartPlan::pointIndexAt(x), index);
         QCOMPARE(ChartPlan::readoutNumber(25.4, 2), QString("25.40"));
         QCOMPARE(ChartPlan::readoutNumber(25.46, 0), QString("25"));
+        // Under the pointer of an axis scaled to one huge value: a short exponent form, not 300 digits.
+        QCOMPARE(ChartPlan::readoutNumber(4.5e306, 1), QString("4.5E+306"));
+        QCOMPARE(ChartPlan::readoutNumber(-123456789012.0, 1), QString("-1.23457E+11"));
+        QCOMPARE(ChartPlan::readoutNumber(-1234567.891, 3), QString("-1234567.891"));
         QCOMPARE(ChartPlan::xAxisTitle(XLabelFormat::ElapsedTime), QString("Elapsed Time"));
     }
 };

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -23,6 +24,49 @@ void save(QWidget& w, const QString& out, const QString& name)
     w.show();
     QApplication::processEvents();
     w.grab().save(out + u'/' + name + QStringLiteral(".png"));
+}
+
+void load(frmGV_Main& window, const QString& path)
+{
+    window.openDataFile(path);
+    QElapsedTimer t;
+    t.start();
+    while (window.isLoading() && t.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+QString writeData(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+    return path;
+}
+
+// Files that tested the chart's limits: one huge value among ordinary ones, a file without samples.
+void limits(const QString& out, const QTemporaryDir& dir, const GViewEnvironment& env)
+{
+    frmGV_Main window(env);
+    window.resize(1280, 800);
+    QByteArray huge;
+    for (int i = 0; i < 40; ++i)
+        huge += QStringLiteral("2024-05-01\t10:%1:00\t25.0\t%2\t%3\r\n")
+                    .arg(i, 2, 10, QLatin1Char('0'))
+                    .arg(i == 20 ? QStringLiteral("1E+307") : QString::number(24 + i % 5))
+                    .arg(40 + i % 7)
+                    .toLatin1();
+    load(window, writeData(dir, QStringLiteral("huge.DAT"), huge));
+    save(window, out, QStringLiteral("frmGV_Main-huge-value"));
+    window.chart().setXLabelAngle(45);
+    save(window, out, QStringLiteral("frmGV_Main-angle-45"));
+    window.chart().setXLabelAngle(90);
+    save(window, out, QStringLiteral("frmGV_Main-angle-90"));
+    window.chart().setXLabelAngle(-30);
+    save(window, out, QStringLiteral("frmGV_Main-angle-minus-30"));
+    window.chart().setXLabelAngle(0);
+    load(window, writeData(dir, QStringLiteral("empty.DAT"), "no samples here\r\n"));
+    save(window, out, QStringLiteral("frmGV_Main-empty-file"));
 }
 
 } // namespace
@@ -56,6 +100,8 @@ int main(int argc, char** argv)
     window.run(GViewCommand::TimeRT);
     window.run(GViewCommand::Graph3D);
     save(window, out, QStringLiteral("frmGV_Main-3D-elapsed"));
+
+    limits(out, dir, env);
 
     frmGV_DispEnable enable(DisplayEnableTable{{{"1", "1", "0", "1"}}});
     save(enable, out, QStringLiteral("frmGV_DispEnable"));

@@ -6,11 +6,25 @@
 
 namespace {
 constexpr double kMargin = 8;
+
+/// How far a label of width w and height h reaches to the left and right of its tick at angle
+/// degrees, drawn as the renderer does: centred when level, ending at the tick when it rises to the
+/// right, starting there when it falls.
+std::pair<double, double> labelReach(double w, double h, double angle)
+{
+    if (angle == 0)
+        return {w / 2, w / 2};
+    const double rad = std::fabs(angle) * M_PI / 180.0;
+    const double along = w * std::fabs(std::cos(rad)), across = h / 2 * std::fabs(std::sin(rad));
+    return angle > 0 ? std::pair(along + across, across) : std::pair(across, along + across);
 }
+} // namespace
 
 QString chartNumber(double v, int decimals)
 {
-    return QString::number(v, 'f', std::clamp(decimals, 0, 10));
+    const QString fixed = QString::number(v, 'f', std::clamp(decimals, 0, 10));
+    // One huge value (1E+307) would give a label of hundreds of digits that pushes the plot out.
+    return fixed.size() <= kMaxFixedLabel ? fixed : QString::number(v, 'G', 6);
 }
 
 ChartLayout ChartLayout::compute(const ChartModel& model, QSizeF size, const QFont& baseFont, double dpi,
@@ -68,7 +82,7 @@ ChartLayout ChartLayout::compute(const ChartModel& model, QSizeF size, const QFo
 
     auto tickWidth = [&](double a, double b, int decimals) {
         double w = 0;
-        for (double t : tickValues(a, b, 10))
+        for (double t : tickValues(a, b, 10, labelResolution(decimals)))
             w = std::max(w, fm.horizontalAdvance(chartNumber(t, decimals)));
         return w;
     };
@@ -107,6 +121,11 @@ ChartLayout ChartLayout::compute(const ChartModel& model, QSizeF size, const QFo
     }
     l.labelExtent = std::min(labelWidth * std::fabs(std::sin(rad)) + fm.height() * std::fabs(std::cos(rad)),
                              size.height() * 0.35);
+    // The first and last labels stand at the plot's ends; a long or rotated one must not run off
+    // the chart's edge.
+    const auto [reachLeft, reachRight] = labelReach(labelWidth, fm.height(), angle);
+    left = std::max(left, kMargin + reachLeft);
+    right = std::max(right, kMargin + reachRight);
     bottom += l.labelExtent + 6;
     if (!xAxis.title.isEmpty())
         bottom += afm.height() + 4;

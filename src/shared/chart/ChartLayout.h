@@ -29,5 +29,7 @@ struct ChartLayout {
     QFont font, titleFont, axisTitleFont;
 };
 
-/// A tick label's text.
+/// A tick label's text: the value with its decimals, or in exponent form when that would be wider
+/// than kMaxFixedLabel characters.
+inline constexpr int kMaxFixedLabel = 12;
 QString chartNumber(double value, int decimals);

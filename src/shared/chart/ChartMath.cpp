@@ -386,7 +386,17 @@ double niceStep(double span, int maxTicks)
     return 10 * power;
 }
 
-std::vector<double> tickValues(double a, double b, int maxTicks)
+namespace {
+
+/// niceStep of hi - lo, also when that difference passes the largest double (ends near ±1.8E+308).
+double spanStep(double lo, double hi, int maxTicks)
+{
+    return std::isfinite(hi - lo) ? niceStep(hi - lo, maxTicks) : 2 * niceStep(hi / 2 - lo / 2, maxTicks);
+}
+
+} // namespace
+
+std::vector<double> tickValues(double a, double b, int maxTicks, double minStep)
 {
     std::vector<double> ticks;
     const double lo = std::min(a, b), hi = std::max(a, b);
@@ -396,17 +406,29 @@ std::vector<double> tickValues(double a, double b, int maxTicks)
         ticks.push_back(lo);
         return ticks;
     }
-    const double step = niceStep(hi - lo, maxTicks);
+    const double step = std::max(spanStep(lo, hi, maxTicks), minStep);
+    if (!std::isfinite(step)) {
+        ticks = {lo, hi};
+        return ticks;
+    }
     const double eps = step * 1e-9;
-    for (double k = std::ceil((lo - eps) / step); k * step <= hi + eps; k += 1) {
-        double v = k * step;
+    const double first = std::ceil((lo - eps) / step);
+    for (int i = 0; i <= 1000; ++i) {
+        double v = (first + i) * step;
+        if (!(v <= hi + eps))
+            break;
         if (std::fabs(v) < eps)
             v = 0; // no "-0"
-        ticks.push_back(v);
-        if (ticks.size() > 1000)
-            break;
+        // Past the double's precision neighbouring multiples fall together; each tick once.
+        if (ticks.empty() || v > ticks.back())
+            ticks.push_back(v);
     }
     return ticks;
+}
+
+double labelResolution(int decimals)
+{
+    return std::pow(10.0, -std::clamp(decimals, 0, 10));
 }
 
 AxisRange niceRange(double dataMin, double dataMax, int maxTicks)
@@ -418,8 +440,10 @@ AxisRange niceRange(double dataMin, double dataMax, int maxTicks)
         dataMin -= pad;
         dataMax += pad;
     }
-    const double step = niceStep(dataMax - dataMin, maxTicks);
-    return {std::floor(dataMin / step) * step, std::ceil(dataMax / step) * step};
+    const double step = spanStep(dataMin, dataMax, maxTicks);
+    // Rounding out to a whole step may pass the largest double: the data's own end then.
+    const double lo = std::floor(dataMin / step) * step, hi = std::ceil(dataMax / step) * step;
+    return {std::isfinite(lo) ? lo : dataMin, std::isfinite(hi) ? hi : dataMax};
 }
 
 double labelSpacing(double width, double height, double angleDeg, double gap)

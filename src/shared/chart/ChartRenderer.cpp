@@ -63,10 +63,11 @@ void ChartRenderer::paintAxes(QPainter& p, const ChartLayout& l) const
 
     // Both value axes tick about every 40 pixels of the plot's height.
     const int valueTicks = std::max(2, int(f.height() / 40));
-    const std::vector<double> yTicks = tickValues(l.view.y0, l.view.y1, valueTicks);
+    const auto resolution = [&](ChartAxisId axis) { return labelResolution(m_model.axis(axis).decimals); };
+    const std::vector<double> yTicks = tickValues(l.view.y0, l.view.y1, valueTicks, resolution(ChartAxisId::Primary));
     std::vector<double> xTicks;
     if (!data.hasLabels())
-        xTicks = tickValues(l.view.x0, l.view.x1, std::max(2, int(f.width() / 90)));
+        xTicks = tickValues(l.view.x0, l.view.x1, std::max(2, int(f.width() / 90)), resolution(ChartAxisId::X));
     std::vector<int> labelIdx;
     if (data.hasLabels())
         labelIdx = thinnedLabelIndices(l.firstLabel, l.lastLabel, l.labelStride);
@@ -141,7 +142,7 @@ void ChartRenderer::paintAxes(QPainter& p, const ChartLayout& l) const
         const int d2 = m_model.axis(ChartAxisId::Secondary).decimals;
         const double x = backFront.right();
         p.drawLine(QPointF(x, backFront.top()), QPointF(x, backFront.bottom()));
-        for (double t : tickValues(l.view.z0, l.view.z1, valueTicks)) {
+        for (double t : tickValues(l.view.z0, l.view.z1, valueTicks, resolution(ChartAxisId::Secondary))) {
             const double y = l.zMap.toPixel(t) + d.y();
             if (y < backFront.top() - 0.5 || y > backFront.bottom() + 0.5) continue;
             const QString s = chartNumber(t, d2);

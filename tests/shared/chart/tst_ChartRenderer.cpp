@@ -2,9 +2,71 @@
 #include "shared/chart/ChartRenderer.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTest>
+#include <QTextItem>
 #include <memory>
+
+namespace {
+
+/// A paint device that keeps every text drawn on it with its box in device pixels, so that a test
+/// reads the labels a chart writes and where they land.
+class TextRecorder final : public QPaintDevice {
+public:
+    struct Text {
+        QString text;
+        QRectF box;
+    };
+    explicit TextRecorder(QSize size) : m_size(size), m_engine(this) {}
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    const QList<Text>& texts() const { return m_texts; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 1000;
+        }
+    }
+
+private:
+    class Engine final : public QPaintEngine {
+    public:
+        explicit Engine(TextRecorder* device) : QPaintEngine(AllFeatures), m_device(device) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        // Shapes leave no trace; the defaults would turn one into another without end.
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawLines(const QLineF*, int) override {}
+        void drawRects(const QRectF*, int) override {}
+        void drawEllipse(const QRectF&) override {}
+        void drawPoints(const QPointF*, int) override {}
+        void drawTextItem(const QPointF& at, const QTextItem& item) override
+        {
+            const QRectF box(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+            m_device->m_texts.append({item.text(), painter()->combinedTransform().mapRect(box)});
+        }
+        Type type() const override { return User; }
+
+    private:
+        TextRecorder* m_device;
+    };
+    QSize m_size;
+    mutable Engine m_engine;
+    QList<Text> m_texts;
+};
+
+} // namespace
 
 /// The chart's painting apart from the widget: a model drawn into an image with no widget at all,
 /// and columns lent by their owner instead of copied.
@@ -16,6 +78,9 @@ private Q_SLOTS:
     void lentColumnsDrawLikeOwnOnes_data();
     void lentColumnsDrawLikeOwnOnes();
     void writingLentColumnsLeavesOwnerUntouched();
+    void labelsStayReadable_data();
+    void labelsStayReadable();
+    void hugeValueKeepsEverySeriesDrawn();
 
 private:
     /// A sine per series with a gap in the first one; X from 0 by 1.
@@ -132,6 +197,102 @@ void TestChartRenderer::writingLentColumnsLeavesOwnerUntouched()
     QCOMPARE(chart.value(1, 8), owner->values[1][8]);
     QCOMPARE(owner->values[1][7], 60 + 20 * std::cos(7 * 0.003));
     QCOMPARE(owner.use_count(), 1L); // the chart holds its copy, not the owner
+}
+
+// Every text stays inside the chart, no tick label repeats, none grows wider than a time label.
+void TestChartRenderer::labelsStayReadable_data()
+{
+    QTest::addColumn<QList<double>>("pv");
+    QTest::addColumn<bool>("timeLabels");
+    QTest::addColumn<int>("angle");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("mustShow");
+    const QList<double> plain{20, 21.5, 22, 24, 23.5, 22};
+    QTest::newRow("one value of 1E+307") << QList<double>{20, 21, 1e307, 22} << true << 0 << 1 << "1E+307";
+    QTest::newRow("one value of -1E+100") << QList<double>{20, -1e100, 21} << true << 0 << 1 << "-1E+100";
+    QTest::newRow("near the largest double") << QList<double>{-1.7e308, 1.7e308} << true << 0 << 1 << "0.0";
+    QTest::newRow("no samples: X 0 to 1 without decimals") << QList<double>{} << false << 0 << 1 << "1";
+    QTest::newRow("values 0 to 1 without decimals") << QList<double>{0, 1, 0.5} << true << 0 << 0 << "1";
+    QTest::newRow("time labels rising at 45 degrees") << plain << true << 45 << 1 << "2024-05-01 10:00:00";
+    QTest::newRow("time labels upright") << plain << true << 90 << 1 << "2024-05-01 10:00:00";
+    QTest::newRow("time labels falling at 30 degrees") << plain << true << -30 << 1 << "2024-05-01 10:00:50";
+    QTest::newRow("time labels level, narrow value labels") << QList<double>{1, 2} << true << 0 << 0 << "2024-05-01 10:00:00";
+}
+
+void TestChartRenderer::labelsStayReadable()
+{
+    QFETCH(QList<double>, pv);
+    QFETCH(bool, timeLabels);
+    QFETCH(int, angle);
+    QFETCH(int, decimals);
+    QFETCH(QString, mustShow);
+    Chart chart;
+    chart.resize(700, 400);
+    chart.set3D(false);
+    chart.beginData(2, int(pv.size()));
+    for (int k = 0; k < pv.size(); ++k) {
+        chart.setValue(0, k, pv[k]);
+        chart.setValue(1, k, 40 + k);
+        chart.setPoint(k, k, timeLabels ? QStringLiteral("2024-05-01 10:00:%1").arg(k * 10, 2, 10, QLatin1Char('0')) : QString());
+    }
+    chart.endData();
+    chart.setSeriesOnSecondary(1, true);
+    chart.setAxisDecimals(ChartAxisId::Primary, decimals);
+    chart.setAxisDecimals(ChartAxisId::X, 0);
+    chart.setXLabelAngle(angle);
+
+    TextRecorder device(chart.size());
+    QPainter p(&device);
+    chart.render(p, QSizeF(chart.size()));
+    p.end();
+    // Texts left of the plot, right of it and below it: the labels of one axis each (and the legend).
+    QStringList texts[3];
+    const QRectF inside = QRectF(QPointF(0, 0), QSizeF(chart.size())).adjusted(-0.5, -0.5, 0.5, 0.5);
+    const QRectF plot = chart.plotRect();
+    for (const TextRecorder::Text& t : device.texts()) {
+        QVERIFY2(inside.contains(t.box), qPrintable(t.text + QStringLiteral(" runs off the chart")));
+        QVERIFY2(t.text.size() <= 19, qPrintable(t.text.left(40) + QStringLiteral("... is too long")));
+        QStringList& side = texts[t.box.center().y() > plot.bottom() ? 2 : t.box.center().x() < plot.left() ? 0 : 1];
+        QVERIFY2(!side.contains(t.text), qPrintable(t.text + QStringLiteral(" stands twice")));
+        side << t.text;
+    }
+    QVERIFY2((texts[0] + texts[1] + texts[2]).contains(mustShow), qPrintable(texts[0].join(u'|')));
+}
+
+// One huge value scales its axis, and the plot still shows all three lines.
+void TestChartRenderer::hugeValueKeepsEverySeriesDrawn()
+{
+    Chart chart;
+    chart.resize(700, 400);
+    chart.set3D(false);
+    chart.beginData(3, 40);
+    for (int k = 0; k < 40; ++k) {
+        chart.setValue(0, k, k == 20 ? 1e307 : 24 + k % 5);
+        chart.setValue(1, k, 25);
+        chart.setValue(2, k, 40 + k % 7);
+        chart.setPoint(k, k, QString());
+    }
+    chart.endData();
+    for (int s = 0; s < 3; ++s)
+        chart.setSeriesLineWidth(s, 3);
+    // SV and MV on the secondary axis, apart from PV's line along the bottom.
+    chart.setSeriesOnSecondary(1, true);
+    chart.setSeriesOnSecondary(2, true);
+    const QImage image = chart.picture();
+    const QRect plot = chart.plotRect().toAlignedRect();
+    QVERIFY2(plot.width() > chart.width() / 2, qPrintable(QString::number(plot.width())));
+    for (int s = 0; s < 3; ++s) {
+        const QColor color = chart.seriesColor(s);
+        int pixels = 0;
+        for (int y = plot.top(); y <= plot.bottom(); ++y) {
+            for (int x = plot.left(); x <= plot.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                pixels += std::abs(c.red() - color.red()) + std::abs(c.green() - color.green())
+                        + std::abs(c.blue() - color.blue()) < 24;
+            }
+        }
+        QVERIFY2(pixels > plot.width() / 2, qPrintable(QStringLiteral("series %1: %2 pixels").arg(s).arg(pixels)));
+    }
 }
 
 QTEST_MAIN(TestChartRenderer)
