@@ -2,6 +2,7 @@
 // output_screenshots OUT_DIR DATA_FILE. Not a test.
 #include "shared/chart/Chart.h"
 #include "shared/grid/Grid.h"
+#include "shared/ui/MessageHook.h"
 #include "viewer/ui/PrintJob.h"
 #include "viewer/ui/ViewerOutputCommands.h"
 #include "viewer/ui/frmGV_DataList.h"
@@ -16,7 +17,9 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -90,5 +93,21 @@ int main(int argc, char** argv)
     }
     list.sheet()->printSettings().outputFile = out + QStringLiteral("/list-printout.pdf");
     preview.printSheet();
+
+    // Print that cannot start: the preview says why in a message box over it.
+    frmGV_PrintPreview failing(job, cfg, messageBoxHook());
+    failing.show();
+    list.sheet()->printSettings().outputFile = out + QStringLiteral("/no-such-folder/list.pdf");
+    QTimer::singleShot(300, &failing, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            QPixmap shot = failing.grab();
+            QPainter p(&shot);
+            p.drawPixmap(box->mapTo(&failing, QPoint(0, 0)), box->grab());
+            p.end();
+            shot.save(out + QStringLiteral("/frmGV_PrintPreview-print-failed.png"));
+            box->close();
+        }
+    });
+    failing.printSheet();
     return 0;
 }

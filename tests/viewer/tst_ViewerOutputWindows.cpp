@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -510,6 +512,71 @@ private Q_SLOTS:
                  qPrintable(text));
         QVERIFY(text.indexOf(QLatin1String("Furnace")) < text.indexOf(QLatin1String("Page #1")));
         QVERIFY(text.indexOf(QLatin1String("Page #1")) < text.indexOf(QLatin1String("Print Date")));
+    }
+
+    // The printout aligns the values as the screen does: to the right of their cells.
+    void listPrintoutAlignsValuesRight()
+    {
+        QTemporaryDir dir;
+        DataFileParser parser;
+        parser.feed("2024-05-01\t10:00:00\t1\t7.5\t2\r\n2024-05-01\t10:00:10\t1\t1234.25\t2\r\n"
+                    "2024-05-01\t10:00:20\t1\t-0.125\t2\r\n");
+        SelectedRange range;
+        range.selectAll(parser.finish());
+        frmGV_DataList list(range, QDate(2024, 5, 14), {});
+        QCOMPARE(list.model().data(list.model().index(0, 1), Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+                 int(Qt::AlignRight));
+        PrintJob job{list.sheet(), QStringLiteral("Data List"), QString()};
+        frmGV_PrintPreview preview(job, dir.filePath(PreviewSettings::kFileName), {});
+        const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+        list.sheet()->printSettings().outputFile = pdf;
+        QVERIFY(preview.printSheet());
+        // Each word of the PDF with its box: <word xMin="…" yMin="…" xMax="…" yMax="…">text</word>.
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(30000));
+        const QString boxes = QString::fromUtf8(p.readAllStandardOutput());
+        QList<double> left, right;
+        for (const char* value : {"7.5", "1234.25", "-0.125"}) {
+            const QRegularExpression word(QStringLiteral("xMin=\"([0-9.]+)\"[^>]*xMax=\"([0-9.]+)\"[^>]*>%1<")
+                                              .arg(QRegularExpression::escape(QLatin1String(value))));
+            const QRegularExpressionMatch m = word.match(boxes);
+            QVERIFY2(m.hasMatch(), value);
+            left << m.captured(1).toDouble();
+            right << m.captured(2).toDouble();
+        }
+        QVERIFY(std::abs(right[0] - right[1]) < 1 && std::abs(right[1] - right[2]) < 1);
+        QVERIFY(left[1] < left[2] && left[2] < left[0]);
+    }
+
+    // Print in the preview says why nothing was printed; the user's own Cancel needs no word.
+    void previewSaysWhyPrintFailed_data()
+    {
+        QTest::addColumn<bool>("toFile");
+        QTest::newRow("a PDF in a folder that does not exist") << true;
+        QTest::newRow("no printer set up") << false;
+    }
+    void previewSaysWhyPrintFailed()
+    {
+        QFETCH(bool, toFile);
+        if (!toFile && !QPrinterInfo::availablePrinters().isEmpty())
+            QSKIP("a printer is set up here; the test would print on it");
+        QTemporaryDir dir;
+        SelectedRange range;
+        range.selectAll(storeOf(3));
+        frmGV_DataList list(range, QDate(2024, 5, 14), {});
+        PrintJob job{list.sheet(), QStringLiteral("Data List"), QString()};
+        QStringList messages;
+        frmGV_PrintPreview preview(job, dir.filePath(PreviewSettings::kFileName),
+                                   [&](QWidget*, const QString& m) { messages << m; });
+        const QString pdf = dir.filePath(QStringLiteral("missing/list.pdf"));
+        if (toFile)
+            list.sheet()->printSettings().outputFile = pdf;
+        QTest::mouseClick(preview.findChild<QPushButton*>(QStringLiteral("btnPrint")), Qt::LeftButton);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].startsWith(QLatin1String("The list could not be printed: ")), qPrintable(messages[0]));
+        QVERIFY2(!toFile || messages[0].contains(pdf), qPrintable(messages[0]));
+        QVERIFY(!QFileInfo::exists(pdf));
     }
 };
 

@@ -106,6 +106,16 @@ QModelIndex Grid::indexOf(int column, int row) const
     return m_model->index(row - 1, column - 1);
 }
 
+Qt::Alignment Grid::sheetAlignment(int column, int row) const
+{
+    // A shown model may align its cells (numbers to the right); the printout follows the screen.
+    if (m_model == m_own || row < 1 || column < 1)
+        return Qt::AlignLeft;
+    const QVariant a = m_model->data(indexOf(column, row), Qt::TextAlignmentRole);
+    const Qt::Alignment horizontal = Qt::Alignment(a.toInt()) & Qt::AlignHorizontal_Mask;
+    return a.isValid() && horizontal ? horizontal : Qt::AlignLeft;
+}
+
 QString Grid::text(int column, int row) const
 {
     if (m_model == m_own)

@@ -97,6 +97,7 @@ public:
     QString sheetHeaderText(int column, int level) const override { return headerText(column, level); }
     QColor sheetBackground(int column, int row) const override { return cellBackground(column, row); }
     QColor sheetForeground(int column, int row) const override { return cellForeground(column, row); }
+    Qt::Alignment sheetAlignment(int column, int row) const override;
     double sheetColumnWidth(int column) const override;
     QList<GridSpan> sheetSpans() const override { return m_spans; }
     int sheetLastUsedRow() const override;

@@ -322,7 +322,7 @@ void paintPage(QPainter& p, const GridSheet& sheet, const GridPrintSettings& s, 
             if (s.gridLines) { p.setPen(gridPen); p.drawRect(cell); }
             const QColor f = s.colors ? sheet.sheetForeground(c, r) : QColor();
             p.setPen(f.isValid() ? f : QColor(Qt::black));
-            cellText(cell, sheet.sheetText(c, r), Qt::AlignLeft);
+            cellText(cell, sheet.sheetText(c, r), sheet.sheetAlignment(c, r));
         }
     }
     if (s.border && !cols.empty()) {

@@ -24,6 +24,8 @@ public:
     virtual QString sheetHeaderText(int column, int level) const = 0; ///< column 0 = corner
     virtual QColor sheetBackground(int column, int row) const = 0;   ///< invalid = none
     virtual QColor sheetForeground(int column, int row) const = 0;
+    /// Horizontal alignment of a cell's text, as the screen shows it.
+    virtual Qt::Alignment sheetAlignment(int, int) const { return Qt::AlignLeft; }
     virtual double sheetColumnWidth(int column) const = 0;           ///< pixels at 96 dpi; 0 = hidden
     virtual QList<GridSpan> sheetSpans() const = 0;
     virtual int sheetLastUsedRow() const = 0;

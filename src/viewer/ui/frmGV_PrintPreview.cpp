@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -383,7 +384,22 @@ bool frmGV_PrintPreview::printSheet()
     s.allPages = PageOption[0]->isChecked();
     s.firstPage = wholeNumber(txtStartPage->text());
     s.lastPage = wholeNumber(txtEndPage->text());
-    return m_job.Sheet->print(this);
+    QPrinter printer(QPrinter::HighResolution);
+    if (!s.outputFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(s.outputFile);
+    }
+    if (m_job.Sheet->print(printer, this))
+        return true;
+    // Cancelled by the user: nothing to say. Otherwise the printer never started; say so, as the
+    // chart's print does, rather than leave the user waiting for paper.
+    if (printer.printerState() != QPrinter::Aborted && m_message) {
+        const QString why = !s.outputFile.isEmpty() ? tr("the file %1 cannot be written").arg(s.outputFile)
+            : printer.printerName().isEmpty()       ? tr("no printer is set up")
+                                                    : tr("the printer %1 is not ready").arg(printer.printerName());
+        m_message(this, tr("The list could not be printed: %1.").arg(why));
+    }
+    return false;
 }
 
 void frmGV_PrintPreview::done(int result)
