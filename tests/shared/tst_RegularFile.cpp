@@ -1,3 +1,4 @@
+#include "DiskFaults.h"
 #include "shared/RegularFile.h"
 
 #include <QDir>
@@ -175,14 +176,16 @@ private Q_SLOTS:
 
     void failedReplaceLeavesTheOldFile()
     {
-        if (::geteuid() == 0)
-            QSKIP("root writes in a read-only folder");
         const QTemporaryDir dir;
         const QString path = make(dir, QStringLiteral("regular"));
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
         QString why;
-        const bool replaced = RegularFile::replaceContents(path, "new\n", &why);
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        bool replaced = false;
+        {
+            const ReadOnlyFolder readOnly(dir.path());
+            if (!readOnly.active())
+                QSKIP("the folder cannot be made read-only here");
+            replaced = RegularFile::replaceContents(path, "new\n", &why);
+        }
         QVERIFY(!replaced);
         QCOMPARE(why, qt_error_string(EACCES));
         QCOMPARE(contents(path), QByteArray("old\n"));
