@@ -1,29 +1,87 @@
 // Settings files come from disk and may hold anything: every reader must end with defaults or values,
-// never read outside a buffer.
+// never read outside a buffer, never overflow.
 #include "link/LinkSettings.h"
 #include "link/MeterRoster.h"
 #include "logging/LogSettings.h"
 #include "monitor/TrendSampler.h"
+#include "monitor/TrendScale.h"
+#include "publish/PublishSettings.h"
 #include "shell/LockSettings.h"
 #include "shell/PasswordHash.h"
+#include "shell/WindowPlacement.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+namespace {
+
+// The main window opens where the file says only when that fits the screen; whatever the file holds,
+// the place it gets lies on the screen and is no larger.
+void checkPlacement(const QString& dir)
+{
+    const auto placement = WindowPlacement::Load(dir);
+    const std::optional<QRect> remembered = placement ? std::optional<QRect>(placement->rect) : std::nullopt;
+    for (const QRect& available : {QRect(0, 0, 1920, 1040), QRect(-1920, 24, 1920, 1056), QRect(0, 0, 640, 480)}) {
+        const QRect r = WindowPlacement::Fit(remembered, QSize(1100, 760), available);
+        if (r.width() > available.width() || r.height() > available.height() || !available.contains(r))
+            __builtin_trap();
+    }
+}
+
+// Publish.CFG holds what the Publish Setup dialog wrote; what is read back from a rewrite is what
+// was read. The file is private, as the dialog writes it, so it is used.
+void checkPublishSettings(const QString& dir, const QString& saveDir)
+{
+    const LoadedPublishSettings loaded = LoadPublishSettings(dir, QStringLiteral("pc"));
+    if (!loaded.refused.isEmpty())
+        __builtin_trap();
+    (void)PublishSettingsProblem(loaded.settings);
+    (void)PublishSettingsWarnings(loaded.settings);
+    if (!SavePublishSettings(saveDir, loaded.settings))
+        return;
+    const LoadedPublishSettings again = LoadPublishSettings(saveDir, QStringLiteral("pc"));
+    if (!again.refused.isEmpty() || !(again.settings == loaded.settings))
+        __builtin_trap();
+}
+
+// The trend's Auto range for the values the bytes make: for numbers a meter can show, a range that
+// holds them, with its bounds in order; for any numbers, no undefined arithmetic.
+void checkTrendScale(const QString& dir, const uint8_t* data, size_t size)
+{
+    (void)TrendScale::LoadAutoScale(dir);
+    double v[4] = {0, 100, 0, 0};
+    std::memcpy(v, data, std::min(size, sizeof v));
+    // The axis shows the fixed range or one that an earlier Follow gave.
+    const TrendScale::Range current = size < 2 * sizeof(double) ? TrendScale::kFixed : TrendScale::RoundRange(v[0], v[1]);
+    const TrendScale::Range r = TrendScale::Follow(current, v[2], v[3]);
+    const auto shown = [](double x) { return std::isfinite(x) && std::abs(x) <= 1e6; };
+    if (shown(v[0]) && shown(v[1]) && shown(v[2]) && shown(v[3])
+        && (!(r.minimum < r.maximum) || r.minimum > std::min(v[2], v[3]) || r.maximum < std::max(v[2], v[3])))
+        __builtin_trap();
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static QTemporaryDir dir;
+    static QTemporaryDir saveDir;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    for (const char* name : {kCommCfgName, kSetEnvName, kSaveDataName, kGrpMaxXName, "Lock.CFG"}) {
+    for (const char* name : {kCommCfgName, kSetEnvName, kSaveDataName, kGrpMaxXName, "Lock.CFG", kPublishCfgName,
+                             WindowPlacement::kMainWindowName, TrendScale::kTrendScaleName}) {
         QFile f(QDir(dir.path()).filePath(QLatin1String(name)));
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return 0;
         f.write(bytes);
     }
+    QFile::setPermissions(QDir(dir.path()).filePath(QLatin1String(kPublishCfgName)),
+                          QFile::ReadOwner | QFile::WriteOwner);
     const LinkSettings s = LoadLinkSettings(dir.path());
     (void)s.ChecksumLength();
     (void)DevicePathForPort(s.Port);
@@ -48,5 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 __builtin_trap();
         }
     }
+    checkPlacement(dir.path());
+    checkPublishSettings(dir.path(), saveDir.path());
+    checkTrendScale(dir.path(), data, size);
     return 0;
 }
