@@ -47,9 +47,10 @@ std::optional<QString> refusal(const QList<Value>& values)
         }
         if (fits)
             continue;
-        const QString what = ranges.isEmpty() ? QStringLiteral("no value can be written")
-                                              : QStringLiteral("allowed ") + ranges.join(QStringLiteral(", "));
-        return QStringLiteral("%1: %2 cannot be written (%3)").arg(v.field, shown(v.registerValue, v.decimals), what);
+        // The range on a line of its own, so that a message box does not break it apart.
+        const QString allowedText = ranges.isEmpty() ? QStringLiteral("none") : ranges.join(QStringLiteral(", "));
+        return QStringLiteral("%1: %2 cannot be written.\nAllowed: %3")
+            .arg(v.field, shown(v.registerValue, v.decimals), allowedText);
     }
     return std::nullopt;
 }

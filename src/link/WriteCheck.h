@@ -26,7 +26,8 @@ struct Value {
 /// gives back as itself; empty when none is left.
 QList<std::pair<qint64, qint64>> allowedRegisterValues(const Value& value);
 /// Why the write cannot go: the first value outside what it may take, with its field and the allowed
-/// range ("SV2: 7000.0 cannot be written (allowed -409.6 ~ 6143.9)"). None when every value can go.
+/// range ("SV2: 7000.0 cannot be written.", "Allowed: -409.6 ~ 6143.9" on a second line). None when
+/// every value can go.
 std::optional<QString> refusal(const QList<Value>& values);
 
 } // namespace WriteCheck

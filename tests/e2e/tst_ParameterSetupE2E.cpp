@@ -119,7 +119,7 @@ void tst_ParameterSetupE2E::changesReachTheMeterAndComeBack()
         window.clickCell(c.column, c.row);
         QTRY_COMPARE_WITH_TIMEOUT(window.texts().text(c.checkColumn, c.checkRow), c.shown, 10000);
     }
-    QCOMPARE(refusals, QStringList{"SV2: 7000.0 cannot be written (allowed -409.6 ~ 6143.9)"});
+    QCOMPARE(refusals, QStringList{"SV2: 7000.0 cannot be written.\nAllowed: -409.6 ~ 6143.9"});
 
     // The input group goes in two steps. The auto tuning dialog confirmed during the pause between
     // them waits behind the range write.

@@ -295,46 +295,46 @@ private Q_SLOTS:
         };
         // The register gives back -4096..61439: with one decimal -409.6..6143.9.
         QTest::newRow("SV2 7000.0") << "sv" << sv << with(sv, 2, "7000.0") << 3 << 0
-                                    << "SV2: 7000.0 cannot be written (allowed -409.6 ~ 6143.9)";
+                                    << "SV2: 7000.0 cannot be written.\nAllowed: -409.6 ~ 6143.9";
         QTest::newRow("SV2 6143.9") << "sv" << sv << with(sv, 2, "6143.9") << 3 << 0 << "";
         QTest::newRow("SV2 6143.95 rounds to 6144.0") << "sv" << sv << with(sv, 2, "6143.95") << 3 << 0
-                                                      << "SV2: 6144.0 cannot be written (allowed -409.6 ~ 6143.9)";
+                                                      << "SV2: 6144.0 cannot be written.\nAllowed: -409.6 ~ 6143.9";
         QTest::newRow("SV3 -409.6") << "sv" << sv << with(sv, 3, "-409.6") << 3 << 0 << "";
         QTest::newRow("SV1 -409.7") << "sv" << sv << with(sv, 1, "-409.7") << 3 << 0
-                                    << "SV1: -409.7 cannot be written (allowed -409.6 ~ 6143.9)";
+                                    << "SV1: -409.7 cannot be written.\nAllowed: -409.6 ~ 6143.9";
         QTest::newRow("SV1 no decimals 61440") << "sv" << sv << with(sv, 1, "61440") << 7 << 0
-                                               << "SV1: 61440 cannot be written (allowed -4096 ~ 61439)";
+                                               << "SV1: 61440 cannot be written.\nAllowed: -4096 ~ 61439";
         QTest::newRow("SV1 huge") << "sv" << sv << with(sv, 1, "99999999999999") << 7 << 0
-                                  << "SV1: 2147483647 cannot be written (allowed -4096 ~ 61439)";
+                                  << "SV1: 2147483647 cannot be written.\nAllowed: -4096 ~ 61439";
         // A list of numbers may take only its choices, once the operator changed it.
         QTest::newRow("SV.NO 4 typed") << "sv" << sv << with(sv, 0, "4") << 3 << 0
-                                       << "SV.NO: 4 cannot be written (allowed 1 ~ 3)";
+                                       << "SV.NO: 4 cannot be written.\nAllowed: 1 ~ 3";
         QTest::newRow("SV.NO 4 as the meter gave it") << "sv" << with(sv, 0, "4") << with(sv, 0, "4") << 3 << 0 << "";
         const QStringList out{"2", "DIR", "20", "20", "0.5", "0.0", "0.0", "100.0", "0.0"};
         QTest::newRow("OUT 13") << "out" << out << with(out, 0, "13") << 3 << 0
-                                << "OUT: 13 cannot be written (allowed 0 ~ 12)";
+                                << "OUT: 13 cannot be written.\nAllowed: 0 ~ 12";
         QTest::newRow("PO 6200.0 tenths") << "out" << out << with(out, 5, "6200") << 7 << 0
-                                          << "PO: 6200.0 cannot be written (allowed -409.6 ~ 6143.9)";
+                                          << "PO: 6200.0 cannot be written.\nAllowed: -409.6 ~ 6143.9";
         QTest::newRow("CT 70000") << "out" << out << with(out, 2, "70000") << 3 << 0
-                                  << "CT: 70000 cannot be written (allowed -4096 ~ 61439)";
+                                  << "CT: 70000 cannot be written.\nAllowed: -4096 ~ 61439";
         const QStringList alm{"1", "2", "2", "3", "170.0", "50.0"};
         QTest::newRow("AL-2 two decimals") << "alm" << alm << with(alm, 5, "614.40") << 30 << 2
-                                           << "AL-2: 614.40 cannot be written (allowed -40.96 ~ 614.39)";
+                                           << "AL-2: 614.40 cannot be written.\nAllowed: -40.96 ~ 614.39";
         QTest::newRow("AL-2 614.39") << "alm" << alm << with(alm, 5, "614.39") << 30 << 2 << "";
         // Input group: its own fields give the decimals.
         const QStringList in{"3", "℃", "999.9", "-199.9", "1", "999.9", "-199.9", "0", "-1.5", "UP"};
         QTest::newRow("INP 99") << "in" << in << with(in, 0, "99") << 3 << 0
-                                << "INP: 99 cannot be written (allowed 1 ~ 13, 20 ~ 21, 30, 32 ~ 33)";
+                                << "INP: 99 cannot be written.\nAllowed: 1 ~ 13, 20 ~ 21, 30, 32 ~ 33";
         QTest::newRow("FR-H 9999.9") << "in" << in << with(in, 2, "9999.9") << 3 << 0
-                                     << "FR-H: 9999.9 cannot be written (allowed -409.6 ~ 6143.9)";
+                                     << "FR-H: 9999.9 cannot be written.\nAllowed: -409.6 ~ 6143.9";
         QTest::newRow("FR-H 9999 once the type has no decimals")
             << "in" << in << with(with(in, 0, "7"), 2, "9999") << 3 << 0 << "";
         const QStringList analog{"30", "℃", "5.000", "1.000", "3", "100.0", "0.0", "0", "0.0", "OFF"};
         QTest::newRow("DP-P 4") << "in" << analog << with(analog, 4, "4") << 3 << 0
-                                << "DP-P: 4 cannot be written (allowed 0 ~ 3)";
+                                << "DP-P: 4 cannot be written.\nAllowed: 0 ~ 3";
         QTest::newRow("DP-P 3 makes SL-H 100.0 too long")
             << "in" << with(analog, 4, "1") << analog << 3 << 0
-            << "SL-H: 100.000 cannot be written (allowed -4.096 ~ 61.439)";
+            << "SL-H: 100.000 cannot be written.\nAllowed: -4.096 ~ 61.439";
         QTest::newRow("unchanged") << "in" << in << in << 3 << 0 << "";
     }
     void refusedGroupWrites()
@@ -359,14 +359,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("field"); // "arw" or "set.row"
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("1.P 1000") << "1.0" << "1000" << "1.P: 1000.0 cannot be written (allowed 0.0 ~ 999.9)";
-        QTest::newRow("3.DB -100.1") << "3.7" << "-100.1" << "3.DB: -100.1 cannot be written (allowed -100.0 ~ 50.0)";
+        QTest::newRow("1.P 1000") << "1.0" << "1000" << "1.P: 1000.0 cannot be written.\nAllowed: 0.0 ~ 999.9";
+        QTest::newRow("3.DB -100.1") << "3.7" << "-100.1" << "3.DB: -100.1 cannot be written.\nAllowed: -100.0 ~ 50.0";
         QTest::newRow("2.I 6000") << "2.1" << "6000" << "";
-        QTest::newRow("ARW 20") << "arw" << "20" << "ARW: 20.0 cannot be written (allowed 0.0, 50.0 ~ 200.0)";
+        QTest::newRow("ARW 20") << "arw" << "20" << "ARW: 20.0 cannot be written.\nAllowed: 0.0, 50.0 ~ 200.0";
         QTest::newRow("ARW 0") << "arw" << "0" << "";
         // The points within the range (K1: -200..1370), the first not above the second (500).
-        QTest::newRow("1.RP 501") << "1.8" << "501" << "1.RP: 501 cannot be written (allowed -200 ~ 500)";
-        QTest::newRow("2.RP 99") << "2.8" << "99" << "2.RP: 99 cannot be written (allowed 100 ~ 1370)";
+        QTest::newRow("1.RP 501") << "1.8" << "501" << "1.RP: 501 cannot be written.\nAllowed: -200 ~ 500";
+        QTest::newRow("2.RP 99") << "2.8" << "99" << "2.RP: 99 cannot be written.\nAllowed: 100 ~ 1370";
         QTest::newRow("2.RP 1370") << "2.8" << "1370" << "";
     }
     void refusedPidWrites()

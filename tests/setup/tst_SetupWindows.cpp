@@ -196,23 +196,23 @@ private Q_SLOTS:
         QTest::addColumn<bool>("byOk");         // confirmed by OK; else accepted some other way
         QTest::addColumn<QString>("refusal");
         QTest::newRow("SV2 7000.0") << 8 << 3 << QStringList{"txtSV2=7000.0"} << true
-                                    << "SV2: 7000.0 cannot be written (allowed -409.6 ~ 6143.9)";
+                                    << "SV2: 7000.0 cannot be written.\nAllowed: -409.6 ~ 6143.9";
         QTest::newRow("SV2 7000.0, accepted otherwise") << 8 << 3 << QStringList{"txtSV2=7000.0"} << false
-                                                        << "SV2: 7000.0 cannot be written (allowed -409.6 ~ 6143.9)";
+                                                        << "SV2: 7000.0 cannot be written.\nAllowed: -409.6 ~ 6143.9";
         QTest::newRow("AL-1") << 10 << 17 << QStringList{"txtAL1=-500"} << true
-                              << "AL-1: -500.0 cannot be written (allowed -409.6 ~ 6143.9)";
+                              << "AL-1: -500.0 cannot be written.\nAllowed: -409.6 ~ 6143.9";
         QTest::newRow("PO") << 14 << 6 << QStringList{"txtPO=6200"} << true
-                            << "PO: 6200.0 cannot be written (allowed -409.6 ~ 6143.9)";
+                            << "PO: 6200.0 cannot be written.\nAllowed: -409.6 ~ 6143.9";
         QTest::newRow("UP.RT") << 4 << 9 << QStringList{"txtUPRT=-5000"} << true
-                               << "UP.RT: -5000 cannot be written (allowed -4096 ~ 61439)";
+                               << "UP.RT: -5000 cannot be written.\nAllowed: -4096 ~ 61439";
         QTest::newRow("INP typed") << 14 << 11 << QStringList{"cmbINP=99"} << true
-                                   << "INP: 99 cannot be written (allowed 1 ~ 13, 20 ~ 21, 30, 32 ~ 33)";
+                                   << "INP: 99 cannot be written.\nAllowed: 1 ~ 13, 20 ~ 21, 30, 32 ~ 33";
         QTest::newRow("FR-H") << 14 << 13 << QStringList{"txtFRH=9999.9"} << true
-                              << "FR-H: 9999.9 cannot be written (allowed -409.6 ~ 6143.9)";
+                              << "FR-H: 9999.9 cannot be written.\nAllowed: -409.6 ~ 6143.9";
         QTest::newRow("PID P typed, OK before the field's own check") << 8 << 11 << QStringList{"1.0=1000"} << true
-                                                                     << "1.P: 1000.0 cannot be written (allowed 0.0 ~ 999.9)";
+                                                                     << "1.P: 1000.0 cannot be written.\nAllowed: 0.0 ~ 999.9";
         QTest::newRow("PID, accepted otherwise") << 8 << 11 << QStringList{"2.8=99"} << false
-                                                 << "2.RP: 99.0 cannot be written (allowed 100.0 ~ 999.9)";
+                                                 << "2.RP: 99.0 cannot be written.\nAllowed: 100.0 ~ 999.9";
     }
     void dialogsRefuseWhatTheirFieldsCannotHold()
     {
