@@ -20,6 +20,11 @@ inline int keyRegister(int key)
 /// Print and Feed always write 1; Text, List and Zoom toggle what the meter holds now
 /// (0 when it is above 0, else 1).
 int keyValue(int key, const QString& current);
+/// Text, List and Zoom: their value depends on what the meter holds now.
+inline bool togglesMetersState(int key)
+{
+    return key == Text || key == List || key == Zoom;
+}
 /// The speed an entry asks for: its number limited to 24..900, halves to the even neighbour.
 int speedValue(const QString& text);
 /// The entry as it stands after confirmation: "24" below the range, "900" above, else unchanged.

@@ -84,10 +84,17 @@ private Q_SLOTS:
     void printerKeysAndSpeedWriteToTheSelectedMeter()
     {
         Rig r;
+        r.line.setRegister(2, 502, 3);
         r.goOnline();
         LinkContext& link = r.w().context().link;
         MeterViewPanel* view = r.w().singleMeter()->meterView();
-        link.parameters.setValue(502, QStringLiteral("3"));
+        QVERIFY(r.w().engine().selectMeter(2));
+        // The toggles wait for the newly selected meter's own state.
+        view->findChild<QPushButton*>(QStringLiteral("btnPrint1"))->click();
+        QCOMPARE(link.poll.PendingCode, RequestCode::ParamBlock1);
+        for (int i = 0; i < 100 && !link.parameters.holdsAllOf(2); ++i)
+            r.clock.advance(50);
+        QVERIFY(link.parameters.holdsAllOf(2));
         link.poll.PendingCode = 0;
         view->findChild<QPushButton*>(QStringLiteral("btnPrint1"))->click();
         QCOMPARE(link.poll.PendingCode, RequestCode::WritePrinterKey);

@@ -212,6 +212,9 @@ void frmVZ3_Main::buildLayout()
     MeterViewPanel* view = m_single->meterView();
     LinkContext& link = m_context.link;
     connect(view, &MeterViewPanel::printerKeyClicked, this, [this, &link](int key) {
+        // A toggle needs the selected meter's own state: right after a selection the map is empty.
+        if (PrinterKeys::togglesMetersState(key) && !link.parameters.holdsAllOf(link.poll.TargetMeter))
+            return;
         if (m_context.lock.allows(ShellAction::PrinterKeys))
             PlaceWrite(link.poll, link.write,
                        PrinterKeys::keyWrite(key, link.parameters.value(PrinterKeys::keyRegister(key))));
