@@ -18,10 +18,11 @@ public:
     virtual double mv(qsizetype i) const = 0;
 };
 
-/// The selected range of the viewer, read in place.
+/// The selected range of the viewer as it was when the export began: a load or range change that
+/// comes meanwhile does not reach it.
 class RangeSamples final : public ExportSamples {
 public:
-    explicit RangeSamples(const SelectedRange& range) : m_range(range) {}
+    explicit RangeSamples(SelectedRange range) : m_range(std::move(range)) {}
     qsizetype count() const override { return m_range.Count(); }
     void appendLabel(qsizetype i, QByteArray& out) const override { m_range.appendXLabel(i, out); }
     double pv(qsizetype i) const override { return m_range.PV(i); }
@@ -29,7 +30,7 @@ public:
     double mv(qsizetype i) const override { return m_range.MV(i); }
 
 private:
-    const SelectedRange& m_range;
+    const SelectedRange m_range;
 };
 
 /// Told how far an export is (samples written of total); returning false cancels it.

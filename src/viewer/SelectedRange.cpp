@@ -10,8 +10,7 @@ void SelectedRange::selectAll(std::shared_ptr<const SampleStore> store)
     RangeEnd = m_store->LastTime();
     m_first = 0;
     m_last = m_store->SampleCount() - 1;
-    m_indices.clear();
-    m_indices.shrink_to_fit();
+    m_indices.reset();
     m_format = XLabelFormat::DateTime;
     setOrigin();
 }
@@ -47,7 +46,7 @@ bool SelectedRange::ApplyRange()
         return false;
     m_first = first;
     m_last = last;
-    m_indices = std::move(picked);
+    m_indices = run ? nullptr : std::make_shared<const std::vector<qsizetype>>(std::move(picked));
     setOrigin();
     return true;
 }

@@ -9,7 +9,9 @@
 
 /// The X-axis range and the samples of the store inside it, with their X labels in the current
 /// format: what the chart, the data list and the exports show. Values and labels are read through
-/// the store (no copies); entry k is the k-th selected sample in store order. Knows no window.
+/// the store (no copies); entry k is the k-th selected sample in store order. A copy is cheap and
+/// shares the store and the list of indices: a snapshot that a later load or range leaves as it is.
+/// Knows no window.
 ///
 /// Samples whose time text is not a date and time are in the selection after a load (the whole
 /// file) but outside every range that ApplyRange filters. In a file out of time order the selection
@@ -30,14 +32,14 @@ public:
     void Relabel(XLabelFormat format);
     XLabelFormat format() const { return m_format; }
 
-    qsizetype Count() const { return m_indices.empty() ? m_last - m_first + 1 : qsizetype(m_indices.size()); }
+    qsizetype Count() const { return m_indices ? qsizetype(m_indices->size()) : m_last - m_first + 1; }
     /// Store indices (from 0) of the first and the last selected sample; 0 and -1 when none.
     qsizetype FirstIndex() const { return m_first; }
     qsizetype LastIndex() const { return m_last; }
     /// The store index of entry k.
-    qsizetype storeIndex(qsizetype k) const { return m_indices.empty() ? m_first + k : m_indices[std::size_t(k)]; }
+    qsizetype storeIndex(qsizetype k) const { return m_indices ? (*m_indices)[std::size_t(k)] : m_first + k; }
     /// True when the selection is the run FirstIndex..LastIndex of the store without holes.
-    bool isRun() const { return m_indices.empty(); }
+    bool isRun() const { return !m_indices; }
 
     double PV(qsizetype k) const { return m_store->PV()[std::size_t(storeIndex(k))]; }
     double SV(qsizetype k) const { return m_store->SV()[std::size_t(storeIndex(k))]; }
@@ -55,7 +57,7 @@ private:
 
     std::shared_ptr<const SampleStore> m_store = std::make_shared<SampleStore>();
     qsizetype m_first = 0, m_last = -1;
-    std::vector<qsizetype> m_indices; ///< empty when the selection is a run
+    std::shared_ptr<const std::vector<qsizetype>> m_indices; ///< null when the selection is a run
     XLabelFormat m_format = XLabelFormat::DateTime;
     std::optional<qint64> m_origin;   ///< the time elapsed labels count from
 };

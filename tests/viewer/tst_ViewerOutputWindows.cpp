@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <thread>
 
+Q_DECLARE_METATYPE(GViewCommand)
+
 namespace {
 
 const QByteArray kData = "2024-05-01\t23:59:50\t25.0\t24.8\t12.5\r\n"
@@ -75,6 +77,29 @@ void whenModal(QObject* context, std::function<void(QDialog*)> action)
     });
 }
 
+// Runs action once a modal dialog is up, however many events come first (a command that waits for
+// a load opens its dialog later), then closes the dialog if action left it open.
+void whenModalAppears(QObject* context, std::function<void(QDialog*)> action)
+{
+    auto* poll = new QTimer(context);
+    QObject::connect(poll, &QTimer::timeout, context, [poll, action] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->deleteLater();
+        poll->stop();
+        action(dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    poll->start(5);
+}
+
+void pressOk(QDialog* dialog)
+{
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+}
+
 struct Window {
     QTemporaryDir dir;
     std::unique_ptr<frmGV_Main> main;
@@ -83,6 +108,8 @@ struct Window {
     bool overwrite = false;
     int questions = 0;
     QStringList banners, messages;
+    bool loadingWhenAsked = false;
+    std::function<void()> whenAsked; ///< runs as the save dialog would open
     std::optional<std::array<double, 4>> printed;
     std::optional<PrintJob> previewJob;
 
@@ -95,6 +122,9 @@ struct Window {
         ViewerOutputCommands::Hooks h;
         h.exports.askSavePath = [this](QWidget*, const QStringList& filters, QString* chosen) {
             askedFilters = filters;
+            loadingWhenAsked = main->isLoading();
+            if (whenAsked)
+                whenAsked();
             *chosen = filter.isEmpty() ? filters.first() : filter;
             return answer;
         };
@@ -115,13 +145,56 @@ struct Window {
     QString path(const QString& name) const { return dir.filePath(name); }
     void load(const QByteArray& bytes = kData)
     {
-        writeFile(path(QStringLiteral("VZ3_01.DAT")), bytes);
-        main->openDataFile(path(QStringLiteral("VZ3_01.DAT")));
+        startLoad(bytes, QStringLiteral("VZ3_01.DAT"));
+        waitForLoad();
+    }
+    void startLoad(const QByteArray& bytes, const QString& name)
+    {
+        writeFile(path(name), bytes);
+        main->openDataFile(path(name));
+    }
+    void waitForLoad()
+    {
         QElapsedTimer t;
         t.start();
-        while (main->isLoading() && t.elapsed() < 30000)
+        while (main->isLoading() && t.elapsed() < 60000)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
+};
+
+/// Lines of one sample a second from 2024-06-01 00:00:00 (at most a day of them).
+QByteArray juneLines(int count)
+{
+    QByteArray b;
+    for (int i = 0; i < count; ++i)
+        b += QStringLiteral("2024-06-01\t%1:%2:%3\t%4\t%5\t%6\r\n")
+                 .arg(i / 3600, 2, 10, QLatin1Char('0'))
+                 .arg(i / 60 % 60, 2, 10, QLatin1Char('0'))
+                 .arg(i % 60, 2, 10, QLatin1Char('0'))
+                 .arg(i % 50)
+                 .arg(i % 97)
+                 .arg(i % 7)
+                 .toLatin1();
+    return b;
+}
+
+/// Whether a window was loading when a dialog of the given name first showed.
+class ShowWatch final : public QObject {
+public:
+    ShowWatch(const frmGV_Main& main, const char* dialog) : m_main(main), m_dialog(dialog) { qApp->installEventFilter(this); }
+    std::optional<bool> loadingAtShow;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && !loadingAtShow && o->objectName() == QLatin1String(m_dialog))
+            loadingAtShow = m_main.isLoading();
+        return false;
+    }
+
+private:
+    const frmGV_Main& m_main;
+    const char* m_dialog;
 };
 
 } // namespace
@@ -376,6 +449,114 @@ private Q_SLOTS:
         QApplication::processEvents();
         QCOMPARE(grid->size(), before + QSize(200, 100));
         QCOMPARE(list.width() - close->geometry().right(), gap);
+    }
+
+    // A command chosen while a file loads waits for the load and then works on what it loaded.
+    void commandChosenDuringALoadWaitsForIt_data()
+    {
+        QTest::addColumn<GViewCommand>("command");
+        QTest::newRow("Save to Text") << GViewCommand::SaveText;
+        QTest::newRow("Save to Excel") << GViewCommand::SaveExcel;
+        QTest::newRow("Data List") << GViewCommand::DataList;
+        QTest::newRow("X-axis Scale") << GViewCommand::XScale;
+    }
+    void commandChosenDuringALoadWaitsForIt()
+    {
+        QFETCH(GViewCommand, command);
+        Window w;
+        w.load();
+        w.answer = w.path(command == GViewCommand::SaveText ? QStringLiteral("out.TXT") : QStringLiteral("out.xlsx"));
+        const char* dialog = command == GViewCommand::DataList ? "frmGV_DataList" : "frmGV_XScale";
+        ShowWatch watch(*w.main, dialog);
+        QStringList seen; // what the list or the range dialog showed first
+        if (command == GViewCommand::DataList || command == GViewCommand::XScale) {
+            whenModalAppears(w.main.get(), [&](QDialog* d) {
+                if (auto* list = qobject_cast<frmGV_DataList*>(d))
+                    seen << QString::number(list->model().rowCount()) << list->model().index(0, 0).data().toString();
+                else
+                    seen << d->findChild<QLabel*>(QStringLiteral("lblLoadSDate"))->text();
+            });
+        }
+        w.startLoad(juneLines(5), QStringLiteral("VZ3_02.DAT"));
+        QVERIFY(w.main->isLoading());
+        w.main->run(command);
+        w.waitForLoad();
+        QTRY_VERIFY(!w.askedFilters.isEmpty() || watch.loadingAtShow);
+        switch (command) {
+        case GViewCommand::SaveText:
+            QVERIFY(!w.loadingWhenAsked);
+            QVERIFY(readFile(w.answer).startsWith(QByteArray(kHeader + "2024-06-01 00:00:00          0         0         0\r\n")));
+            QCOMPARE(readFile(w.answer).count('\n'), 6);
+            break;
+        case GViewCommand::SaveExcel:
+            QVERIFY(!w.loadingWhenAsked);
+            QCOMPARE(workbookPrint(w.answer, QStringLiteral("print(ws.max_row, ws['A2'].value)")),
+                     QByteArray("6 2024-06-01 00:00:00"));
+            break;
+        case GViewCommand::DataList:
+            QCOMPARE(*watch.loadingAtShow, false);
+            QCOMPARE(seen, (QStringList{"5", "2024-06-01 00:00:00"}));
+            break;
+        default:
+            QCOMPARE(*watch.loadingAtShow, false);
+            QCOMPARE(seen, QStringList{"2024-06-01 00:00:00"});
+            break;
+        }
+        QCOMPARE(w.messages, QStringList());
+    }
+
+    // A load that ends while a command runs leaves the command on the data it started with.
+    void loadEndingUnderACommandChangesNothingOfIt_data()
+    {
+        QTest::addColumn<GViewCommand>("command");
+        QTest::newRow("Save to Text") << GViewCommand::SaveText;
+        QTest::newRow("Data List") << GViewCommand::DataList;
+        QTest::newRow("X-axis Scale") << GViewCommand::XScale;
+    }
+    void loadEndingUnderACommandChangesNothingOfIt()
+    {
+        QFETCH(GViewCommand, command);
+        Window w;
+        // Long enough that the short file's load ends while this one is being written.
+        const QByteArray first = juneLines(60000);
+        w.load(first);
+        const QByteArray later = kData;
+        QStringList seen;
+        if (command == GViewCommand::SaveText) {
+            w.answer = w.path(QStringLiteral("out.TXT"));
+            w.whenAsked = [&] { w.startLoad(later, QStringLiteral("VZ3_02.DAT")); };
+        } else {
+            whenModalAppears(w.main.get(), [&](QDialog* d) {
+                w.startLoad(later, QStringLiteral("VZ3_02.DAT"));
+                w.waitForLoad();
+                QCOMPARE(w.main->context().store().SampleCount(), 3);
+                if (auto* list = qobject_cast<frmGV_DataList*>(d)) {
+                    seen << QString::number(list->model().rowCount()) << list->model().index(59999, 0).data().toString();
+                    return;
+                }
+                pressOk(d); // the whole of the first file, as the dialog offered it
+            });
+        }
+        w.main->run(command);
+        w.waitForLoad();
+        QCOMPARE(w.main->context().store().SampleCount(), 3);
+        switch (command) {
+        case GViewCommand::SaveText: {
+            const QByteArray text = readFile(w.answer);
+            QCOMPARE(text.count('\n'), 60001);
+            QVERIFY(text.endsWith("2024-06-01 16:39:59         53        49         2\r\n"));
+            break;
+        }
+        case GViewCommand::DataList:
+            QCOMPARE(seen, (QStringList{"60000", "2024-06-01 16:39:59"}));
+            break;
+        default:
+            // Checked against the first file: not applied to the one that came meanwhile.
+            QCOMPARE(w.main->context().range.RangeStart, QStringLiteral("2024-05-01 23:59:50"));
+            QCOMPARE(w.main->context().range.Count(), 3);
+            QCOMPARE(w.messages.size(), 1);
+            break;
+        }
     }
 
     void dataListFromWindow()

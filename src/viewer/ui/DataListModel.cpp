@@ -11,6 +11,7 @@ const char* const kHeaders[] = {"Date / Time", "PV", "SV", "MV"};
 
 DataListModel::DataListModel(const SelectedRange& range, QObject* parent)
     : QAbstractTableModel(parent)
+    , m_live(range)
     , m_range(range)
 {
 }
@@ -19,6 +20,8 @@ void DataListModel::setView(View view)
 {
     beginResetModel();
     m_view = view;
+    if (m_live.sharedStore() == m_range.sharedStore())
+        m_range = m_live;
     endResetModel();
 }
 

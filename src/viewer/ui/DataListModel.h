@@ -1,12 +1,14 @@
 #pragma once
+#include "viewer/SelectedRange.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 
-class SelectedRange;
-
 /// The data list's table, read in place from the viewer's arrays (nothing is copied per cell):
 /// "Date / Time", "PV", "SV", "MV" of the selected range, or of the whole file with the rows inside
-/// the range on #FFFFC0. NoValue shows as an empty cell. Knows no window.
+/// the range on #FFFFC0. NoValue shows as an empty cell. Each fill takes the viewer's range anew
+/// while it is still of the file the list opened on; once another file has been loaded the list
+/// keeps the rows it had, never mixing two files. Knows no window.
 class DataListModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -25,6 +27,7 @@ public:
 private:
     bool highlighted(int row) const;
 
-    const SelectedRange& m_range;
+    const SelectedRange& m_live;
+    SelectedRange m_range; ///< what the rows show, taken from m_live at each fill of the same file
     View m_view = View::SelectedRange;
 };

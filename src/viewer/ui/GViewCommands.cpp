@@ -44,3 +44,16 @@ std::optional<GViewCommand> commandOfKey(const QString& key)
             return spec.command;
     return std::nullopt;
 }
+
+bool waitsForLoad(GViewCommand command)
+{
+    switch (command) {
+    case GViewCommand::SaveText:
+    case GViewCommand::SaveExcel:
+    case GViewCommand::DataList:
+    case GViewCommand::XScale:
+        return true;
+    default:
+        return false;
+    }
+}

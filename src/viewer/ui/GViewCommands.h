@@ -37,3 +37,7 @@ struct GViewCommandSpec {
 const QList<GViewCommandSpec>& gviewCommands();
 /// The command of a toolbar key; nothing for a key that is not in the table.
 std::optional<GViewCommand> commandOfKey(const QString& key);
+
+/// Commands that read the loaded samples for as long as their dialogs are open (the exports, the
+/// data list, the X-axis range): chosen while a file loads, they wait and run on what it loaded.
+bool waitsForLoad(GViewCommand command);

@@ -46,6 +46,9 @@ void ViewerExports::saveData(Kind kind)
 {
     if (!m_loaded())
         return;
+    // What is shown now is what gets written, whatever loads while the dialogs are up or the file
+    // is written.
+    const RangeSamples samples(m_range);
     const QStringList filters = kind == Kind::Text
         ? QStringList{QStringLiteral("Text File(*.TXT *.txt)")}
         : QStringList{QStringLiteral("Excel File(*.xlsx)"), QStringLiteral("Excel File(*.XLS)")};
@@ -58,7 +61,6 @@ void ViewerExports::saveData(Kind kind)
         return;
 
     m_hooks.banner(kBannerText);
-    const RangeSamples samples(m_range);
     const char point = char(m_hooks.decimalPoint.unicode());
     const ExportResult result = ExportRunner::run(m_window, kBannerText, [&](const ExportProgress& progress) {
         return kind == Kind::Text ? TextExport::write(path, samples, point, progress)

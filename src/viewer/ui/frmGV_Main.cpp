@@ -160,6 +160,12 @@ void frmGV_Main::buildMenusAndToolbar()
             for (const GViewCommandSpec& c : gviewCommands())
                 if (c.command == command)
                     s = &c;
+            // The load's end would replace the samples under the command's dialogs: it runs then.
+            if (isLoading() && waitsForLoad(command)) {
+                if (!m_waiting.contains(command))
+                    m_waiting.append(command);
+                return;
+            }
             const bool ready = s->needs == GViewNeeds::Nothing || (s->needs == GViewNeeds::File && m_context.hasFile())
                 || (s->needs == GViewNeeds::Samples && m_context.hasSamples());
             if (!ready) {
@@ -461,6 +467,9 @@ void frmGV_Main::loadFinished(const QString& path, const LoadResult& result)
     lblMSG->hide();
     unsetCursor();
     action(GViewCommand::FileLoad)->setEnabled(true);
+    // After this handler: a waiting command's dialog must not run inside the load's signal.
+    if (!m_waiting.isEmpty())
+        QTimer::singleShot(0, this, &frmGV_Main::runWaiting);
     if (result.outcome == LoadOutcome::Cancelled)
         return;
     if (result.outcome != LoadOutcome::Loaded) {
@@ -476,6 +485,13 @@ void frmGV_Main::loadFinished(const QString& path, const LoadResult& result)
     action(GViewCommand::SaveText)->setEnabled(true);
     action(GViewCommand::SaveExcel)->setEnabled(true);
     emit dataLoaded();
+}
+
+void frmGV_Main::runWaiting()
+{
+    // On what the load gave, or on the file before it when the load failed or was cancelled.
+    while (!m_waiting.isEmpty() && !isLoading())
+        run(m_waiting.takeFirst());
 }
 
 void frmGV_Main::startApplyRange()
@@ -610,8 +626,15 @@ void frmGV_Main::showXScale()
         return calendar.result();
     };
     frmGV_XScale dialog(input, pickDate, m_env.message, this);
+    const std::shared_ptr<const SampleStore> checkedAgainst = m_context.range.sharedStore();
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // The entries were checked against the file the dialog opened on; another may have come since.
+    if (m_context.range.sharedStore() != checkedAgainst) {
+        if (m_env.message)
+            m_env.message(this, tr("Another file was loaded meanwhile; the range was not applied."));
+        return;
+    }
     m_context.range.RangeStart = dialog.rangeStart();
     m_context.range.RangeEnd = dialog.rangeEnd();
     startApplyRange();

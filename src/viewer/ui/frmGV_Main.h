@@ -82,6 +82,7 @@ private:
     void applySeriesLook();
     void OpenDataFile();
     void loadFinished(const QString& path, const LoadResult& result);
+    void runWaiting();
     void ApplyRange();
     void setLabelFormat(XLabelFormat format);
     void toggle(GViewCommand command);
@@ -105,6 +106,7 @@ private:
     QLabel* m_panels[8] = {};
     QHash<int, QAction*> m_actions;
     QHash<int, CommandHandler> m_handlers;
+    QList<GViewCommand> m_waiting; ///< chosen during a load, run when it ends
     QAction* optThick[3] = {};
     BackgroundLoad* m_load = nullptr;
     QTimer* tmrApplyXScale = nullptr;
