@@ -2,9 +2,7 @@
 // prints its resident memory once a second, then the start, peak and end figures and how often the
 // connection went up and down. Meant for a broker that floods its clients with messages.
 //   vz3-bench-publish-flood --port P [--seconds S]
-#include "link/MeterRoster.h"
-#include "link/MeterStatusTable.h"
-#include "link/MonitoringTable.h"
+#include "PublishedMeters.h"
 #include "publish/MosquittoClient.h"
 #include "publish/Publisher.h"
 #include "shared/QtClock.h"
@@ -46,21 +44,9 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    MeterRoster roster;
-    MeterStatusTable status;
-    MonitoringTable monitoring;
-    for (int a = 1; a <= 99; ++a) {
-        roster.add(a, QStringLiteral("zone %1").arg(a));
-        roster.Responding.last() = true;
-        status.addRow(a);
-        status.setLinkState(a, QStringLiteral("OK"));
-        monitoring.addRow(a);
-        monitoring.setCell(a, MonitoringTable::ColInp, QStringLiteral("3"));
-        monitoring.setCell(a, MonitoringTable::ColUnit, QStringLiteral("0"));
-        monitoring.setCell(a, MonitoringTable::ColNsv, QStringLiteral("2500"));
-        monitoring.setCell(a, MonitoringTable::ColNpv, QStringLiteral("2487"));
-        monitoring.setCell(a, MonitoringTable::ColMvout, QStringLiteral("355"));
-    }
+    PublishedMeters line(99);
+    for (int a = 1; a <= 99; ++a)
+        line.monitoring.setCell(a, MonitoringTable::ColNpv, QStringLiteral("2487"));
 
     QtClock clock;
     Publisher publisher(clock, [] { return std::make_unique<MosquittoClient>(); });
@@ -92,7 +78,7 @@ int main(int argc, char** argv)
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tick, &QTimer::timeout, &app, [&] {
-        publisher.tick({roster, status, monitoring});
+        publisher.tick({line.roster, line.status, line.monitoring});
         const double now = residentMiB();
         peak = std::max(peak, now);
         std::printf("t %d rss_mib %.1f\n", ++elapsed, now);

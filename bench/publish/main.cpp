@@ -3,9 +3,7 @@
 // a steady stretch.
 //   --mode on    publishing to the broker at --port
 //   --mode off   the same ticks with publishing off: the baseline
-#include "link/MeterRoster.h"
-#include "link/MeterStatusTable.h"
-#include "link/MonitoringTable.h"
+#include "PublishedMeters.h"
 #include "publish/MosquittoClient.h"
 #include "publish/Publisher.h"
 #include "shared/QtClock.h"
@@ -45,20 +43,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    MeterRoster roster;
-    MeterStatusTable status;
-    MonitoringTable monitoring;
-    for (int a = 1; a <= meters; ++a) {
-        roster.add(a, QStringLiteral("zone %1").arg(a));
-        roster.Responding.last() = true;
-        status.addRow(a);
-        status.setLinkState(a, QStringLiteral("OK"));
-        monitoring.addRow(a);
-        monitoring.setCell(a, MonitoringTable::ColInp, QStringLiteral("3"));
-        monitoring.setCell(a, MonitoringTable::ColUnit, QStringLiteral("0"));
-        monitoring.setCell(a, MonitoringTable::ColNsv, QStringLiteral("2500"));
-        monitoring.setCell(a, MonitoringTable::ColMvout, QStringLiteral("355"));
-    }
+    PublishedMeters line(meters);
 
     QtClock clock;
     Publisher publisher(clock, [] { return std::make_unique<MosquittoClient>(); });
@@ -78,8 +63,8 @@ int main(int argc, char** argv)
     tmrDispGraph->setCallback([&] {
         ++tickCount;
         for (int a = 1; a <= meters; ++a)
-            monitoring.setCell(a, MonitoringTable::ColNpv, QString::number(2400 + (a * 7 + tickCount) % 200));
-        publisher.tick({roster, status, monitoring});
+            line.monitoring.setCell(a, MonitoringTable::ColNpv, QString::number(2400 + (a * 7 + tickCount) % 200));
+        publisher.tick({line.roster, line.status, line.monitoring});
     });
     tmrDispGraph->start();
 
