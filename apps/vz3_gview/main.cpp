@@ -1,12 +1,19 @@
 #include "viewer/CommandLineExport.h"
+#include "viewer/FileBeside.h"
 #include "viewer/ui/frmGV_Main.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTextStream>
+#include <csignal>
 
 int main(int argc, char* argv[])
 {
+    // An export ended by a signal leaves no half-written file; at a file size limit a write fails
+    // (and is said) instead of the program being killed with the file half-written.
+    FileBeside::removePartsOnSignals();
+    std::signal(SIGXFSZ, SIG_IGN);
+
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));

@@ -6,9 +6,41 @@
 #include "viewer/ValueText.h"
 
 #include <QTextStream>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace CommandLineExport {
 namespace {
+
+/// The workbook library writes lines of its own to standard error when a write fails; the command
+/// line's contract is one line of ours. Standard error goes nowhere while the export runs.
+class LibraryLinesSilenced {
+public:
+    LibraryLinesSilenced()
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_saved >= 0 && null >= 0)
+            ::dup2(null, STDERR_FILENO);
+        if (null >= 0)
+            ::close(null);
+    }
+    ~LibraryLinesSilenced()
+    {
+        std::fflush(stderr);
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+        }
+    }
+    LibraryLinesSilenced(const LibraryLinesSilenced&) = delete;
+    LibraryLinesSilenced& operator=(const LibraryLinesSilenced&) = delete;
+
+private:
+    int m_saved = -1;
+};
 
 /// No sample in the asked range: the export gets the header alone.
 class NoSamples final : public ExportSamples {
@@ -51,9 +83,13 @@ int runExport(const ExportCommand& command, QTextStream& err)
     const RangeSamples selected(range);
     const NoSamples none;
     const ExportSamples& samples = empty ? static_cast<const ExportSamples&>(none) : selected;
-    const ExportResult result = command.kind == ExportCommand::Kind::Excel
-        ? ExcelExport::write(command.out, samples)
-        : TextExport::write(command.out, samples, char(ValueText::localePoint().unicode()));
+    ExportResult result;
+    {
+        const LibraryLinesSilenced quiet;
+        result = command.kind == ExportCommand::Kind::Excel
+            ? ExcelExport::write(command.out, samples)
+            : TextExport::write(command.out, samples, char(ValueText::localePoint().unicode()));
+    }
     if (!result.ok()) {
         complain(err, result.error);
         return Failure;

@@ -2,10 +2,14 @@
 
 #include "viewer/FileBeside.h"
 #include "viewer/ValueText.h"
+#include "viewer/WorkbookCheck.h"
 
 #include <QFile>
+#include <QDir>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <xlsxwriter.h>
 
 namespace ExcelExport {
@@ -13,9 +17,10 @@ namespace {
 
 const char* const kHeader[] = {"Date/Time", "PV", "SV", "MV"};
 
-QString why(lxw_error error)
+// The library's own words are generic ("Zip generic error"); the system's say what went wrong.
+QString why(lxw_error error, int systemError)
 {
-    return QString::fromLatin1(lxw_strerror(error));
+    return systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError)) : QString::fromLatin1(lxw_strerror(error));
 }
 
 lxw_error writeValue(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, double value)
@@ -48,16 +53,26 @@ struct Workbook {
 
 ExportResult write(const QString& path, const ExportSamples& samples, const ExportProgress& progress)
 {
+    const auto failed = [&](const QString& reason) {
+        return ExportResult::failed(QStringLiteral("cannot write %1: %2").arg(path, reason));
+    };
     FileBeside out(path);
     if (!out.isValid())
-        return ExportResult::failed(QStringLiteral("cannot write %1: %2").arg(path, out.error()));
+        return failed(out.error());
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.use_zip64 = LXW_TRUE;
-    const QByteArray name = QFile::encodeName(out.path());
+    // The rows wait in temporary files until the package is written, in the system's temporary
+    // folder: never beside the workbook, where a signal between their creation and unlinking would
+    // leave one in the user's folder.
+    const QString temporary = QDir::tempPath();
+    QByteArray tmpdir = QFile::encodeName(temporary);
+    options.tmpdir = tmpdir.data();
+    const QByteArray name = QFile::encodeName(out.libraryPath());
+    errno = 0;
     Workbook book{workbook_new_opt(name.constData(), &options)};
     if (!book.book)
-        return ExportResult::failed(QStringLiteral("cannot write %1").arg(path));
+        return failed(why(LXW_ERROR_CREATING_XLSX_FILE, errno));
 
     const qsizetype total = samples.count();
     lxw_worksheet* sheet = nullptr;
@@ -68,7 +83,7 @@ ExportResult write(const QString& path, const ExportSamples& samples, const Expo
             const QByteArray sheetName = "Data" + QByteArray::number(i / kSheetSamples + 1);
             sheet = workbook_add_worksheet(book.book, sheetName.constData());
             if (!sheet)
-                return ExportResult::failed(QStringLiteral("cannot add sheet %1").arg(QLatin1String(sheetName)));
+                return failed(QStringLiteral("cannot add sheet %1").arg(QLatin1String(sheetName)));
             for (lxw_col_t c = 0; c < 4; ++c)
                 worksheet_write_string(sheet, 0, c, kHeader[c], nullptr);
         }
@@ -88,14 +103,23 @@ ExportResult write(const QString& path, const ExportSamples& samples, const Expo
         if (e == LXW_NO_ERROR)
             e = writeValue(sheet, row, 3, samples.mv(i));
         if (e != LXW_NO_ERROR)
-            return ExportResult::failed(QStringLiteral("cannot write %1: %2").arg(path, why(e)));
+            return failed(why(e, 0));
         if (progress && (i + 1) % kExportProgressStep == 0 && !progress(i + 1, total))
             return {ExportResult::Cancelled, {}};
     }
+    errno = 0;
     if (const lxw_error e = book.close(); e != LXW_NO_ERROR)
-        return ExportResult::failed(QStringLiteral("cannot write %1: %2").arg(path, why(e)));
+        return failed(why(e, errno));
+    // The library does not check every write of its temporary files: read the package back.
+    std::vector<qsizetype> sheetRows(std::size_t(std::max<qsizetype>(1, (total + kSheetSamples - 1) / kSheetSamples)),
+                                     kSheetSamples + 1);
+    sheetRows.back() = total - (qsizetype(sheetRows.size()) - 1) * kSheetSamples + 1;
+    if (const QString incomplete = WorkbookCheck::verify(out.handle(), sheetRows); !incomplete.isEmpty())
+        return failed(QStringLiteral("the workbook came out incomplete (%1); the disk or the temporary folder %2 "
+                                     "may be full, or a file size limit reached")
+                          .arg(incomplete, temporary));
     if (!out.commit())
-        return ExportResult::failed(QStringLiteral("cannot write %1: %2").arg(path, out.error()));
+        return failed(out.error());
     if (progress)
         progress(total, total);
     return {};

@@ -8,8 +8,9 @@ namespace ExcelExport {
 
 inline constexpr qsizetype kSheetSamples = 60000;
 
-/// Writes the workbook at path all or nothing: it is built in a file beside path and replaces it
-/// only when complete; on failure or cancel an existing file stays as it was.
+/// Writes the workbook at path all or nothing: it is built in a file beside path, read back whole
+/// and only then put in path's place; on failure or cancel an existing file stays as it was. A path
+/// that is a symbolic link or not a regular file is refused.
 ExportResult write(const QString& path, const ExportSamples& samples, const ExportProgress& progress = {});
 
 } // namespace ExcelExport

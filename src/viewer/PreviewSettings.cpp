@@ -1,11 +1,13 @@
 #include "viewer/PreviewSettings.h"
 
 #include "shared/NumberText.h"
+#include "shared/RegularFile.h"
 #include "shared/SettingsFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QFileDevice>
+#include <cerrno>
 
 namespace {
 
@@ -85,11 +87,13 @@ bool PreviewSettings::save(const QString& path, QString* error) const
         bytes += cells.join(u'\t').toUtf8() + "\r\n";
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    // Replaced whole, never written through a link or into a FIFO or device in the file's place.
+    QString reason;
+    errno = 0;
+    if (RegularFile::replaceContents(path, bytes, &reason))
         return true;
     if (error)
-        *error = QStringLiteral("%1 : %2").arg(int(file.error())).arg(file.errorString());
+        *error = QStringLiteral("%1 : %2").arg(errno != 0 ? errno : int(QFileDevice::WriteError)).arg(reason);
     return false;
 }
 

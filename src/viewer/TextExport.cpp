@@ -1,8 +1,8 @@
 #include "viewer/TextExport.h"
 
+#include "viewer/FileBeside.h"
 #include "viewer/ValueText.h"
 
-#include <QSaveFile>
 #include <cstring>
 
 namespace TextExport {
@@ -44,14 +44,15 @@ void appendValues(QByteArray& out, double pv, double sv, double mv, char point)
 
 ExportResult write(const QString& path, const ExportSamples& samples, char point, const ExportProgress& progress)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return ExportResult::failed(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    FileBeside file(path);
+    const auto failed = [&] { return ExportResult::failed(QStringLiteral("cannot write %1: %2").arg(path, file.error())); };
+    if (!file.isValid())
+        return failed();
     QByteArray buffer = headerLine();
     buffer.reserve(kChunk + 256);
     const qsizetype total = samples.count();
     auto flush = [&] {
-        const bool ok = file.write(buffer) == buffer.size();
+        const bool ok = file.write(buffer);
         buffer.resize(0); // keeps the room
         return ok;
     };
@@ -59,14 +60,12 @@ ExportResult write(const QString& path, const ExportSamples& samples, char point
         samples.appendLabel(i, buffer);
         appendValues(buffer, samples.pv(i), samples.sv(i), samples.mv(i), point);
         if (buffer.size() >= kChunk && !flush())
-            return ExportResult::failed(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-        if (progress && (i + 1) % kExportProgressStep == 0 && !progress(i + 1, total)) {
-            file.cancelWriting();
-            return {ExportResult::Cancelled, {}};
-        }
+            return failed();
+        if (progress && (i + 1) % kExportProgressStep == 0 && !progress(i + 1, total))
+            return {ExportResult::Cancelled, {}}; // the unfinished file goes with `file`
     }
     if (!flush() || !file.commit())
-        return ExportResult::failed(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+        return failed();
     if (progress)
         progress(total, total);
     return {};

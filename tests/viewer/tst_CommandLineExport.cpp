@@ -1,9 +1,15 @@
 #include "TestFiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -19,9 +25,33 @@ struct Run {
     QByteArray out, err;
 };
 
-Run vz3GView(const QStringList& arguments)
+/// Lines of one sample a second from 2024-05-01 00:00:00.
+QByteArray manyLines(int count)
+{
+    QByteArray b;
+    for (int i = 0; i < count; ++i)
+        b += QStringLiteral("2024-05-%1\t%2:%3:%4\t25.0\t%5.5\t%6.0\r\n")
+                 .arg(1 + i / 86400, 2, 10, QLatin1Char('0'))
+                 .arg(i / 3600 % 24, 2, 10, QLatin1Char('0'))
+                 .arg(i / 60 % 60, 2, 10, QLatin1Char('0'))
+                 .arg(i % 60, 2, 10, QLatin1Char('0'))
+                 .arg(20 + i % 7)
+                 .arg(i % 100)
+                 .toLatin1();
+    return b;
+}
+
+/// The files of a folder, hidden ones included.
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+Run vz3GView(const QStringList& arguments, const std::function<void()>& inChild = {})
 {
     QProcess p;
+    if (inChild)
+        p.setChildProcessModifier(inChild);
     // No display at all: a window or a GUI application could not start here.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
@@ -162,6 +192,90 @@ private Q_SLOTS:
         QVERIFY2(r.err.contains(says), r.err.constData());
         QCOMPARE(readFile(out), QByteArray("older"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
+    // Writes that fail part-way, on a full disk or at the file size limit: exit status 1, one line on
+    // standard error, no OUT and nothing beside it; an older OUT keeps its bytes.
+    void writeFailures_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<bool>("fullDisk");
+        QTest::addColumn<QByteArray>("says");
+        QTest::newRow("workbook, full disk") << "--export-excel" << true << QByteArray("No space left on device");
+        QTest::newRow("text, full disk") << "--export-text" << true << QByteArray("No space left on device");
+        QTest::newRow("workbook, file size limit") << "--export-excel" << false << QByteArray("incomplete");
+        QTest::newRow("text, file size limit") << "--export-text" << false << QByteArray("File too large");
+    }
+    void writeFailures()
+    {
+        QFETCH(QString, option);
+        QFETCH(bool, fullDisk);
+        QFETCH(QByteArray, says);
+        QTemporaryDir dir;
+        const QString data = dir.filePath(QStringLiteral("VZ3_01.DAT"));
+        writeFile(data, manyLines(20000));
+        const QString folder = dir.filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(folder));
+        std::function<void()> inChild;
+        if (fullDisk) {
+            // A real ENOSPC: a small tmpfs (mounting needs root, which the test command has in CI).
+            if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=256k") != 0)
+                QSKIP("cannot mount a tmpfs here (needs root)");
+        } else {
+            inChild = [] {
+                rlimit limit{};
+                ::getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = 256 << 10;
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+                ::signal(SIGXFSZ, SIG_IGN);
+            };
+        }
+        const auto unmount = qScopeGuard([&] {
+            if (fullDisk)
+                ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+        });
+        const QString out = folder + QStringLiteral("/out");
+        writeFile(out, "older");
+        const Run r = vz3GView({option, out, data}, inChild);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.startsWith(QByteArray("VZ3_GView: cannot write " + QFile::encodeName(out) + ": ")) && r.err.count('\n') == 1
+                     && r.err.endsWith('\n') && r.err.contains(says),
+                 r.err.constData());
+        QCOMPARE(readFile(out), QByteArray("older"));
+        QCOMPARE(filesIn(folder), QStringList{"out"});
+    }
+
+    // Ended by a signal during an export: the unfinished file beside OUT goes too.
+    void signalDuringExport_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("signal");
+        QTest::newRow("workbook, SIGTERM") << "--export-excel" << SIGTERM;
+        QTest::newRow("workbook, SIGINT") << "--export-excel" << SIGINT;
+        QTest::newRow("text, SIGTERM") << "--export-text" << SIGTERM;
+    }
+    void signalDuringExport()
+    {
+        QFETCH(QString, option);
+        QFETCH(int, signal);
+        QTemporaryDir dir;
+        const QString data = dir.filePath(QStringLiteral("VZ3_01.DAT"));
+        writeFile(data, manyLines(300000));
+        const QString folder = dir.filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(folder));
+        QProcess p;
+        p.start(qEnvironmentVariable("VZ3_BIN_DIR") + QStringLiteral("/VZ3_GView"), {option, folder + "/out", data});
+        QVERIFY(p.waitForStarted());
+        QElapsedTimer waited;
+        waited.start();
+        while (filesIn(folder).isEmpty() && p.state() == QProcess::Running && waited.elapsed() < 60000)
+            QTest::qSleep(1);
+        QVERIFY2(filesIn(folder).size() == 1 && filesIn(folder)[0].endsWith(QLatin1String(".part")),
+                 qPrintable(filesIn(folder).join(u' ')));
+        ::kill(pid_t(p.processId()), signal);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::CrashExit); // ended by the signal, not done before it came
+        QCOMPARE(filesIn(folder), QStringList());
     }
 
     void help()

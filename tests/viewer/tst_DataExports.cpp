@@ -2,6 +2,7 @@
 #include "TestFiles.h"
 #include "viewer/ExcelExport.h"
 #include "viewer/TextExport.h"
+#include "viewer/WorkbookCheck.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -10,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -141,6 +143,88 @@ private Q_SLOTS:
         const ExportResult failed = write(dir.filePath(QStringLiteral("missing/out")), {});
         QCOMPARE(failed.status, ExportResult::Failed);
         QVERIFY(failed.error.contains(QLatin1String("missing/out")));
+    }
+
+    // Only a regular file is replaced, keeping its permissions; a link (whose target may be anyone's
+    // file) or a FIFO in OUT's place is refused and left as it was.
+    void replacesOnlyRegularFiles_data()
+    {
+        QTest::addColumn<bool>("excel");
+        QTest::addColumn<QString>("standing");
+        QTest::addColumn<QString>("refusal");
+        for (const bool excel : {false, true}) {
+            const char* kind = excel ? "workbook" : "text";
+            QTest::addRow("%s over a file of mode 0600", kind) << excel << "file" << QString();
+            QTest::addRow("%s over a link to a file", kind) << excel << "link" << "symbolic link";
+            QTest::addRow("%s over a dangling link", kind) << excel << "dangling" << "symbolic link";
+            QTest::addRow("%s over a FIFO", kind) << excel << "fifo" << "not a regular file";
+        }
+    }
+    void replacesOnlyRegularFiles()
+    {
+        QFETCH(bool, excel);
+        QFETCH(QString, standing);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("token"));
+        writeFile(target, "secret\r\n");
+        const QString out = dir.filePath(QStringLiteral("out"));
+        const QByteArray name = QFile::encodeName(out);
+        if (standing == QLatin1String("file")) {
+            writeFile(out, "older");
+            QCOMPARE(::chmod(name.constData(), 0600), 0);
+        } else if (standing == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        } else {
+            QVERIFY(QFile::link(standing == QLatin1String("link") ? target : dir.filePath(QStringLiteral("none")), out));
+        }
+        const VectorSamples s = numbered(3);
+        const ExportResult r = excel ? ExcelExport::write(out, s) : TextExport::write(out, s, '.');
+        struct stat st {};
+        QCOMPARE(::lstat(name.constData(), &st), 0);
+        if (refusal.isEmpty()) {
+            QVERIFY2(r.ok(), qPrintable(r.error));
+            QVERIFY(S_ISREG(st.st_mode));
+            QCOMPARE(st.st_mode & 07777, mode_t(0600));
+        } else {
+            QCOMPARE(r.status, ExportResult::Failed);
+            QVERIFY2(r.error.startsWith(QStringLiteral("cannot write %1: ").arg(out)) && r.error.contains(refusal),
+                     qPrintable(r.error));
+            QCOMPARE(standing == QLatin1String("fifo") ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode), true);
+        }
+        QCOMPARE(readFile(target), QByteArray("secret\r\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2); // token, out
+    }
+
+    // A workbook whose package lost part of its rows or bytes is caught when read back.
+    void workbookCheckCatchesALoss_data()
+    {
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<int>("claimedRows");
+        QTest::addColumn<bool>("sound");
+        QTest::newRow("whole, as written") << 0 << 1001 << true;
+        QTest::newRow("a row fewer than claimed") << 0 << 1002 << false;
+        QTest::newRow("last bytes cut off") << 100 << 1001 << false;
+        QTest::newRow("a byte changed inside") << -1 << 1001 << false;
+    }
+    void workbookCheckCatchesALoss()
+    {
+        QFETCH(int, cut);
+        QFETCH(int, claimedRows);
+        QFETCH(bool, sound);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+        QVERIFY(ExcelExport::write(path, numbered(1000)).ok());
+        QByteArray bytes = readFile(path);
+        if (cut > 0)
+            bytes.chop(cut);
+        else if (cut < 0)
+            bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x55);
+        writeFile(path, bytes);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString why = WorkbookCheck::verify(f.handle(), {qsizetype(claimedRows)});
+        QVERIFY2(why.isEmpty() == sound, qPrintable(why));
     }
 
     // Sheets of 60,000 samples, each with its header row; read back by an independent reader.

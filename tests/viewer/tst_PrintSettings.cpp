@@ -165,15 +165,28 @@ private Q_SLOTS:
         QCOMPARE(settings.options(QStringLiteral("Short"))->header, QString());
     }
 
+    void saveFailureSaysWhy_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("its folder is a file") << false;
+        QTest::newRow("a link in its place, never written through") << true;
+    }
     void saveFailureSaysWhy()
     {
+        QFETCH(bool, link);
         QTemporaryDir dir;
         writeFile(dir.filePath(QStringLiteral("file")), "x");
+        QString path = dir.filePath(QStringLiteral("file/PrintPreView.CFG"));
+        if (link) {
+            path = dir.filePath(QStringLiteral("PrintPreView.CFG"));
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("file")), path));
+        }
         PreviewSettings settings;
         settings.store(QStringLiteral("Data List"), {});
         QString error;
-        QVERIFY(!settings.save(dir.filePath(QStringLiteral("file/PrintPreView.CFG")), &error));
+        QVERIFY(!settings.save(path, &error));
         QVERIFY2(error.contains(QLatin1String(" : ")), qPrintable(error));
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("file"))), QByteArray("x"));
     }
 };
 

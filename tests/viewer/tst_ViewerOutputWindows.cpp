@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QImageReader>
 #include <QLabel>
@@ -29,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
+#include <sys/resource.h>
 #include <thread>
 
 Q_DECLARE_METATYPE(GViewCommand)
@@ -274,6 +277,48 @@ private Q_SLOTS:
         QCOMPARE(w.messages.size(), 1);
         QVERIFY(w.messages[0].contains(QLatin1String("report.TXT")));
         QCOMPARE(w.banners.last(), QString());
+    }
+
+    // A picture is never written through a link in its place.
+    void saveGraphRefusesALink()
+    {
+        Window w;
+        writeFile(w.path(QStringLiteral("token")), "secret");
+        w.answer = w.path(QStringLiteral("chart.png"));
+        QVERIFY(QFile::link(w.path(QStringLiteral("token")), w.answer));
+        w.main->run(GViewCommand::SaveGraph);
+        QCOMPARE(w.messages.size(), 1);
+        QVERIFY2(w.messages[0].contains(QLatin1String("symbolic link")), qPrintable(w.messages[0]));
+        QCOMPARE(readFile(w.path(QStringLiteral("token"))), QByteArray("secret"));
+        QVERIFY(QFileInfo(w.answer).isSymLink());
+    }
+
+    // Saves that fail part-way (here at the file size limit) say so, and leave no file behind.
+    void saveAtTheFileSizeLimitSaysSo_data()
+    {
+        QTest::addColumn<GViewCommand>("command");
+        QTest::newRow("Save to Text") << GViewCommand::SaveText;
+        QTest::newRow("Save to Excel") << GViewCommand::SaveExcel;
+    }
+    void saveAtTheFileSizeLimitSaysSo()
+    {
+        QFETCH(GViewCommand, command);
+        Window w;
+        w.load(juneLines(20000));
+        w.answer = w.path(QStringLiteral("out/report.xlsx"));
+        QVERIFY(QDir().mkpath(w.path(QStringLiteral("out"))));
+        rlimit before{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
+        rlimit small = before;
+        small.rlim_cur = 256 << 10;
+        const auto xfsz = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        w.main->run(command);
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, xfsz);
+        QCOMPARE(w.messages.size(), 1);
+        QVERIFY2(w.messages[0].startsWith(QLatin1String("cannot write ")), qPrintable(w.messages[0]));
+        QCOMPARE(QDir(w.path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     // Save Graph: a real picture in the format of the name or the filter, replacing silently, also

@@ -2,19 +2,23 @@
 
 #include "shared/chart/Chart.h"
 
+#include "viewer/FileBeside.h"
+
+#include <QBuffer>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 bool saveChartPicture(const Chart& chart, const QString& path, ExportNames::PictureFormat format, QString* error)
 {
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok && format == ExportNames::PictureFormat::Svg) {
+    // A picture is a few megabytes at most: made in memory, then written like every export file.
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    bool ok = true;
+    if (format == ExportNames::PictureFormat::Svg) {
         const QSize size = chart.size().expandedTo(QSize(1, 1));
         QSvgGenerator svg;
-        svg.setOutputDevice(&file);
+        svg.setOutputDevice(&bytes);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setTitle(chart.title());
@@ -24,14 +28,18 @@ bool saveChartPicture(const Chart& chart, const QString& path, ExportNames::Pict
             chart.render(p, QSizeF(size), true);
             ok = p.end();
         }
-    } else if (ok) {
-        QImageWriter writer(&file, format == ExportNames::PictureFormat::Png ? "PNG" : "BMP");
+    } else {
+        QImageWriter writer(&bytes, format == ExportNames::PictureFormat::Png ? "PNG" : "BMP");
         ok = writer.write(chart.picture());
         if (!ok && error)
             *error = writer.errorString();
     }
-    ok = ok && file.commit();
-    if (!ok && error && error->isEmpty())
-        *error = file.errorString();
-    return ok;
+    if (!ok)
+        return false;
+    FileBeside file(path);
+    if (file.isValid() && file.write(bytes.data()) && file.commit())
+        return true;
+    if (error)
+        *error = file.error();
+    return false;
 }
