@@ -3,7 +3,7 @@
 #include "link/LinkSettings.h"
 #include "link/MeterTables.h"
 #include "link/ParameterMap.h"
-#include "link/RequestCode.h"
+#include "protocol/RequestCode.h"
 
 /// The link's program-wide records in one place: created by the main window, handed by reference to
 /// the engine and the windows. Plain data; it knows nothing of ports, timers or windows.

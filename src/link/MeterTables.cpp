@@ -1,6 +1,6 @@
 #include "link/MeterTables.h"
 
-#include "link/RequestCode.h"
+#include "protocol/RequestCode.h"
 
 void MeterTables::setRoster(MeterRoster newRoster)
 {

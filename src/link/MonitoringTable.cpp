@@ -1,7 +1,7 @@
 #include "link/MonitoringTable.h"
 
-#include "link/FrameCodec.h"
-#include "link/RequestCode.h"
+#include "protocol/FrameCodec.h"
+#include "protocol/RequestCode.h"
 
 void MonitoringTable::addRow(int address)
 {

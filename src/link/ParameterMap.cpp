@@ -1,7 +1,7 @@
 #include "link/ParameterMap.h"
 
-#include "link/FrameCodec.h"
-#include "link/RequestCode.h"
+#include "protocol/FrameCodec.h"
+#include "protocol/RequestCode.h"
 
 const std::array<ParameterMap::Group, ParameterMap::kGroups>& ParameterMap::groups()
 {

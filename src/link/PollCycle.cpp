@@ -1,6 +1,6 @@
 #include "link/PollCycle.h"
 
-#include "link/FrameCodec.h"
+#include "protocol/FrameCodec.h"
 #include "link/LinkContext.h"
 
 namespace PollCycle {

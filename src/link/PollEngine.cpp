@@ -1,6 +1,6 @@
 #include "link/PollEngine.h"
 
-#include "link/FrameCodec.h"
+#include "protocol/FrameCodec.h"
 #include "link/LinkContext.h"
 #include "link/PollCycle.h"
 #include "link/RequestFrame.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "link/LinkPort.h"
 #include "link/PollCycle.h"
-#include "link/ReplyBuffer.h"
+#include "protocol/ReplyBuffer.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "link/WriteCheck.h"
 
-#include "link/FrameCodec.h"
-#include "link/MeterDecimals.h"
+#include "protocol/FrameCodec.h"
+#include "protocol/MeterDecimals.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "link/WriteHandOff.h"
 
-#include "link/RequestCode.h"
+#include "protocol/RequestCode.h"
 
 void PlaceWrite(PollState& poll, WriteRequest& request, const PlacedWrite& write)
 {

@@ -1,6 +1,6 @@
 #include "logging/DataFile.h"
 
-#include "link/MeterDecimals.h"
+#include "protocol/MeterDecimals.h"
 #include "link/MonitoringTable.h"
 #include "logging/LogSettings.h"
 #include "shared/NumberText.h"

@@ -1,6 +1,6 @@
 #include "monitor/ClockSetting.h"
 
-#include "link/RequestCode.h"
+#include "protocol/RequestCode.h"
 
 namespace ClockSetting {
 

@@ -1,6 +1,6 @@
 #include "monitor/MainViewReading.h"
 
-#include "link/MeterDecimals.h"
+#include "protocol/MeterDecimals.h"
 #include "link/MonitoringTable.h"
 #include "link/ParameterMap.h"
 #include "shared/NumberText.h"

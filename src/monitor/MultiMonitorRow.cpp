@@ -1,6 +1,6 @@
 #include "monitor/MultiMonitorRow.h"
 
-#include "link/MeterDecimals.h"
+#include "protocol/MeterDecimals.h"
 #include "link/MeterStatusTable.h"
 #include "link/MonitoringTable.h"
 #include "shared/NumberText.h"

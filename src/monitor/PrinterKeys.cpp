@@ -1,6 +1,6 @@
 #include "monitor/PrinterKeys.h"
 
-#include "link/RequestCode.h"
+#include "protocol/RequestCode.h"
 #include "shared/NumberText.h"
 
 namespace PrinterKeys {

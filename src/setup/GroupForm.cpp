@@ -1,7 +1,7 @@
 #include "setup/GroupForm.h"
 
-#include "link/MeterDecimals.h"
-#include "link/RequestCode.h"
+#include "protocol/MeterDecimals.h"
+#include "protocol/RequestCode.h"
 #include "setup/ParameterSheet.h"
 #include "shared/NumberText.h"
 

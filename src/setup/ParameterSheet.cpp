@@ -1,6 +1,6 @@
 #include "setup/ParameterSheet.h"
 
-#include "link/MeterDecimals.h"
+#include "protocol/MeterDecimals.h"
 #include "link/ParameterMap.h"
 #include "shared/NumberText.h"
 

@@ -1,8 +1,8 @@
 #include "setup/PidGroup.h"
 
-#include "link/MeterDecimals.h"
+#include "protocol/MeterDecimals.h"
 #include "link/ParameterMap.h"
-#include "link/RequestCode.h"
+#include "protocol/RequestCode.h"
 #include "setup/GroupForm.h"
 #include "setup/ParameterSheet.h"
 #include "shared/NumberText.h"

@@ -5,10 +5,10 @@
 // another meter's row, or in the parameters of a meter that is not the selected one, is caught.
 #include "FakeSerialPort.h"
 #include "ManualClock.h"
-#include "link/FrameCodec.h"
+#include "protocol/FrameCodec.h"
 #include "link/LinkContext.h"
 #include "link/PollEngine.h"
-#include "link/RequestCode.h"
+#include "protocol/RequestCode.h"
 #include "shared/NumberText.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 // Replies arrive from the line byte by byte and may be anything: decoding and storing them must
 // never read outside the frame.
-#include "link/FrameCodec.h"
+#include "protocol/FrameCodec.h"
 #include "link/MonitoringTable.h"
 #include "link/ParameterMap.h"
-#include "link/ReplyBuffer.h"
+#include "protocol/ReplyBuffer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "link/FrameCodec.h"
+#include "protocol/FrameCodec.h"
 #include "link/MonitoringTable.h"
 #include "link/ParameterMap.h"
-#include "link/RequestCode.h"
+#include "protocol/RequestCode.h"
 
 #include <QTest>
 

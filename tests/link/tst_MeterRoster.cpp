@@ -1,5 +1,5 @@
 #include "link/MeterTables.h"
-#include "link/RequestCode.h"
+#include "protocol/RequestCode.h"
 #include "TestFiles.h"
 
 #include <QDir>

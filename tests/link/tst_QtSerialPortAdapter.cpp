@@ -1,6 +1,6 @@
 #include "PseudoTerminal.h"
 #include "link/CommLog.h"
-#include "link/FrameCodec.h"
+#include "protocol/FrameCodec.h"
 #include "link/LinkPort.h"
 #include "link/QtSerialPortAdapter.h"
 #include "shared/QtClock.h"

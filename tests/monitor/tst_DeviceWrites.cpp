@@ -1,5 +1,5 @@
 #include "link/MonitoringTable.h"
-#include "link/RequestCode.h"
+#include "protocol/RequestCode.h"
 #include "link/WriteHandOff.h"
 #include "monitor/AlarmTypes.h"
 #include "monitor/ClockSetting.h"

@@ -5,7 +5,7 @@
 #include "CrashWork.h"
 #include "SimulatorProcess.h"
 #include "Vz3Rig.h"
-#include "link/FrameCodec.h"
+#include "protocol/FrameCodec.h"
 #include "logging/LogWriter.h"
 #include "logging/ui/DataSaveFrame.h"
 #include "monitor/ui/SingleMeterPanel.h"

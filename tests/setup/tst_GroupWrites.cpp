@@ -1,5 +1,5 @@
 #include "link/ParameterMap.h"
-#include "link/RequestCode.h"
+#include "protocol/RequestCode.h"
 #include "setup/GroupForm.h"
 #include "setup/InputTypes.h"
 #include "setup/ParameterSheet.h"

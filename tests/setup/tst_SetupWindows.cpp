@@ -1,6 +1,6 @@
 #include "ManualClock.h"
 #include "WidgetShot.h"
-#include "link/FrameCodec.h"
+#include "protocol/FrameCodec.h"
 #include "link/LinkContext.h"
 #include "setup/ui/GroupDialog.h"
 #include "setup/ui/frmVZ3_P_PID.h"

@@ -1,6 +1,6 @@
 #include "FakeSerialPort.h"
 
-#include "link/FrameCodec.h"
+#include "protocol/FrameCodec.h"
 #include "shared/Clock.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "ManualClock.h"
 #include "MeterModel.h"
-#include "link/RequestCode.h"
+#include "protocol/RequestCode.h"
 
 #include <QTest>
 #include <cmath>

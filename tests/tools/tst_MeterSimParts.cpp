@@ -2,7 +2,7 @@
 #include "FrameLog.h"
 #include "ReplyFaults.h"
 #include "SimOptions.h"
-#include "link/FrameCodec.h"
+#include "protocol/FrameCodec.h"
 
 #include <QTest>
 

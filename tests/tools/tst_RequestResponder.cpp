@@ -1,7 +1,7 @@
 #include "ManualClock.h"
 #include "MeterModel.h"
 #include "RequestResponder.h"
-#include "link/FrameCodec.h"
+#include "protocol/FrameCodec.h"
 
 #include <QTest>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "FrameAssembler.h"
 
-#include "link/FrameCodec.h"
+#include "protocol/FrameCodec.h"
 
 QList<QByteArray> FrameAssembler::feed(const QByteArray& bytes)
 {

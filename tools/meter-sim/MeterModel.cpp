@@ -1,6 +1,6 @@
 #include "MeterModel.h"
 
-#include "link/MeterDecimals.h"
+#include "protocol/MeterDecimals.h"
 #include "shared/Clock.h"
 
 #include <algorithm>

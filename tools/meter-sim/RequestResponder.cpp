@@ -1,7 +1,7 @@
 #include "RequestResponder.h"
 
 #include "MeterModel.h"
-#include "link/FrameCodec.h"
+#include "protocol/FrameCodec.h"
 
 #include <algorithm>
 #include <optional>

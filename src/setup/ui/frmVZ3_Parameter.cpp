@@ -1,7 +1,7 @@
 #include "setup/ui/frmVZ3_Parameter.h"
 
 #include "link/LinkContext.h"
-#include "link/RequestCode.h"
+#include "protocol/RequestCode.h"
 #include "link/WriteHandOff.h"
 #include "monitor/ui/frmVZ3_SetDT.h"
 #include "setup/GroupForm.h"

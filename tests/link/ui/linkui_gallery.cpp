@@ -3,7 +3,7 @@
 #include "FakeSerialPort.h"
 #include "link/CommLog.h"
 #include "link/CounterTable.h"
-#include "link/FrameCodec.h"
+#include "protocol/FrameCodec.h"
 #include "link/MeterStatusTable.h"
 #include "link/QtSerialPortAdapter.h"
 #include "link/ui/CommMonitorPanel.h"

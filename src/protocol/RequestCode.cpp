@@ -1,4 +1,4 @@
-#include "link/RequestCode.h"
+#include "protocol/RequestCode.h"
 
 #include <map>
 

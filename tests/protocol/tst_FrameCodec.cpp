@@ -1,5 +1,5 @@
-#include "link/FrameCodec.h"
-#include "link/RequestCode.h"
+#include "protocol/FrameCodec.h"
+#include "protocol/RequestCode.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "link/ReplyBuffer.h"
+#include "protocol/ReplyBuffer.h"
 
-#include "link/FrameCodec.h"
+#include "protocol/FrameCodec.h"
 
 ReplyBuffer::Outcome ReplyBuffer::push(char byte)
 {

@@ -1,4 +1,4 @@
-#include "link/MeterDecimals.h"
+#include "protocol/MeterDecimals.h"
 
 #include <cmath>
 
