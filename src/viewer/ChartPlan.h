@@ -2,7 +2,9 @@
 #include "viewer/ViewerSettings.h"
 #include "viewer/ViewerTypes.h"
 
+#include <QColor>
 #include <QString>
+#include <array>
 #include <optional>
 
 /// What the viewer's chart shows besides the data: series, titles, scales. Worked out here so the
@@ -15,6 +17,11 @@ inline constexpr int kSecondaryDecimals = 1;
 inline constexpr const char* kLegends[kSeriesCount] = {"PV", "SV", "MV"};
 inline constexpr const char* kPrimaryTitle = "PV / SV";
 inline constexpr const char* kSecondaryTitle = "MV";
+/// The lines' colours when GColor.CFG gives none.
+inline const std::array<QColor, kSeriesCount> kSeriesColors{QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28),
+                                                            QColor(0x2c, 0xa0, 0x2c)};
+/// The chart writes an axis with at most this many decimals.
+inline constexpr int kMaxAxisDecimals = 10;
 /// Series 2 (MV) is drawn against the secondary axis.
 inline constexpr bool isOnSecondary(int series) { return series == 2; }
 

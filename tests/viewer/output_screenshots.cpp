@@ -49,7 +49,7 @@ int main(int argc, char** argv)
     t.start();
     while (window.isLoading() && t.elapsed() < 60000)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
-    ViewerContext& context = window.context();
+    ViewerDocument& context = window.document();
     context.range.RangeStart = context.store().TimeText(20);
     context.range.RangeEnd = context.store().TimeText(60);
     context.range.ApplyRange();

@@ -256,7 +256,7 @@ private Q_SLOTS:
         window.openDataFile(path);
         QTRY_VERIFY_WITH_TIMEOUT(!window.isLoading(), 120000);
         QCOMPARE(messages, QStringList());
-        QCOMPARE(window.context().store().SampleCount(), 2 + kJunkLines / kJunkKinds);
+        QCOMPARE(window.document().store().SampleCount(), 2 + kJunkLines / kJunkKinds);
         QCOMPARE(window.statusText(1), path);
     }
 

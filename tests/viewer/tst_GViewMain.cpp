@@ -205,7 +205,7 @@ private Q_SLOTS:
         rig.window->loader().cancel();
         QTRY_VERIFY(!rig.window->isLoading());
         QCOMPARE(rig.window->statusText(1), first);
-        QCOMPARE(rig.window->context().store().SampleCount(), 3);
+        QCOMPARE(rig.window->document().store().SampleCount(), 3);
         QCOMPARE(rig.messages.size(), 1);
     }
 
@@ -283,7 +283,7 @@ private Q_SLOTS:
         rig.window->run(GViewCommand::YScale);
         QCOMPARE(rig.chart().axisMinimum(ChartAxisId::Primary), 50.0);
         QCOMPARE(rig.chart().axisMaximum(ChartAxisId::Primary), 50.0);
-        QCOMPARE(rig.window->context().hsm.ScaleY1Min, QString("50"));
+        QCOMPARE(rig.window->document().hsm().ScaleY1Min, QString("50"));
         QCOMPARE(LoadHsmSettings(rig.dir.filePath("CFG/HSM.CFG"))->ScaleY1Max, QString("50"));
         rig.window->run(GViewCommand::TimeT);
         QCOMPARE(rig.chart().axisMaximum(ChartAxisId::Primary), 51.0);
@@ -294,7 +294,7 @@ private Q_SLOTS:
         Rig rig({{"YDP.CFG", "4\r\n"}});
         onModal(this, pressOk);
         rig.window->run(GViewCommand::YResolve);
-        QCOMPARE(rig.window->context().yDecimals, 4);
+        QCOMPARE(rig.window->document().yDecimals(), 4);
         QCOMPARE(readFile(rig.dir.filePath("CFG/YDP.CFG")), QByteArray(" 4 \r\n"));
     }
 
@@ -310,7 +310,7 @@ private Q_SLOTS:
             pressOk(d);
         });
         rig.window->run(GViewCommand::XScale);
-        QCOMPARE(rig.window->context().range.RangeStart, QString("2024-05-01 10:00:10"));
+        QCOMPARE(rig.window->document().range.RangeStart, QString("2024-05-01 10:00:10"));
         QTRY_COMPARE(rig.chart().pointCount(), 4);
         QCOMPARE(rig.chart().xLabel(0), QString("2024-05-01 10:00:10"));
         QCOMPARE(rig.chart().xLabel(3), QString("2024-05-02 10:00:00"));
@@ -350,8 +350,8 @@ private Q_SLOTS:
         QCOMPARE(shown, (QStringList{first, last, first.left(10), last.left(10), first.right(8), last.right(8)}));
         QCOMPARE(locked, singleDay);
         QCOMPARE(rig.messages, QStringList());
-        QCOMPARE(rig.window->context().range.RangeStart, first);
-        QCOMPARE(rig.window->context().range.RangeEnd, last);
+        QCOMPARE(rig.window->document().range.RangeStart, first);
+        QCOMPARE(rig.window->document().range.RangeEnd, last);
     }
 
     void xScaleRefusesAndStaysOpen()
@@ -370,7 +370,7 @@ private Q_SLOTS:
         QVERIFY(locked);
         QVERIFY(stillOpen);
         QCOMPARE(rig.messages, QStringList{"Input Start Time."});
-        QCOMPARE(rig.window->context().range.RangeStart, QString("2024-05-01 10:00:00"));
+        QCOMPARE(rig.window->document().range.RangeStart, QString("2024-05-01 10:00:00"));
     }
 };
 

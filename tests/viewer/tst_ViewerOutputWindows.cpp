@@ -396,9 +396,9 @@ private Q_SLOTS:
     void marginAndPrint()
     {
         Window w;
-        w.main->context().hsm.ScaleY1Min = QStringLiteral("10");
-        w.main->context().hsm.Header = QStringLiteral("Kiln 2");
-        // Before a load, with HSM.CFG missing: empty boxes and margins of 0.
+        w.main->document().setTypedScales({QStringLiteral("10"), {}, {}, {}});
+        w.main->document().setTitle(QStringLiteral("Kiln 2"));
+        // Before a load, with no margins set: empty boxes and margins of 0.
         whenModal(w.main.get(), [](QDialog* d) {
             for (const char* name : {"txtMarginT", "txtMarginB", "txtMarginL", "txtMarginR"})
                 QCOMPARE(d->findChild<QLineEdit*>(QLatin1String(name))->text(), QString());
@@ -415,10 +415,10 @@ private Q_SLOTS:
             QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
         });
         w.main->run(GViewCommand::PrintMargin);
-        QCOMPARE(w.main->context().hsm.MarginTop, QStringLiteral("25.4"));
+        QCOMPARE(w.main->document().hsm().MarginTop, QStringLiteral("25.4"));
         const auto saved = LoadHsmSettings(w.main->environment().folder.cfgFile(QStringLiteral("HSM.CFG")));
         QVERIFY(saved);
-        QCOMPARE(*saved, w.main->context().hsm); // scales and title kept in the file too
+        QCOMPARE(*saved, w.main->document().hsm()); // scales and title kept in the file too
         w.main->run(GViewCommand::Print);
         QCOMPARE((*w.printed)[0], 25.4 * 0.03937);
         QCOMPARE((*w.printed)[2], 10 * 0.03937);
@@ -574,7 +574,7 @@ private Q_SLOTS:
             whenModalAppears(w.main.get(), [&](QDialog* d) {
                 w.startLoad(later, QStringLiteral("VZ3_02.DAT"));
                 w.waitForLoad();
-                QCOMPARE(w.main->context().store().SampleCount(), 3);
+                QCOMPARE(w.main->document().store().SampleCount(), 3);
                 if (auto* list = qobject_cast<frmGV_DataList*>(d)) {
                     seen << QString::number(list->model().rowCount()) << list->model().index(59999, 0).data().toString();
                     return;
@@ -584,7 +584,7 @@ private Q_SLOTS:
         }
         w.main->run(command);
         w.waitForLoad();
-        QCOMPARE(w.main->context().store().SampleCount(), 3);
+        QCOMPARE(w.main->document().store().SampleCount(), 3);
         switch (command) {
         case GViewCommand::SaveText: {
             const QByteArray text = readFile(w.answer);
@@ -597,8 +597,8 @@ private Q_SLOTS:
             break;
         default:
             // Checked against the first file: not applied to the one that came meanwhile.
-            QCOMPARE(w.main->context().range.RangeStart, QStringLiteral("2024-05-01 23:59:50"));
-            QCOMPARE(w.main->context().range.Count(), 3);
+            QCOMPARE(w.main->document().range.RangeStart, QStringLiteral("2024-05-01 23:59:50"));
+            QCOMPARE(w.main->document().range.Count(), 3);
             QCOMPARE(w.messages.size(), 1);
             break;
         }

@@ -118,9 +118,9 @@ int main(int argc, char** argv)
     save(resolve, out, QStringLiteral("frmGV_YResolve"));
     frmGV_XAngle angle(30);
     save(angle, out, QStringLiteral("frmGV_XAngle"));
-    const SampleStore& store = window.context().store();
-    frmGV_XScale xscale({store.FirstTime(), store.LastTime(), window.context().range.RangeStart,
-                         window.context().range.RangeEnd, store.firstSeconds(), store.lastSeconds()},
+    const SampleStore& store = window.document().store();
+    frmGV_XScale xscale({store.FirstTime(), store.LastTime(), window.document().range.RangeStart,
+                         window.document().range.RangeEnd, store.firstSeconds(), store.lastSeconds()},
                         [](const QString&, QWidget*) { return QString(); }, [](QWidget*, const QString&) {});
     save(xscale, out, QStringLiteral("frmGV_XScale"));
     frmGV_SelectDate calendar(QStringLiteral("2024-06-01"), QDate(2024, 6, 14));

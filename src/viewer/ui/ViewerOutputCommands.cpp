@@ -55,29 +55,24 @@ ViewerOutputCommands::Hooks ViewerOutputCommands::standardHooks()
 void ViewerOutputCommands::setHooks(Hooks hooks)
 {
     m_hooks = std::move(hooks);
-    ViewerContext& context = m_window.context();
-    m_exports = std::make_unique<ViewerExports>(&m_window, context.range, m_window.chart(),
-                                                [&context] { return context.hasFile(); }, m_hooks.exports);
+    ViewerDocument& document = m_window.document();
+    m_exports = std::make_unique<ViewerExports>(&m_window, document.range, m_window.chart(),
+                                                [&document] { return document.hasFile(); }, m_hooks.exports);
 }
 
 void ViewerOutputCommands::showPrintMargin()
 {
-    HsmSettings& hsm = m_window.context().hsm;
+    const HsmSettings& hsm = m_window.document().hsm();
     frmGV_PMargin dialog({hsm.MarginTop, hsm.MarginBottom, hsm.MarginLeft, hsm.MarginRight}, &m_window);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const frmGV_PMargin::Margins m = dialog.margins();
-    hsm.MarginTop = m[0];
-    hsm.MarginBottom = m[1];
-    hsm.MarginLeft = m[2];
-    hsm.MarginRight = m[3];
-    // The whole table, so the scales and the title are kept in the file too.
-    SaveHsmSettings(m_window.environment().folder.cfgFile(QLatin1String(kHsmFile)), hsm);
+    m_window.document().setMargins({m[0], m[1], m[2], m[3]});
 }
 
 void ViewerOutputCommands::printChart()
 {
-    const HsmSettings& hsm = m_window.context().hsm;
+    const HsmSettings& hsm = m_window.document().hsm();
     using PrintRules::chartMarginInches;
     if (!m_hooks.printChart(m_window.chart(), chartMarginInches(hsm.MarginTop), chartMarginInches(hsm.MarginBottom),
                             chartMarginInches(hsm.MarginLeft), chartMarginInches(hsm.MarginRight)))
@@ -86,6 +81,6 @@ void ViewerOutputCommands::printChart()
 
 void ViewerOutputCommands::showDataList()
 {
-    frmGV_DataList list(m_window.context().range, m_window.environment().today(), m_hooks.showPreview, &m_window);
+    frmGV_DataList list(m_window.document().range, m_window.environment().today(), m_hooks.showPreview, &m_window);
     list.exec();
 }

@@ -36,8 +36,6 @@ const QString frmGV_Main::kCaption = QStringLiteral("VZ3 Graph Viewer EV2.0.0");
 
 namespace {
 
-constexpr ChartAxisId kAxes[] = {ChartAxisId::Primary, ChartAxisId::Secondary};
-
 // A short line of the given width, for the thickness buttons.
 QIcon thicknessIcon(int width)
 {
@@ -65,6 +63,7 @@ QString localFileOf(const QMimeData* mime)
 frmGV_Main::frmGV_Main(GViewEnvironment environment, QWidget* parent)
     : QMainWindow(parent)
     , m_env(std::move(environment))
+    , m_document([this](const QString& name) { return m_env.folder.cfgFile(name); })
     , m_opener(std::make_unique<DocumentOpener>(m_env.desktop))
 {
     setObjectName(QStringLiteral("frmGV_Main"));
@@ -166,12 +165,12 @@ void frmGV_Main::buildMenusAndToolbar()
                     m_waiting.append(command);
                 return;
             }
-            const bool ready = s->needs == GViewNeeds::Nothing || (s->needs == GViewNeeds::File && m_context.hasFile())
-                || (s->needs == GViewNeeds::Samples && m_context.hasSamples());
+            const bool ready = s->needs == GViewNeeds::Nothing || (s->needs == GViewNeeds::File && m_document.hasFile())
+                || (s->needs == GViewNeeds::Samples && m_document.hasSamples());
             if (!ready) {
                 // A label format chosen before any load leaves the check mark where it was.
                 if (s->menu == GViewMenu::XLabelFormat)
-                    setLabelFormat(m_context.range.format());
+                    setLabelFormat(m_document.range.format());
                 return;
             }
             if (const CommandHandler handler = m_handlers.value(int(command)))
@@ -203,8 +202,9 @@ void frmGV_Main::buildMenusAndToolbar()
         if (auto* b = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(optThick[i])))
             b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         connect(optThick[i], &QAction::triggered, this, [this, i] {
+            m_document.setLineWidth(i + 1);
             for (int s = 0; s < ChartPlan::kSeriesCount; ++s)
-                m_chart->setSeriesLineWidth(s, i + 1);
+                m_chart->setSeriesLineWidth(s, m_document.shown().lineWidth);
         });
     }
     optThick[0]->setChecked(true);
@@ -303,27 +303,32 @@ void frmGV_Main::installCoreCommands()
     action(C::TimeDT)->setChecked(true);
     action(C::SaveText)->setEnabled(false);
     action(C::SaveExcel)->setEnabled(false);
-    m_chart->set3D(true);
-    m_chart->setCluster(true);
+    m_chart->set3D(m_document.shown().threeD);
+    m_chart->setCluster(m_document.shown().cluster);
 }
 
 void frmGV_Main::toggle(GViewCommand command)
 {
     const bool on = action(command)->isChecked();
+    const ViewerDocument::Shown& shown = m_document.shown();
     switch (command) {
     case GViewCommand::Zoom:
-        m_chart->setZoomEnabled(on);
+        m_document.setZoom(on);
+        m_chart->setZoomEnabled(shown.zoom);
         break;
     case GViewCommand::Graph3D:
-        m_chart->set3D(on);
+        m_document.set3D(on);
+        m_chart->set3D(shown.threeD);
         // Cluster is offered only in 3D; its own state is kept meanwhile.
-        action(GViewCommand::Cluster)->setEnabled(on);
+        action(GViewCommand::Cluster)->setEnabled(shown.threeD);
         break;
     case GViewCommand::Cluster:
-        m_chart->setCluster(on);
+        m_document.setCluster(on);
+        m_chart->setCluster(shown.cluster);
         break;
     case GViewCommand::ScrollBar:
-        m_chart->setScrollBarVisible(on);
+        m_document.setScrollBar(on);
+        m_chart->setScrollBarVisible(shown.scrollBar);
         break;
     default:
         break;
@@ -334,10 +339,10 @@ void frmGV_Main::setLabelFormat(XLabelFormat format)
 {
     const GViewCommand commands[] = {GViewCommand::TimeDT, GViewCommand::TimeT, GViewCommand::TimeRT};
     action(commands[int(format)])->setChecked(true);
-    if (m_context.range.format() == format && !m_context.hasFile())
+    if (m_document.range.format() == format && !m_document.hasFile())
         return;
-    m_context.range.Relabel(format);
-    if (m_context.hasFile())
+    m_document.range.Relabel(format);
+    if (m_document.hasFile())
         RebuildChart();
 }
 
@@ -345,29 +350,12 @@ void frmGV_Main::setLabelFormat(XLabelFormat format)
 
 void frmGV_Main::loadSettings()
 {
-    m_context.xLabelAngle = LoadXLabelAngle(cfg(kXLabelAngleFile));
-    m_chart->setXLabelAngle(m_context.xLabelAngle);
-    m_context.yDecimals = LoadYDecimals(cfg(kYDecimalsFile));
-    const std::optional<HsmSettings> hsm = LoadHsmSettings(cfg(kHsmFile));
-    if (hsm)
-        m_context.hsm = *hsm;
-    const ChartPlan::Scales scales = ChartPlan::startupScales(hsm);
-    m_chart->setAxisRange(ChartAxisId::Primary, scales.primary.min, scales.primary.max);
-    m_chart->setAxisRange(ChartAxisId::Secondary, scales.secondary.min, scales.secondary.max);
-    if (hsm)
-        m_chart->setTitle(scales.title);
+    m_document.loadSettings();
+    m_chart->setXLabelAngle(m_document.shown().xLabelAngle);
+    applyScales();
     emptyChart();
-    if (const auto table = LoadDisplayEnable(cfg(kDisplayEnableFile)))
-        m_context.displayEnable = *table;
-    for (int s = 0; s < ChartPlan::kSeriesCount; ++s)
-        m_chart->setSeriesVisible(s, m_context.displayEnable.isSeriesShown(s));
-    const std::optional<SeriesColorTable> colors = LoadSeriesColors(cfg(kSeriesColorFile));
-    for (int s = 0; s < ChartPlan::kSeriesCount; ++s) {
-        const QColor c = colors ? colors->colors[std::size_t(s)] : QColor();
-        if (c.isValid())
-            m_chart->setSeriesColor(s, c);
-        m_context.seriesColors.colors[std::size_t(s)] = m_chart->seriesColor(s);
-    }
+    applySeriesVisibility();
+    applySeriesColors();
 }
 
 void frmGV_Main::emptyChart()
@@ -378,8 +366,8 @@ void frmGV_Main::emptyChart()
     m_chart->endData();
     m_chart->setAxisRange(ChartAxisId::X, 0, ChartPlan::kEmptyPoints);
     applySeriesLook();
-    m_chart->setCluster(action(GViewCommand::Cluster)->isChecked());
-    m_chart->setAxisDecimals(ChartAxisId::Primary, m_context.yDecimals);
+    m_chart->setCluster(m_document.shown().cluster);
+    m_chart->setAxisDecimals(ChartAxisId::Primary, m_document.shown().primaryDecimals);
     m_chart->setAxisDecimals(ChartAxisId::Secondary, ChartPlan::kSecondaryDecimals);
     unsetCursor();
 }
@@ -390,26 +378,45 @@ void frmGV_Main::applySeriesLook()
         m_chart->setSeriesLegend(s, QString::fromLatin1(ChartPlan::kLegends[s]));
         m_chart->setSeriesOnSecondary(s, ChartPlan::isOnSecondary(s));
     }
-    m_chart->setAxisTitle(ChartAxisId::X, ChartPlan::xAxisTitle(m_context.range.format()));
+    m_chart->setAxisTitle(ChartAxisId::X, ChartPlan::xAxisTitle(m_document.range.format()));
     m_chart->setAxisTitle(ChartAxisId::Primary, QString::fromLatin1(ChartPlan::kPrimaryTitle));
     m_chart->setAxisTitle(ChartAxisId::Secondary, QString::fromLatin1(ChartPlan::kSecondaryTitle));
+}
+
+void frmGV_Main::applyScales()
+{
+    const ViewerDocument::Shown& shown = m_document.shown();
+    const std::pair<ChartAxisId, std::optional<ChartPlan::AxisRange>> axes[] = {
+        {ChartAxisId::Primary, shown.primary}, {ChartAxisId::Secondary, shown.secondary}};
+    for (const auto& [axis, range] : axes) {
+        if (range)
+            m_chart->setAxisRange(axis, range->min, range->max);
+        else
+            m_chart->setAxisAuto(axis);
+    }
+    m_chart->setTitle(shown.title);
+}
+
+void frmGV_Main::applySeriesVisibility()
+{
+    for (int s = 0; s < ChartPlan::kSeriesCount; ++s)
+        m_chart->setSeriesVisible(s, m_document.isSeriesShown(s));
+}
+
+void frmGV_Main::applySeriesColors()
+{
+    for (int s = 0; s < ChartPlan::kSeriesCount; ++s)
+        m_chart->setSeriesColor(s, m_document.shown().colors[std::size_t(s)]);
 }
 
 // ---- data ---------------------------------------------------------------------------------------------
 
 void frmGV_Main::RebuildChart()
 {
-    const ChartPlan::Scales scales = ChartPlan::rebuildScales(m_context.hsm);
-    if (scales.automatic) {
-        for (ChartAxisId axis : kAxes)
-            m_chart->setAxisAuto(axis);
-    } else {
-        m_chart->setAxisRange(ChartAxisId::Primary, scales.primary.min, scales.primary.max);
-        m_chart->setAxisRange(ChartAxisId::Secondary, scales.secondary.min, scales.secondary.max);
-        m_chart->setTitle(scales.title);
-    }
+    m_document.rescale();
+    applyScales();
 
-    const SelectedRange& range = m_context.range;
+    const SelectedRange& range = m_document.range;
     const qsizetype n = range.Count();
     ChartData data;
     if (range.isRun()) {
@@ -435,8 +442,7 @@ void frmGV_Main::RebuildChart()
     m_chart->setAxisAuto(ChartAxisId::X);
 
     applySeriesLook();
-    for (int s = 0; s < ChartPlan::kSeriesCount; ++s)
-        m_chart->setSeriesVisible(s, m_context.displayEnable.isSeriesShown(s));
+    applySeriesVisibility();
     emit rangeChanged();
 }
 
@@ -477,8 +483,8 @@ void frmGV_Main::loadFinished(const QString& path, const LoadResult& result)
             m_env.message(this, LoadFailureText(result, path));
         return;
     }
-    m_context.range.selectAll(result.store);
-    m_panels[0]->setText(m_context.store().FilePath);
+    m_document.selectAll(result.store);
+    m_panels[0]->setText(m_document.store().FilePath);
     // The selection starts with date and time labels; the chart is built once, below.
     action(GViewCommand::TimeDT)->setChecked(true);
     RebuildChart();
@@ -502,19 +508,19 @@ void frmGV_Main::startApplyRange()
 void frmGV_Main::ApplyRange()
 {
     tmrApplyXScale->stop();
-    m_context.range.ApplyRange();
+    m_document.range.ApplyRange();
     RebuildChart();
 }
 
 void frmGV_Main::cursorReadout(QPoint pixel)
 {
+    // Only the pixel's place in the plot comes from the chart; what it shows comes from the document.
     const double x = m_chart->xValueAt(pixel);
-    const qint64 k = ChartPlan::pointIndexAt(x);
-    m_panels[3]->setText(k >= 0 && k < m_chart->pointCount() ? m_chart->xLabel(int(k)) : QString());
+    m_panels[3]->setText(m_document.pointLabel(ChartPlan::pointIndexAt(x)));
     const double y1 = m_chart->primaryValueAt(pixel);
-    m_panels[5]->setText(ChartPlan::readoutNumber(y1, m_chart->axisDecimals(ChartAxisId::Primary)));
-    m_panels[7]->setText(ChartPlan::readoutNumber(m_chart->secondaryValueAt(pixel),
-                                                  m_chart->axisDecimals(ChartAxisId::Secondary)));
+    const int decimals = std::clamp(m_document.shown().primaryDecimals, 0, ChartPlan::kMaxAxisDecimals);
+    m_panels[5]->setText(ChartPlan::readoutNumber(y1, decimals));
+    m_panels[7]->setText(ChartPlan::readoutNumber(m_chart->secondaryValueAt(pixel), ChartPlan::kSecondaryDecimals));
     for (ChartCursorId c : {ChartCursorId::Vertical, ChartCursorId::Horizontal}) {
         m_chart->setCursorPen(c, QColor(0xFF, 0, 0), Qt::DotLine);
         m_chart->setCursorPosition(c, c == ChartCursorId::Vertical ? x : y1);
@@ -541,83 +547,71 @@ void frmGV_Main::dropEvent(QDropEvent* event)
 
 void frmGV_Main::showDisplayEnable()
 {
-    frmGV_DispEnable dialog(m_context.displayEnable, this);
+    frmGV_DispEnable dialog(m_document.displayEnable(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    m_context.displayEnable = dialog.table();
-    SaveDisplayEnable(cfg(kDisplayEnableFile), m_context.displayEnable);
-    for (int s = 0; s < ChartPlan::kSeriesCount; ++s)
-        m_chart->setSeriesVisible(s, m_context.displayEnable.isSeriesShown(s));
+    m_document.setDisplayEnable(dialog.table());
+    applySeriesVisibility();
 }
 
 void frmGV_Main::showLineColor()
 {
     SeriesColorTable current;
-    for (int s = 0; s < ChartPlan::kSeriesCount; ++s)
-        current.colors[std::size_t(s)] = m_chart->seriesColor(s);
+    current.colors = m_document.shown().colors;
     frmGV_LineColor dialog(current, m_env.pickColor, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    m_context.seriesColors = dialog.colors();
-    SaveSeriesColors(cfg(kSeriesColorFile), m_context.seriesColors);
-    for (int s = 0; s < ChartPlan::kSeriesCount; ++s)
-        if (m_context.seriesColors.colors[std::size_t(s)].isValid())
-            m_chart->setSeriesColor(s, m_context.seriesColors.colors[std::size_t(s)]);
+    m_document.setSeriesColors(dialog.colors());
+    applySeriesColors();
 }
 
 void frmGV_Main::showGraphTitle()
 {
-    frmGV_GHeader dialog(m_chart->title(), this);
+    frmGV_GHeader dialog(m_document.shown().title, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    m_context.hsm.Header = dialog.title();
-    SaveHsmSettings(cfg(kHsmFile), m_context.hsm);
-    m_chart->setTitle(dialog.title());
+    m_document.setTitle(dialog.title());
+    m_chart->setTitle(m_document.shown().title);
 }
 
 void frmGV_Main::showYScale()
 {
-    const ChartPlan::AxisRange primary{m_chart->axisMinimum(ChartAxisId::Primary), m_chart->axisMaximum(ChartAxisId::Primary)};
-    const ChartPlan::AxisRange secondary{m_chart->axisMinimum(ChartAxisId::Secondary),
-                                         m_chart->axisMaximum(ChartAxisId::Secondary)};
-    frmGV_YScale dialog(primary, secondary, this);
+    // An axis scaled from the data opens on the range the chart worked out for it.
+    const auto inEffect = [this](ChartAxisId axis, const std::optional<ChartPlan::AxisRange>& fixed) {
+        return fixed ? *fixed : ChartPlan::AxisRange{m_chart->axisMinimum(axis), m_chart->axisMaximum(axis)};
+    };
+    const ViewerDocument::Shown& shown = m_document.shown();
+    frmGV_YScale dialog(inEffect(ChartAxisId::Primary, shown.primary), inEffect(ChartAxisId::Secondary, shown.secondary),
+                        this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const QStringList texts = dialog.texts();
-    for (int c = 1; c <= 4; ++c)
-        m_context.hsm.setCell(c, texts[c - 1]);
     // Applied as typed; equal values are widened only at the next rebuild.
-    const ChartPlan::AxisRange y1 = ChartPlan::typedRange(texts[0], texts[1]);
-    const ChartPlan::AxisRange y2 = ChartPlan::typedRange(texts[2], texts[3]);
-    m_chart->setAxisRange(ChartAxisId::Primary, y1.min, y1.max);
-    m_chart->setAxisRange(ChartAxisId::Secondary, y2.min, y2.max);
-    SaveHsmSettings(cfg(kHsmFile), m_context.hsm);
+    m_document.setTypedScales(dialog.texts());
+    applyScales();
 }
 
 void frmGV_Main::showYResolve()
 {
-    frmGV_YResolve dialog(m_context.yDecimals, this);
+    frmGV_YResolve dialog(m_document.yDecimals(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    m_context.yDecimals = dialog.decimals();
-    SaveYDecimals(cfg(kYDecimalsFile), m_context.yDecimals);
-    m_chart->setAxisDecimals(ChartAxisId::Primary, m_context.yDecimals);
+    m_document.setYDecimals(dialog.decimals());
+    m_chart->setAxisDecimals(ChartAxisId::Primary, m_document.shown().primaryDecimals);
 }
 
 void frmGV_Main::showXLabelAngle()
 {
-    frmGV_XAngle dialog(m_context.xLabelAngle, this);
+    frmGV_XAngle dialog(m_document.xLabelAngle(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    m_context.xLabelAngle = dialog.angle();
-    m_chart->setXLabelAngle(m_context.xLabelAngle);
-    SaveXLabelAngle(cfg(kXLabelAngleFile), m_context.xLabelAngle);
+    m_document.setXLabelAngle(dialog.angle());
+    m_chart->setXLabelAngle(m_document.shown().xLabelAngle);
 }
 
 void frmGV_Main::showXScale()
 {
-    const SampleStore& store = m_context.store();
-    const XScaleCheck::Opening shown = XScaleCheck::opening(store, m_context.range.RangeStart, m_context.range.RangeEnd);
+    const SampleStore& store = m_document.store();
+    const XScaleCheck::Opening shown = XScaleCheck::opening(store, m_document.range.RangeStart, m_document.range.RangeEnd);
     const frmGV_XScale::Input input{shown.firstTime, shown.lastTime, shown.rangeStart, shown.rangeEnd,
                                     store.firstSeconds(), store.lastSeconds()};
     const auto pickDate = [this](const QString& recvDate, QWidget* parent) {
@@ -626,16 +620,16 @@ void frmGV_Main::showXScale()
         return calendar.result();
     };
     frmGV_XScale dialog(input, pickDate, m_env.message, this);
-    const std::shared_ptr<const SampleStore> checkedAgainst = m_context.range.sharedStore();
+    const std::shared_ptr<const SampleStore> checkedAgainst = m_document.range.sharedStore();
     if (dialog.exec() != QDialog::Accepted)
         return;
     // The entries were checked against the file the dialog opened on; another may have come since.
-    if (m_context.range.sharedStore() != checkedAgainst) {
+    if (m_document.range.sharedStore() != checkedAgainst) {
         if (m_env.message)
             m_env.message(this, tr("Another file was loaded meanwhile; the range was not applied."));
         return;
     }
-    m_context.range.RangeStart = dialog.rangeStart();
-    m_context.range.RangeEnd = dialog.rangeEnd();
+    m_document.range.RangeStart = dialog.rangeStart();
+    m_document.range.RangeEnd = dialog.rangeEnd();
     startApplyRange();
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "viewer/ViewerContext.h"
+#include "viewer/ViewerDocument.h"
 #include "viewer/ui/GViewCommands.h"
 #include "viewer/ui/GViewEnvironment.h"
 
@@ -21,7 +21,8 @@ struct LoadResult;
 /// The viewer's main window: the chart of the selected range with its read-out, menus, toolbar and
 /// status bar, the settings dialogs and the time window. Commands come from one table
 /// (GViewCommands) and run their handler; the output commands get theirs from installOutputCommands.
-/// Loading, ranges, labels and settings live in the viewer library; this class only wires them.
+/// Loading, ranges, labels and settings live in the viewer library and the state in ViewerDocument;
+/// this class wires them and applies the document to the chart, never reading it back.
 class frmGV_Main final : public QMainWindow {
     Q_OBJECT
 public:
@@ -30,7 +31,7 @@ public:
 
     static const QString kCaption;
 
-    ViewerContext& context() { return m_context; }
+    ViewerDocument& document() { return m_document; }
     const GViewEnvironment& environment() const { return m_env; }
     Chart& chart() { return *m_chart; }
 
@@ -58,7 +59,7 @@ public:
     void RebuildChart();
     /// Starts tmrApplyXScale, whose tick filters the store by the range and rebuilds the chart.
     void startApplyRange();
-    XLabelFormat labelFormat() const { return m_context.range.format(); }
+    XLabelFormat labelFormat() const { return m_document.range.format(); }
     /// The read-out for the pointer at pixel (as on a mouse move over the chart).
     void cursorReadout(QPoint pixel);
 
@@ -80,6 +81,9 @@ private:
     void loadSettings();
     void emptyChart();
     void applySeriesLook();
+    void applyScales();
+    void applySeriesVisibility();
+    void applySeriesColors();
     void OpenDataFile();
     void loadFinished(const QString& path, const LoadResult& result);
     void runWaiting();
@@ -98,7 +102,7 @@ private:
     void showXScale();
 
     GViewEnvironment m_env;
-    ViewerContext m_context;
+    ViewerDocument m_document;
     std::unique_ptr<DocumentOpener> m_opener;
     Chart* m_chart = nullptr;
     QLabel* lblMSG = nullptr;
