@@ -3,7 +3,6 @@
 #include "shared/NumberText.h"
 #include "shared/SettingsFile.h"
 #include "shared/grid/GridFile.h"
-#include "shared/grid/GridModel.h"
 
 namespace {
 
@@ -42,29 +41,27 @@ void HsmSettings::setCell(int number, const QString& text)
 
 std::optional<HsmSettings> LoadHsmSettings(const QString& path)
 {
-    GridModel model;
-    if (!GridFile::load(model, path) || model.rows() < 1)
+    const std::optional<GridFile::Table> table = GridFile::read(path);
+    if (!table || table->rows.empty())
         return std::nullopt;
     HsmSettings settings;
     for (int c = 1; c <= HsmSettings::kCells; ++c)
-        settings.setCell(c, model.text(c, 1));
+        settings.setCell(c, table->text(c, 1));
     return settings;
 }
 
 bool SaveHsmSettings(const QString& path, const HsmSettings& settings)
 {
-    GridModel model;
-    model.setSize(HsmSettings::kCells, 1);
-    model.setHeaderRows(2);
+    GridFile::Table file(HsmSettings::kCells, 1, 2);
     const char* groups[HsmSettings::kCells] = {"Scale Y1", "Scale Y1", "Scale Y2", "Scale Y2", "Header",
                                                "P Margin", "P Margin", "P Margin", "P Margin"};
     const char* captions[HsmSettings::kCells] = {"Min", "Max", "Min", "Max", "", "Top", "Bottom", "Left", "Right"};
     for (int c = 1; c <= HsmSettings::kCells; ++c) {
-        model.setHeaderText(c, 0, QString::fromLatin1(groups[c - 1]));
-        model.setHeaderText(c, 1, QString::fromLatin1(captions[c - 1]));
-        model.setText(c, 1, settings.cell(c));
+        file.setHeaderText(c, 0, QString::fromLatin1(groups[c - 1]));
+        file.setHeaderText(c, 1, QString::fromLatin1(captions[c - 1]));
+        file.setText(c, 1, settings.cell(c));
     }
-    return GridFile::save(model, path, false);
+    return GridFile::save(file, path, false);
 }
 
 bool DisplayEnableTable::isSeriesShown(int series) const
@@ -77,49 +74,48 @@ bool DisplayEnableTable::isSeriesShown(int series) const
 
 std::optional<DisplayEnableTable> LoadDisplayEnable(const QString& path)
 {
-    GridModel model;
-    if (!GridFile::load(model, path))
+    const std::optional<GridFile::Table> file = GridFile::read(path);
+    if (!file)
         return std::nullopt;
     DisplayEnableTable table;
-    table.rows.assign(std::size_t(model.rows()), {});
-    for (int r = 1; r <= model.rows(); ++r)
+    table.rows.assign(file->rows.size(), {});
+    for (int r = 1; r <= int(file->rows.size()); ++r)
         for (int c = 1; c <= 4; ++c)
-            table.rows[std::size_t(r - 1)][std::size_t(c - 1)] = model.text(c, r);
+            table.rows[std::size_t(r - 1)][std::size_t(c - 1)] = file->text(c, r);
     return table;
 }
 
 bool SaveDisplayEnable(const QString& path, const DisplayEnableTable& table)
 {
-    GridModel model;
-    model.setSize(4, int(table.rows.size()));
+    GridFile::Table file(4, int(table.rows.size()));
     for (int r = 1; r <= int(table.rows.size()); ++r)
         for (int c = 1; c <= 4; ++c)
-            model.setText(c, r, table.rows[std::size_t(r - 1)][std::size_t(c - 1)]);
-    return GridFile::save(model, path, false);
+            file.setText(c, r, table.rows[std::size_t(r - 1)][std::size_t(c - 1)]);
+    return GridFile::save(file, path, false);
 }
 
 std::optional<SeriesColorTable> LoadSeriesColors(const QString& path)
 {
-    GridModel model;
-    if (!GridFile::load(model, path) || model.rows() < 1)
+    const std::optional<GridFile::Table> file = GridFile::read(path);
+    if (!file || file->rows.empty())
         return std::nullopt;
     SeriesColorTable table;
     for (int c = 1; c <= 3; ++c)
-        table.colors[std::size_t(c - 1)] = model.cellBackground(c, 1);
+        if (const QColor color = file->background(c, 1); color.isValid())
+            table.colors[std::size_t(c - 1)] = QColor::fromRgb(color.rgb()); // a line is drawn opaque
     return table;
 }
 
 bool SaveSeriesColors(const QString& path, const SeriesColorTable& table)
 {
-    GridModel model;
-    model.setSize(3, 1);
-    model.setHeaderText(0, 0, QStringLiteral("CH"));
+    GridFile::Table file(3, 1);
+    file.setHeaderText(0, 0, QStringLiteral("CH"));
     for (int c = 1; c <= 3; ++c) {
-        model.setHeaderText(c, 0, QString::fromLatin1(kSeriesCaptions[c - 1]));
+        file.setHeaderText(c, 0, QString::fromLatin1(kSeriesCaptions[c - 1]));
         if (table.colors[std::size_t(c - 1)].isValid())
-            model.setBackground(c, 1, table.colors[std::size_t(c - 1)]);
+            file.backgrounds.push_back({c, 1, table.colors[std::size_t(c - 1)]});
     }
-    return GridFile::save(model, path, true);
+    return GridFile::save(file, path, true);
 }
 
 int LoadYDecimals(const QString& path)
