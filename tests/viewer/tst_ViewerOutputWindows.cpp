@@ -143,7 +143,7 @@ struct Window {
             return true;
         };
         h.showPreview = [this](PrintJob& job, QWidget*) { previewJob = job; };
-        ViewerOutputCommands::of(*main)->setHooks(h);
+        main->outputCommands().setHooks(h);
     }
     QString path(const QString& name) const { return dir.filePath(name); }
     void load(const QByteArray& bytes = kData)

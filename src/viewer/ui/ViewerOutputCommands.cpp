@@ -2,51 +2,47 @@
 
 #include "shared/chart/Chart.h"
 #include "viewer/PrintRules.h"
-#include "viewer/ui/frmGV_Main.h"
+#include "viewer/ViewerDocument.h"
 #include "viewer/ui/frmGV_PMargin.h"
 #include "viewer/ui/frmGV_PrintPreview.h"
 
-#include <QLabel>
-
-ViewerOutputCommands::ViewerOutputCommands(frmGV_Main& window)
-    : QObject(&window)
+ViewerOutputCommands::ViewerOutputCommands(ViewerDocument& document, const Chart& chart, Banner banner,
+                                           const GViewEnvironment& environment, QWidget* window)
+    : m_document(document)
+    , m_chart(chart)
+    , m_banner(std::move(banner))
+    , m_env(environment)
     , m_window(window)
 {
-    setObjectName(QStringLiteral("ViewerOutputCommands"));
     setHooks(standardHooks());
-    using C = GViewCommand;
-    window.setCommandHandler(C::SaveText, [this] { m_exports->saveText(); });
-    window.setCommandHandler(C::SaveExcel, [this] { m_exports->saveExcel(); });
-    window.setCommandHandler(C::SaveGraph, [this] { m_exports->saveGraph(); });
-    window.setCommandHandler(C::DataList, [this] { showDataList(); });
-    window.setCommandHandler(C::PrintMargin, [this] { showPrintMargin(); });
-    window.setCommandHandler(C::Print, [this] { printChart(); });
 }
 
 ViewerOutputCommands::~ViewerOutputCommands() = default;
 
-ViewerOutputCommands* ViewerOutputCommands::of(frmGV_Main& window)
+std::vector<std::pair<GViewCommand, std::function<void()>>> ViewerOutputCommands::handlers()
 {
-    return window.findChild<ViewerOutputCommands*>(QStringLiteral("ViewerOutputCommands"), Qt::FindDirectChildrenOnly);
+    using C = GViewCommand;
+    return {
+        {C::SaveText, [this] { m_exports->saveText(); }},
+        {C::SaveExcel, [this] { m_exports->saveExcel(); }},
+        {C::SaveGraph, [this] { m_exports->saveGraph(); }},
+        {C::DataList, [this] { showDataList(); }},
+        {C::PrintMargin, [this] { showPrintMargin(); }},
+        {C::Print, [this] { printChart(); }},
+    };
 }
 
 ViewerOutputCommands::Hooks ViewerOutputCommands::standardHooks()
 {
     Hooks h;
     h.exports = ViewerExports::Hooks::standard();
-    h.exports.message = m_window.environment().message;
-    h.exports.banner = [this](const QString& text) {
-        if (auto* lblMSG = m_window.findChild<QLabel*>(QStringLiteral("lblMSG"))) {
-            lblMSG->setText(text);
-            lblMSG->setVisible(!text.isEmpty());
-        }
-    };
+    h.exports.message = m_env.message;
+    h.exports.banner = m_banner;
     h.printChart = [](const Chart& chart, double top, double bottom, double left, double right) {
         return chart.printOnDefaultPrinter(top, bottom, left, right);
     };
     h.showPreview = [this](PrintJob& job, QWidget* parent) {
-        frmGV_PrintPreview preview(job, frmGV_PrintPreview::settingsPathIn(m_window.environment().folder.cfgDir()),
-                                   m_window.environment().message, parent);
+        frmGV_PrintPreview preview(job, frmGV_PrintPreview::settingsPathIn(m_env.folder.cfgDir()), m_env.message, parent);
         preview.exec();
     };
     return h;
@@ -55,32 +51,31 @@ ViewerOutputCommands::Hooks ViewerOutputCommands::standardHooks()
 void ViewerOutputCommands::setHooks(Hooks hooks)
 {
     m_hooks = std::move(hooks);
-    ViewerDocument& document = m_window.document();
-    m_exports = std::make_unique<ViewerExports>(&m_window, document.range, m_window.chart(),
-                                                [&document] { return document.hasFile(); }, m_hooks.exports);
+    m_exports = std::make_unique<ViewerExports>(m_window, m_document.range, m_chart,
+                                                [this] { return m_document.hasFile(); }, m_hooks.exports);
 }
 
 void ViewerOutputCommands::showPrintMargin()
 {
-    const HsmSettings& hsm = m_window.document().hsm();
-    frmGV_PMargin dialog({hsm.MarginTop, hsm.MarginBottom, hsm.MarginLeft, hsm.MarginRight}, &m_window);
+    const HsmSettings& hsm = m_document.hsm();
+    frmGV_PMargin dialog({hsm.MarginTop, hsm.MarginBottom, hsm.MarginLeft, hsm.MarginRight}, m_window);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const frmGV_PMargin::Margins m = dialog.margins();
-    m_window.document().setMargins({m[0], m[1], m[2], m[3]});
+    m_document.setMargins({m[0], m[1], m[2], m[3]});
 }
 
 void ViewerOutputCommands::printChart()
 {
-    const HsmSettings& hsm = m_window.document().hsm();
+    const HsmSettings& hsm = m_document.hsm();
     using PrintRules::chartMarginInches;
-    if (!m_hooks.printChart(m_window.chart(), chartMarginInches(hsm.MarginTop), chartMarginInches(hsm.MarginBottom),
+    if (!m_hooks.printChart(m_chart, chartMarginInches(hsm.MarginTop), chartMarginInches(hsm.MarginBottom),
                             chartMarginInches(hsm.MarginLeft), chartMarginInches(hsm.MarginRight)))
-        m_window.environment().message(&m_window, tr("The chart could not be printed (no printer ready, or margins that leave no room)."));
+        m_env.message(m_window, tr("The chart could not be printed (no printer ready, or margins that leave no room)."));
 }
 
 void ViewerOutputCommands::showDataList()
 {
-    frmGV_DataList list(m_window.document().range, m_window.environment().today(), m_hooks.showPreview, &m_window);
+    frmGV_DataList list(m_document.range, m_env.today(), m_hooks.showPreview, m_window);
     list.exec();
 }

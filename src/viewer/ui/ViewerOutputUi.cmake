@@ -1,5 +1,5 @@
 # The viewer's output windows and commands (exports, chart printing, data list, print preview), built
-# into the viewer's window library; installOutputCommands hooks them into frmGV_Main.
+# into the viewer's window library; frmGV_Main takes their handlers.
 find_package(Qt6 REQUIRED COMPONENTS Svg)
 
 target_sources(vz3_viewer_ui PRIVATE

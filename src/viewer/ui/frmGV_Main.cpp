@@ -7,7 +7,6 @@
 #include "viewer/DataFileLoader.h"
 #include "viewer/XScaleCheck.h"
 #include "viewer/ui/BackgroundLoad.h"
-#include "viewer/ui/OutputCommands.h"
 #include "viewer/ui/frmGV_DispEnable.h"
 #include "viewer/ui/frmGV_GHeader.h"
 #include "viewer/ui/frmGV_LineColor.h"
@@ -82,13 +81,22 @@ frmGV_Main::frmGV_Main(GViewEnvironment environment, QWidget* parent)
     connect(m_load, &BackgroundLoad::finished, this, &frmGV_Main::loadFinished);
 
     installCoreCommands();
-    installOutputCommands(*this);
+    m_output = std::make_unique<ViewerOutputCommands>(
+        m_document, *m_chart, [this](const QString& text) { showBanner(text); }, m_env, this);
+    for (auto& [command, handler] : m_output->handlers())
+        setCommandHandler(command, std::move(handler));
     loadSettings();
     // Wide enough for the whole toolbar: a button behind the overflow arrow is one nobody finds.
     resize(qMax(1100, sizeHint().width()), 720);
 }
 
 frmGV_Main::~frmGV_Main() = default;
+
+void frmGV_Main::showBanner(const QString& text)
+{
+    lblMSG->setText(text);
+    lblMSG->setVisible(!text.isEmpty());
+}
 
 QString frmGV_Main::cfg(const char* name) const
 {
@@ -457,8 +465,7 @@ void frmGV_Main::openDataFile(const QString& path)
 {
     if (!m_load->start(path))
         return;
-    lblMSG->setText(QStringLiteral("Data Loading ..."));
-    lblMSG->show();
+    showBanner(QStringLiteral("Data Loading ..."));
     action(GViewCommand::FileLoad)->setEnabled(false);
     setCursor(Qt::BusyCursor);
 }
@@ -470,7 +477,7 @@ bool frmGV_Main::isLoading() const
 
 void frmGV_Main::loadFinished(const QString& path, const LoadResult& result)
 {
-    lblMSG->hide();
+    showBanner({});
     unsetCursor();
     action(GViewCommand::FileLoad)->setEnabled(true);
     // After this handler: a waiting command's dialog must not run inside the load's signal.

@@ -2,6 +2,7 @@
 #include "viewer/ViewerDocument.h"
 #include "viewer/ui/GViewCommands.h"
 #include "viewer/ui/GViewEnvironment.h"
+#include "viewer/ui/ViewerOutputCommands.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -20,7 +21,8 @@ struct LoadResult;
 
 /// The viewer's main window: the chart of the selected range with its read-out, menus, toolbar and
 /// status bar, the settings dialogs and the time window. Commands come from one table
-/// (GViewCommands) and run their handler; the output commands get theirs from installOutputCommands.
+/// (GViewCommands) and run their handler; the output commands (ViewerOutputCommands) get
+/// theirs from the document, the chart and the banner.
 /// Loading, ranges, labels and settings live in the viewer library and the state in ViewerDocument;
 /// this class wires them and applies the document to the chart, never reading it back.
 class frmGV_Main final : public QMainWindow {
@@ -34,6 +36,7 @@ public:
     ViewerDocument& document() { return m_document; }
     const GViewEnvironment& environment() const { return m_env; }
     Chart& chart() { return *m_chart; }
+    ViewerOutputCommands& outputCommands() { return *m_output; }
 
     using CommandHandler = std::function<void()>;
     /// The action of a command (replacing any before). Commands that need a loaded file or samples
@@ -77,6 +80,7 @@ private:
     void buildChart();
     void buildMenusAndToolbar();
     void buildStatusBar();
+    void showBanner(const QString& text);
     void installCoreCommands();
     void loadSettings();
     void emptyChart();
@@ -114,4 +118,5 @@ private:
     QAction* optThick[3] = {};
     BackgroundLoad* m_load = nullptr;
     QTimer* tmrApplyXScale = nullptr;
+    std::unique_ptr<ViewerOutputCommands> m_output; ///< before the document and the chart go
 };
