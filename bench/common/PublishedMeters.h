@@ -9,17 +9,17 @@
 /// publisher finds them while the monitor is online.
 struct PublishedMeters {
     MeterRoster roster;
-    MeterStatusTable status;
-    MonitoringTable monitoring;
+    MeterData meters;
+    MeterStatusTable status{meters};
+    MonitoringTable monitoring{meters};
 
     explicit PublishedMeters(int count)
     {
         for (int a = 1; a <= count; ++a) {
             roster.add(a, QStringLiteral("zone %1").arg(a));
             roster.Responding.last() = true;
-            status.addRow(a);
+            meters.addMeter(a);
             status.setLinkState(a, QStringLiteral("OK"));
-            monitoring.addRow(a);
             monitoring.setCell(a, MonitoringTable::ColInp, QStringLiteral("3"));
             monitoring.setCell(a, MonitoringTable::ColUnit, QStringLiteral("0"));
             monitoring.setCell(a, MonitoringTable::ColNsv, QStringLiteral("2500"));

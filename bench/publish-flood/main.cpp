@@ -78,7 +78,7 @@ int main(int argc, char** argv)
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tick, &QTimer::timeout, &app, [&] {
-        publisher.tick({line.roster, line.status, line.monitoring});
+        publisher.tick({line.roster, line.meters});
         const double now = residentMiB();
         peak = std::max(peak, now);
         std::printf("t %d rss_mib %.1f\n", ++elapsed, now);

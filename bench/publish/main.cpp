@@ -64,7 +64,7 @@ int main(int argc, char** argv)
         ++tickCount;
         for (int a = 1; a <= meters; ++a)
             line.monitoring.setCell(a, MonitoringTable::ColNpv, QString::number(2400 + (a * 7 + tickCount) % 200));
-        publisher.tick({line.roster, line.status, line.monitoring});
+        publisher.tick({line.roster, line.meters});
     });
     tmrDispGraph->start();
 

@@ -91,14 +91,14 @@ int main(int argc, char** argv)
     settings.DayStartMinute = 30;
 
     MeterRoster roster;
-    MeterStatusTable status;
-    MonitoringTable monitoring;
+    MeterData meters;
+    MeterStatusTable status{meters};
+    MonitoringTable monitoring{meters};
     for (int a = 1; a <= kMeters; ++a) {
         roster.add(a, QString());
         roster.Responding.last() = true;
-        status.addRow(a);
+        meters.addMeter(a);
         status.setLinkState(a, QStringLiteral("OK"));
-        monitoring.addRow(a);
         monitoring.setCell(a, MonitoringTable::ColInp, QString::number(a % 2 ? 3 : 30));
         monitoring.setCell(a, MonitoringTable::ColUnit, QStringLiteral("0"));
         monitoring.setCell(a, MonitoringTable::ColDpp, QStringLiteral("2"));
@@ -110,10 +110,10 @@ int main(int argc, char** argv)
     SteppedClock clock(QDateTime(QDate(2024, 5, 1), QTime(12, 0)));
     LogWriter writer(clock);
     writer.StartStopSave(false, true);
-    const SaveSources sources{settings, roster, status, monitoring, true};
+    const SaveSources sources{settings, roster, meters, true};
 
     // The bare floor: the same number of open-append-close calls with a fixed line.
-    const QByteArray rawLine = DataFile::DataLine(monitoring, 1, clock.now());
+    const QByteArray rawLine = DataFile::DataLine(meters.at(0).reading, clock.now());
     std::vector<QByteArray> rawPaths;
     for (int a = 1; a <= kMeters; ++a)
         rawPaths.push_back(QDir(rawDir).filePath(QStringLiteral("RAW_%1.DAT").arg(a)).toLocal8Bit());

@@ -1,52 +1,37 @@
 #include "link/CounterTable.h"
 
-#include "shared/NumberText.h"
-
-CounterTable::CounterTable(QObject* parent) : QAbstractTableModel(parent) {}
-
-void CounterTable::clear()
+CounterTable::CounterTable(QObject* parent)
+    : QAbstractTableModel(parent), m_own(std::make_unique<MeterData>()), m_meters(m_own.get())
 {
-    beginResetModel();
-    m_rows.clear();
-    endResetModel();
+    follow();
 }
 
-void CounterTable::addRow(int address)
+CounterTable::CounterTable(MeterData& meters, QObject* parent) : QAbstractTableModel(parent), m_meters(&meters)
 {
-    const int row = int(m_rows.size());
-    beginInsertRows({}, row, row);
-    m_rows.append({QString::number(address), {}});
-    endInsertRows();
+    follow();
+}
+
+void CounterTable::follow()
+{
+    connect(m_meters, &MeterData::aboutToReset, this, [this] { beginResetModel(); });
+    connect(m_meters, &MeterData::wasReset, this, [this] { endResetModel(); });
+    connect(m_meters, &MeterData::aboutToAdd, this, [this](int i) { beginInsertRows({}, i, i); });
+    connect(m_meters, &MeterData::added, this, [this] { endInsertRows(); });
+    connect(m_meters, &MeterData::countsChanged, this,
+            [this](int first, int last) { Q_EMIT dataChanged(index(first, 0), index(last, 3)); });
 }
 
 QString CounterTable::text(int row, int counter) const
 {
-    if (row < 1 || row > m_rows.size() || counter < Ok || counter > SumError)
+    if (row < 1 || row > rows() || counter < Ok || counter > SumError)
         return {};
-    return m_rows[row - 1].counts[counter - 1];
-}
-
-void CounterTable::increment(int row, Counter counter)
-{
-    if (row < 1 || row > m_rows.size())
-        return;
-    QString& cell = m_rows[row - 1].counts[counter - 1];
-    cell = QString::number(qint64(NumberText::leadingNumber(cell)) + 1);
-    const QModelIndex i = index(row - 1, counter - 1);
-    Q_EMIT dataChanged(i, i);
-}
-
-void CounterTable::clearCounts()
-{
-    for (Row& r : m_rows)
-        r.counts = {};
-    if (!m_rows.isEmpty())
-        Q_EMIT dataChanged(index(0, 0), index(int(m_rows.size()) - 1, 3));
+    const qint64 n = m_meters->at(row - 1).count(MeterCount(counter - 1));
+    return n > 0 ? QString::number(n) : QString();
 }
 
 int CounterTable::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : rows();
 }
 
 int CounterTable::columnCount(const QModelIndex& parent) const
@@ -70,7 +55,7 @@ QVariant CounterTable::headerData(int section, Qt::Orientation orientation, int 
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Vertical)
-        return m_rows.value(section).address;
+        return section >= 0 && section < rows() ? QString::number(m_meters->at(section).address) : QString();
     static const char* const headers[] = {"OK", "NG", "Time Over", "SUM Error"};
     return section >= 0 && section < 4 ? QString::fromLatin1(headers[section]) : QVariant();
 }

@@ -1,26 +1,28 @@
 #pragma once
-#include <QAbstractTableModel>
-#include <QList>
-#include <array>
+#include "meters/MeterData.h"
 
-/// Per roster entry, how many exchanges ended well, were refused, timed out or failed the checksum,
-/// as decimal texts (an empty cell counts 0). A grid shows it; it knows nothing of the grid.
+#include <QAbstractTableModel>
+#include <memory>
+
+/// Per roster meter, how many exchanges ended well, were refused, timed out or failed the checksum,
+/// shown from MeterData (a count of 0 shows empty). A grid shows it; it knows nothing of the grid.
 class CounterTable final : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Counter { Ok = 1, Ng = 2, TimeOver = 3, SumError = 4 };
 
+    /// A table over a MeterData of its own.
     explicit CounterTable(QObject* parent = nullptr);
+    explicit CounterTable(MeterData& meters, QObject* parent = nullptr);
 
-    void clear();
-    void addRow(int address);
-    int rows() const { return int(m_rows.size()); }
-    /// Rows count from 1, counters 1..4; empty outside or when cleared.
+    void clear() { m_meters->clear(); }
+    void addRow(int address) { m_meters->addMeter(address); }
+    int rows() const { return m_meters->size(); }
+    /// Rows count from 1, counters 1..4; empty outside or while 0.
     QString text(int row, int counter) const;
-    /// The numeric value of the cell plus one, written back as decimal text.
-    void increment(int row, Counter counter);
-    /// Empties every counter cell; the addresses stay.
-    void clearCounts();
+    void increment(int row, Counter counter) { m_meters->count(row - 1, MeterCount(counter - 1)); }
+    /// Every count back to 0; the addresses stay.
+    void clearCounts() { m_meters->clearCounts(); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -28,9 +30,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    struct Row {
-        QString address;
-        std::array<QString, 4> counts;
-    };
-    QList<Row> m_rows;
+    void follow();
+    std::unique_ptr<MeterData> m_own;
+    MeterData* m_meters;
 };

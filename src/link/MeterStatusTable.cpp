@@ -1,90 +1,64 @@
 #include "link/MeterStatusTable.h"
 
-MeterStatusTable::MeterStatusTable(QObject* parent) : QAbstractTableModel(parent) {}
-
-void MeterStatusTable::clear()
+MeterStatusTable::MeterStatusTable(QObject* parent)
+    : QAbstractTableModel(parent), m_own(std::make_unique<MeterData>()), m_meters(m_own.get())
 {
-    beginResetModel();
-    m_rows.clear();
-    endResetModel();
+    follow();
 }
 
-void MeterStatusTable::addRow(int address)
+MeterStatusTable::MeterStatusTable(MeterData& meters, QObject* parent) : QAbstractTableModel(parent), m_meters(&meters)
 {
-    const int row = int(m_rows.size());
-    beginInsertRows({}, row, row);
-    m_rows.append({QString::number(address), {}, {}});
-    endInsertRows();
+    follow();
+}
+
+void MeterStatusTable::follow()
+{
+    connect(m_meters, &MeterData::aboutToReset, this, [this] { beginResetModel(); });
+    connect(m_meters, &MeterData::wasReset, this, [this] { endResetModel(); });
+    connect(m_meters, &MeterData::aboutToAdd, this, [this](int i) { beginInsertRows({}, i, i); });
+    connect(m_meters, &MeterData::added, this, [this] { endInsertRows(); });
+    connect(m_meters, &MeterData::linkStateChanged, this, [this](int first, int last) {
+        Q_EMIT dataChanged(index(first, ColComState - 1), index(last, ColComState - 1));
+    });
+    connect(m_meters, &MeterData::modelChanged, this, [this](int i) {
+        const QModelIndex cell = index(i, ColModel - 1);
+        Q_EMIT dataChanged(cell, cell);
+    });
 }
 
 QString MeterStatusTable::text(int row, int column) const
 {
-    if (row < 1 || row > m_rows.size())
+    if (row < 1 || row > rows())
         return {};
-    const Row& r = m_rows[row - 1];
+    const Meter& m = m_meters->at(row - 1);
     switch (column) {
     case ColAddress:
-        return r.address;
+        return QString::number(m.address);
     case ColModel:
-        return r.model;
+        return m.model;
     case ColComState:
-        return r.state;
+        return linkStateText(m.link);
     default:
         return {};
     }
 }
 
-void MeterStatusTable::changed(int row, int column)
-{
-    const QModelIndex i = index(row - 1, column - 1);
-    Q_EMIT dataChanged(i, i);
-}
-
-void MeterStatusTable::setLinkState(int row, const QString& state)
-{
-    if (row < 1 || row > m_rows.size() || m_rows[row - 1].state == state)
-        return;
-    m_rows[row - 1].state = state;
-    changed(row, ColComState);
-}
-
-void MeterStatusTable::setModel(int row, const QString& model)
-{
-    if (row < 1 || row > m_rows.size() || m_rows[row - 1].model == model)
-        return;
-    m_rows[row - 1].model = model;
-    changed(row, ColModel);
-}
-
-void MeterStatusTable::clearLinkStates()
-{
-    for (Row& r : m_rows)
-        r.state.clear();
-    if (!m_rows.isEmpty())
-        Q_EMIT dataChanged(index(0, ColComState - 1), index(int(m_rows.size()) - 1, ColComState - 1));
-}
-
-int MeterStatusTable::countOk() const
-{
-    int n = 0;
-    for (const Row& r : m_rows)
-        n += r.state == u"OK";
-    return n;
-}
-
 QColor MeterStatusTable::background(int row) const
 {
-    const QString s = text(row, ColComState);
-    if (s == u"OK")
+    switch (m_meters->at(row - 1).link) {
+    case LinkState::Ok:
         return kOkColour;
-    if (s == u"NG")
+    case LinkState::Ng:
         return kNgColour;
+    case LinkState::Unknown:
+        break;
+    }
     return {};
 }
 
 int MeterStatusTable::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : rows();
 }
 
 int MeterStatusTable::columnCount(const QModelIndex& parent) const
@@ -106,7 +80,7 @@ QVariant MeterStatusTable::data(const QModelIndex& index, int role) const
             return background(row);
         return {};
     case Qt::ForegroundRole:
-        if (column == ColComState && text(row, column) == u"NG")
+        if (column == ColComState && m_meters->at(row - 1).link == LinkState::Ng)
             return QColor(Qt::white);
         return {};
     case Qt::TextAlignmentRole:

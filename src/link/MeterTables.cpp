@@ -4,15 +4,11 @@
 
 void MeterTables::setRoster(MeterRoster newRoster)
 {
-    status.clear();
-    counters.clear();
-    monitoring.clear();
+    meters.clear();
     roster = std::move(newRoster);
     for (int i = 0; i < roster.size(); ++i) {
         roster.Responding[i] = false;
-        status.addRow(roster.Addresses[i]);
-        counters.addRow(roster.Addresses[i]);
-        monitoring.addRow(roster.Addresses[i]);
+        meters.addMeter(roster.Addresses[i]);
     }
 }
 

@@ -3,20 +3,21 @@
 #include "link/MeterRoster.h"
 #include "link/MeterStatusTable.h"
 #include "link/MonitoringTable.h"
+#include "meters/MeterData.h"
 
 struct PollState;
 
-/// The roster and the three tables that have one row per roster entry, kept in step: replacing the
-/// roster rebuilds every row in roster order.
+/// The roster and the meter data that has one meter per roster entry, with the three tables the
+/// windows show of it: replacing the roster rebuilds every meter in roster order.
 class MeterTables {
 public:
     MeterRoster roster;
-    MonitoringTable monitoring;
-    MeterStatusTable status;
-    CounterTable counters;
+    MeterData meters;
+    MonitoringTable monitoring{meters};
+    MeterStatusTable status{meters};
+    CounterTable counters{meters};
 
-    /// Empties the three tables and adds, per entry, its status row, its counter row and its
-    /// monitoring row.
+    /// Empties the meter data and adds a meter per entry, not responding.
     void setRoster(MeterRoster newRoster);
 };
 

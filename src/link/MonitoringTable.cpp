@@ -1,41 +1,42 @@
 #include "link/MonitoringTable.h"
 
-#include "protocol/FrameCodec.h"
-#include "protocol/RequestCode.h"
+#include "shared/NumberText.h"
 
-void MonitoringTable::addRow(int address)
+MonitoringTable::MonitoringTable() : m_own(std::make_unique<MeterData>()), m_meters(m_own.get()) {}
+
+MonitoringTable::MonitoringTable(MeterData& meters) : m_meters(&meters) {}
+
+int MonitoringTable::valueOfColumn(int column)
 {
-    std::array<QString, kColumns> row;
-    row[ColAddress] = QString::number(address);
-    m_rows.append(row);
+    if (column <= ColAddress || column == ColComsts || column >= kColumns)
+        return -1;
+    return column < ColComsts ? column - 1 : column - 2;
 }
 
 QString MonitoringTable::cell(int row, int column) const
 {
-    if (row < 1 || row > m_rows.size() || column < 0 || column >= kColumns)
+    if (row < 1 || row > rowCount() || column < 0 || column >= kColumns)
         return {};
-    return m_rows[row - 1][column];
+    const Meter& m = m_meters->at(row - 1);
+    if (column == ColAddress)
+        return QString::number(m.address);
+    if (column == ColComsts)
+        return linkStateText(m.link);
+    const auto v = MeterReading::Value(valueOfColumn(column));
+    return m.reading.has(v) ? QString::number(m.reading.raw(v)) : QString();
 }
 
 void MonitoringTable::setCell(int row, int column, const QString& text)
 {
-    if (row < 1 || row > m_rows.size() || column < 0 || column >= kColumns)
+    if (row < 1 || row > rowCount())
         return;
-    m_rows[row - 1][column] = text;
-}
-
-bool MonitoringTable::StoreMonitoringReply(int rosterIndex, const QByteArray& reply, int checksumLength)
-{
-    const int row = rosterIndex + 1;
-    if (row < 1 || row > m_rows.size())
-        return false;
-    const int count = int(RequestCode::monitoringRegisters().size());
-    for (int k = 1; k <= count; ++k) {
-        const QByteArray field = mdlVZ3::ReplyValueField(reply, k - 1, checksumLength);
-        if (field.isEmpty())
-            return false;
-        setCell(row, columnOfValue(k), mdlVZ3::DecodeValue(field));
+    if (column == ColComsts) {
+        m_meters->setLinkState(row - 1, linkStateFromText(text));
+        return;
     }
-    setExchangeState(row, QStringLiteral("OK"));
-    return true;
+    const int value = valueOfColumn(column);
+    if (value < 0)
+        return;
+    m_meters->setValue(row - 1, MeterReading::Value(value),
+                       text.isEmpty() ? std::nullopt : std::optional<int>(NumberText::wholeNumber(text)));
 }

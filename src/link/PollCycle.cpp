@@ -6,15 +6,14 @@
 namespace PollCycle {
 namespace {
 
-const QString kOk = QStringLiteral("OK");
-const QString kNg = QStringLiteral("NG");
-
-void setLinkState(LinkContext& context, int row, const QString& state)
+void setLinkState(LinkContext& context, int row, LinkState state)
 {
-    if (row < 1)
-        return;
-    context.tables.status.setLinkState(row, state);
-    context.tables.monitoring.setExchangeState(row, state);
+    context.tables.meters.setLinkState(row - 1, state);
+}
+
+void count(LinkContext& context, int row, MeterCount which)
+{
+    context.tables.meters.count(row - 1, which);
 }
 
 bool inRoster(const MeterRoster& roster, int index)
@@ -115,8 +114,8 @@ Step AfterGoodFrame(LinkContext& context, const QByteArray& frame, const Address
     const int c = context.settings.ChecksumLength();
     Step step;
 
-    setLinkState(context, meter.row, kOk);
-    context.tables.counters.increment(meter.row, CounterTable::Ok);
+    setLinkState(context, meter.row, LinkState::Ok);
+    count(context, meter.row, MeterCount::Ok);
     poll.TimeoutCount = 0;
 
     switch (poll.CurrentCode) {
@@ -130,7 +129,7 @@ Step AfterGoodFrame(LinkContext& context, const QByteArray& frame, const Address
             step.targetChosen = true;
         }
         step.modelRow = poll.PollIndex + 1;
-        context.tables.status.setModel(step.modelRow, mdlVZ3::ModelText(frame));
+        context.tables.meters.setModel(poll.PollIndex, mdlVZ3::ModelText(frame));
         roster.Responding[poll.PollIndex] = true;
         const int n = NextRosterIndex(poll, roster);
         if (n != 0) {
@@ -146,7 +145,7 @@ Step AfterGoodFrame(LinkContext& context, const QByteArray& frame, const Address
         break;
     }
     case RequestCode::Monitor: {
-        if (!context.tables.monitoring.StoreMonitoringReply(meter.row - 1, frame, c)) {
+        if (!context.tables.meters.storeMonitoringReply(meter.row - 1, frame, c)) {
             step.storeFailed = true;
             break;
         }
@@ -204,10 +203,10 @@ Step AfterGoodFrame(LinkContext& context, const QByteArray& frame, const Address
     return step;
 }
 
-void AfterFailure(LinkContext& context, CounterTable::Counter counter, const Addressed& meter)
+void AfterFailure(LinkContext& context, MeterCount counter, const Addressed& meter)
 {
-    setLinkState(context, meter.row, kNg);
-    context.tables.counters.increment(meter.row, counter);
+    setLinkState(context, meter.row, LinkState::Ng);
+    count(context, meter.row, counter);
 }
 
 Step AfterTimeout(LinkContext& context, const Addressed& meter)
@@ -216,8 +215,8 @@ Step AfterTimeout(LinkContext& context, const Addressed& meter)
     MeterRoster& roster = context.tables.roster;
     Step step;
 
-    setLinkState(context, meter.row, kNg);
-    context.tables.counters.increment(meter.row, CounterTable::TimeOver);
+    setLinkState(context, meter.row, LinkState::Ng);
+    count(context, meter.row, MeterCount::TimeOver);
     if (++poll.TimeoutCount < 3)
         return step;
     poll.TimeoutCount = 0;
@@ -232,7 +231,7 @@ Step AfterTimeout(LinkContext& context, const Addressed& meter)
         if (n != 0) {
             poll.PollIndex = n;
             poll.PendingCode = RequestCode::Identify;
-        } else if (context.tables.status.countOk() == 0) {
+        } else if (context.tables.meters.countOk() == 0) {
             step.closePort = true;
         } else {
             step.goOnline = true;

@@ -1,5 +1,5 @@
 #pragma once
-#include "link/CounterTable.h"
+#include "meters/MeterData.h"
 
 #include <QByteArray>
 #include <QString>
@@ -50,7 +50,7 @@ struct Step {
 Step AfterGoodFrame(LinkContext& context, const QByteArray& frame, const Addressed& meter);
 /// A refused, unusable or checksum-failed reply: the addressed meter goes "NG" and the counter
 /// rises; PollState stays, so the same request goes out again.
-void AfterFailure(LinkContext& context, CounterTable::Counter counter, const Addressed& meter);
+void AfterFailure(LinkContext& context, MeterCount counter, const Addressed& meter);
 /// The reply time-out of the current request to meter, with the three-in-a-row rule. A parameter
 /// read or a write is given up after the third: monitoring goes on, the write is dropped, and the
 /// selected meter's parameters are read again once it answers a monitoring request.

@@ -73,7 +73,7 @@ void PollEngine::openLink()
     m_context.log.clear();
     poll.StopRequested = false;
     poll.Connected = false;
-    m_context.tables.status.clearLinkStates();
+    m_context.tables.meters.clearLinkStates();
     m_strayFrames = 0;
 
     const SerialPort::OpenResult result = m_link.OpenPort(m_context.settings);
@@ -146,7 +146,7 @@ bool PollEngine::selectMeter(int row)
         return false;
     poll.SelectedIndex = row - 1;
     poll.ReadOwedMeter = 0;
-    poll.TargetMeter = NumberText::wholeNumber(m_context.tables.status.text(row, MeterStatusTable::ColAddress));
+    poll.TargetMeter = roster.Addresses[row - 1];
     Q_EMIT selectedMeterChanged(poll.TargetMeter);
     // During the identify pass the pass itself reads the target's blocks at its end; taking code 21
     // now would cut the pass short and leave the remaining meters unasked.
@@ -300,14 +300,14 @@ void PollEngine::scanChunk()
                 dropStray();
                 break;
             }
-            failReply(CounterTable::Ng);
+            failReply(MeterCount::Ng);
             return;
         case ReplyBuffer::Outcome::Overflow:
             if (m_awaited.isEmpty()) {
                 dropStray();
                 break;
             }
-            failReply(CounterTable::Ng);
+            failReply(MeterCount::Ng);
             return;
         case ReplyBuffer::Outcome::Frame:
             if (!answersRequest()) {
@@ -341,11 +341,11 @@ bool PollEngine::handleFrame()
 {
     const QByteArray& frame = m_buffer.frame();
     if (!mdlVZ3::VerifyChecksum(frame, m_context.settings.ChecksumLength())) {
-        failReply(CounterTable::SumError);
+        failReply(MeterCount::SumError);
         return false;
     }
     if (!frame.contains("OK")) {
-        failReply(CounterTable::Ng);
+        failReply(MeterCount::Ng);
         return false;
     }
     m_awaited.clear();
@@ -376,11 +376,11 @@ void PollEngine::onPauseEnded()
     scanChunk();
 }
 
-void PollEngine::failReply(int counter)
+void PollEngine::failReply(MeterCount counter)
 {
     // The same request goes out again; a second copy of this answer would answer nothing.
     m_awaited.clear();
-    PollCycle::AfterFailure(m_context, CounterTable::Counter(counter), m_addressed);
+    PollCycle::AfterFailure(m_context, counter, m_addressed);
     Q_EMIT countersChanged();
     m_port.discardInput();
     stopRecvErr();
@@ -408,8 +408,7 @@ void PollEngine::apply(const PollCycle::Step& step)
     if (step.targetChosen)
         Q_EMIT selectedMeterChanged(m_context.poll.TargetMeter);
     if (step.modelRow > 0)
-        Q_EMIT modelTextChanged(step.modelRow,
-                                m_context.tables.status.text(step.modelRow, MeterStatusTable::ColModel));
+        Q_EMIT modelTextChanged(step.modelRow, m_context.tables.meters.at(step.modelRow - 1).model);
     if (step.message)
         setStatus(PanelMessage, *step.message);
     if (step.goOnline)

@@ -105,7 +105,7 @@ private:
     /// The frame in the buffer starts with the address and command of the request on the line.
     bool answersRequest() const;
     void dropStray();
-    void failReply(int counter);
+    void failReply(MeterCount counter);
     void endEvent();
     void apply(const PollCycle::Step& step);
 

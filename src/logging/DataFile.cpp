@@ -1,8 +1,8 @@
 #include "logging/DataFile.h"
 
 #include "protocol/MeterDecimals.h"
-#include "link/MonitoringTable.h"
 #include "logging/LogSettings.h"
+#include "meters/MeterReading.h"
 #include "shared/NumberText.h"
 #include "shared/RegularFile.h"
 
@@ -18,11 +18,6 @@ QString twoDigits(qint64 n)
 {
     const QString digits = QString::number(n < 0 ? -n : n).rightJustified(2, u'0');
     return n < 0 ? u'-' + digits : digits;
-}
-
-double cellNumber(const MonitoringTable& table, int row, int column)
-{
-    return NumberText::leadingNumber(table.cell(row, column));
 }
 
 // Longer than any line this writer makes.
@@ -106,16 +101,10 @@ QString DataFileName(const LogSettings& settings, int address, const QDateTime& 
     return name + QStringLiteral(".DAT");
 }
 
-QByteArray DataLine(const MonitoringTable& table, int row, const QDateTime& now)
+QByteArray DataLine(const MeterReading& reading, const QDateTime& now)
 {
-    const int d = mdlVZ3::DecimalPlaces(NumberText::wholeNumber(table.cell(row, MonitoringTable::ColInp)),
-                                        NumberText::wholeNumber(table.cell(row, MonitoringTable::ColUnit)),
-                                        NumberText::wholeNumber(table.cell(row, MonitoringTable::ColDpp)));
-    const QString line = now.toString(QStringLiteral("yyyy-MM-dd\tHH:mm:ss")) + u'\t'
-                         + mdlVZ3::ScaledValueText(cellNumber(table, row, MonitoringTable::ColNsv), d) + u'\t'
-                         + mdlVZ3::ScaledValueText(cellNumber(table, row, MonitoringTable::ColNpv), d) + u'\t'
-                         + mdlVZ3::ScaledValueText(cellNumber(table, row, MonitoringTable::ColMvout), 1)
-                         + QStringLiteral("\r\n");
+    const QString line = now.toString(QStringLiteral("yyyy-MM-dd\tHH:mm:ss")) + u'\t' + reading.svText() + u'\t'
+                         + reading.pvText() + u'\t' + reading.mvText() + QStringLiteral("\r\n");
     return line.toLatin1();
 }
 
@@ -160,11 +149,11 @@ bool AppendWhole(QFile& file, const QByteArray& bytes, bool checkTail, QString* 
     return ok;
 }
 
-bool WriteDataLine(const QString& path, const MonitoringTable& table, int row, const QDateTime& now, bool checkTail,
+bool WriteDataLine(const QString& path, const MeterReading& reading, const QDateTime& now, bool checkTail,
                    QString* reason)
 {
     QFile file(path);
-    return AppendWhole(file, DataLine(table, row, now), checkTail, reason);
+    return AppendWhole(file, DataLine(reading, now), checkTail, reason);
 }
 
 } // namespace DataFile

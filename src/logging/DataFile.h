@@ -4,7 +4,7 @@
 #include <QString>
 
 class QFile;
-class MonitoringTable;
+class MeterReading;
 struct LogSettings;
 
 /// The data file format: names, the text of one line and appending it whole. Knows nothing of
@@ -18,9 +18,9 @@ QDate FileDate(const LogSettings& settings, const QDateTime& now);
 /// Folder and file name are used exactly as stored.
 QString DataFileName(const LogSettings& settings, int address, const QDateTime& now);
 
-/// "YYYY-MM-DD TAB HH:MM:SS TAB SV TAB PV TAB MV CR LF" for a monitoring row: SV and PV with the
-/// row's own decimals, MV in tenths with one decimal; a non-numeric cell counts as 0.
-QByteArray DataLine(const MonitoringTable& table, int row, const QDateTime& now);
+/// "YYYY-MM-DD TAB HH:MM:SS TAB SV TAB PV TAB MV CR LF" for a meter's reading: SV and PV with the
+/// meter's own decimals, MV in tenths with one decimal; a value not read counts as 0.
+QByteArray DataLine(const MeterReading& reading, const QDateTime& now);
 
 /// Appends bytes to the file named by file.fileName() with one write call, creating the file when
 /// missing; a symbolic link, FIFO or device under that name is refused. On a short or failed write
@@ -32,7 +32,7 @@ QByteArray DataLine(const MonitoringTable& table, int row, const QDateTime& now)
 bool AppendWhole(QFile& file, const QByteArray& bytes, bool checkTail = true, QString* reason = nullptr);
 
 /// AppendWhole of DataLine to the file at path.
-bool WriteDataLine(const QString& path, const MonitoringTable& table, int row, const QDateTime& now,
+bool WriteDataLine(const QString& path, const MeterReading& reading, const QDateTime& now,
                    bool checkTail = true, QString* reason = nullptr);
 
 } // namespace DataFile

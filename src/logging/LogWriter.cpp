@@ -1,10 +1,9 @@
 #include "logging/LogWriter.h"
 
 #include "link/MeterRoster.h"
-#include "link/MeterStatusTable.h"
-#include "link/MonitoringTable.h"
 #include "logging/DataFile.h"
 #include "logging/LogSettings.h"
+#include "meters/MeterData.h"
 #include "shared/Clock.h"
 
 #include <QDir>
@@ -70,18 +69,11 @@ SaveTickResult LogWriter::SaveTick(const SaveSources& in)
     QSet<QString> whole;
     std::optional<SaveProblem> problem;
     for (int i = 0; i <= in.roster.LastIndex(); ++i) {
-        const int row = i + 1;
-        if (i >= in.roster.Responding.size() || !in.roster.Responding[i])
-            continue;
-        if (in.status.text(row, MeterStatusTable::ColComState) != QLatin1String("OK"))
-            continue;
-        // A meter that has only answered the identify pass has no values yet; a line of zeros
-        // would pass for a reading.
-        if (in.monitoring.cell(row, MonitoringTable::ColNpv).isEmpty())
+        if (i >= in.roster.Responding.size() || !in.roster.Responding[i] || !isAnswering(in.meters.at(i)))
             continue;
         const QString path = QDir(in.programDir).filePath(DataFile::DataFileName(in.settings, in.roster.Addresses[i], now));
         QString reason;
-        if (DataFile::WriteDataLine(path, in.monitoring, row, now, !m_wholeFiles.contains(path), &reason)) {
+        if (DataFile::WriteDataLine(path, in.meters.at(i).reading, now, !m_wholeFiles.contains(path), &reason)) {
             ++result.linesWritten;
             whole.insert(path);
         } else {

@@ -5,8 +5,7 @@
 #include <optional>
 
 class Clock;
-class MeterStatusTable;
-class MonitoringTable;
+class MeterData;
 struct LogSettings;
 struct MeterRoster;
 
@@ -14,8 +13,7 @@ struct MeterRoster;
 struct SaveSources {
     const LogSettings& settings;
     const MeterRoster& roster;
-    const MeterStatusTable& status;
-    const MonitoringTable& monitoring;
+    const MeterData& meters;
     bool portOpen = false;
     /// A save folder given as a relative path lies in this folder (the program's), not in the
     /// working directory of the moment.
@@ -66,8 +64,8 @@ public:
     void portOpened() { m_lastSaveTime = {}; }
 
     /// One tick of the display timer, after the chart step: when a save point is due, move it one
-    /// interval on and, with the port open, append a line for every responding meter whose last
-    /// exchange was "OK".
+    /// interval on and, with the port open, append a line for every responding meter that is
+    /// answering.
     SaveTickResult SaveTick(const SaveSources& sources);
 
 private:

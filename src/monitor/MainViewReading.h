@@ -2,7 +2,8 @@
 #include <QString>
 #include <array>
 
-class MonitoringTable;
+class MeterData;
+class MeterReading;
 class ParameterMap;
 
 /// What the single-meter view shows for the selected meter, computed from the meter data image.
@@ -33,9 +34,9 @@ struct MainViewReading {
 /// The unit text of an input type and unit; empty when the unit is to stay as it is.
 QString UnitText(int inp, int unit);
 
-/// Reads one monitoring row: values with the row's decimals and its lamps; the printer-key fields,
-/// which come from the parameter map, stay unset.
-MainViewReading ReadMeterRow(const MonitoringTable& monitoring, int row);
+/// Reads one meter: values with its decimals and its lamps; the printer-key fields, which come from
+/// the parameter map, stay unset.
+MainViewReading ReadMeterRow(const MeterReading& reading);
 
-/// Reads the row of targetMeter (the last matching row decides) and the printer registers.
-MainViewReading ReadMainView(const MonitoringTable& monitoring, const ParameterMap& parameters, int targetMeter);
+/// Reads the meter of targetMeter (the last entry with that address decides) and the printer registers.
+MainViewReading ReadMainView(const MeterData& meters, const ParameterMap& parameters, int targetMeter);

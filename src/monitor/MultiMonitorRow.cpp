@@ -1,9 +1,7 @@
 #include "monitor/MultiMonitorRow.h"
 
-#include "protocol/MeterDecimals.h"
 #include "link/MeterStatusTable.h"
-#include "link/MonitoringTable.h"
-#include "shared/NumberText.h"
+#include "meters/MeterData.h"
 
 bool MultiMonitorColumns::hidden(int column)
 {
@@ -19,35 +17,28 @@ ComStateLook comStateLook(const QString& state, const QColor& stripe)
     return {stripe, Qt::black};
 }
 
-MultiMonitorRow ReadMultiMonitorRow(const MonitoringTable& table, int row)
+MultiMonitorRow ReadMultiMonitorRow(const MeterData& meters, int row)
 {
-    using T = MonitoringTable;
-    using namespace MultiMonitorColumns;
-    const auto whole = [&](int column) { return NumberText::wholeNumber(table.cell(row, column)); };
-    const auto number = [&](int column) { return NumberText::leadingNumber(table.cell(row, column)); };
-    const auto bit = [](int word, int b) { return b >= 0 && (word & (1 << b)) != 0; };
+    using V = MeterReading;
+    const Meter& meter = meters.at(row - 1);
+    const MeterReading& reading = meter.reading;
+    const MeterLamps& lamps = reading.lamps();
+    const auto text = [&](V::Value v) { return reading.has(v) ? QString::number(reading.raw(v)) : QString(); };
 
     MultiMonitorRow r;
-    const int d = mdlVZ3::DecimalPlaces(whole(T::ColInp), whole(T::ColUnit), whole(T::ColDpp));
-    r.comState = table.cell(row, T::ColComsts);
-    r.pv = mdlVZ3::ScaledValueText(number(T::ColNpv), d);
-    r.sv = mdlVZ3::ScaledValueText(number(T::ColNsv), d);
-    r.mv = mdlVZ3::ScaledValueText(number(T::ColMvout), 1);
-    r.pidNo = QString::number(whole(T::ColPidno));
-    const int alm = whole(T::ColAlmsts);
-    const int err = whole(T::ColErrsts);
-    const int mod = whole(T::ColModsts);
-    for (int i = 0; i < 3; ++i)
-        r.alarms[i] = bit(alm, i);
+    r.comState = linkStateText(meter.link);
+    r.pv = reading.pvText();
+    r.sv = reading.svText();
+    r.mv = reading.mvText();
+    r.pidNo = QString::number(reading.raw(V::Pidno));
+    r.alarms = lamps.alarms;
+    r.errors = lamps.errors;
+    r.modes = {false, lamps.jc, lamps.minus, lamps.run, lamps.prog, lamps.wait, lamps.at};
     for (int i = 0; i < 5; ++i)
-        r.errors[i] = bit(err, kErrorBits[i]);
-    for (int i = 0; i < 7; ++i)
-        r.modes[i] = bit(mod, kModeBits[i]);
-    for (int i = 0; i < 5; ++i)
-        r.keyValues[i] = table.cell(row, T::ColPrint + i);
-    r.keys[0] = bit(mod, 8);
+        r.keyValues[i] = text(V::Value(V::Print + i));
+    r.keys[0] = lamps.run;
     for (int i = 1; i < 5; ++i)
-        r.keys[i] = number(T::ColPrint + i) > 0;
-    r.speed = table.cell(row, T::ColSpd);
+        r.keys[i] = reading.raw(V::Value(V::Print + i)) > 0;
+    r.speed = text(V::Spd);
     return r;
 }

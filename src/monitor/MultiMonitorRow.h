@@ -3,9 +3,9 @@
 #include <QString>
 #include <array>
 
-class MonitoringTable;
+class MeterData;
 
-/// What one row of the multi-monitoring grid shows for a meter, read from its MonitoringTable row.
+/// What one row of the multi-monitoring grid shows for a meter, read from the meter data.
 /// Knows nothing of the grid.
 struct MultiMonitorRow {
     QString comState;
@@ -23,10 +23,6 @@ namespace MultiMonitorColumns {
 inline constexpr int kCount = 28;
 inline constexpr int MeterNo = 1, Model = 2, ComState = 3, Pv = 4, Sv = 5, Mv = 6, PidNo = 7;
 inline constexpr int FirstAlarm = 8, FirstError = 11, FirstMode = 16, FirstKey = 23, Speed = 28;
-/// ERRSTS bit of error column FirstError + i.
-inline constexpr std::array<int, 5> kErrorBits{0, 1, 2, 3, 8};
-/// MODSTS bit of mode column FirstMode + i; -1 = none.
-inline constexpr std::array<int, 7> kModeBits{-1, 2, 3, 8, 9, 13, 0};
 /// Columns hidden in the grid.
 bool hidden(int column);
 /// The register a key column (23..27) writes: 478 + column.
@@ -44,5 +40,5 @@ struct ComStateLook {
 };
 ComStateLook comStateLook(const QString& state, const QColor& stripe);
 
-/// Reads data row row (from 1) of the table, with the row's own decimals.
-MultiMonitorRow ReadMultiMonitorRow(const MonitoringTable& table, int row);
+/// Reads the meter of data row row (from 1; roster index row - 1), with its own decimals.
+MultiMonitorRow ReadMultiMonitorRow(const MeterData& meters, int row);

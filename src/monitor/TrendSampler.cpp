@@ -34,7 +34,7 @@ void TrendSampler::portOpened()
 }
 
 TrendSampler::TickResult TrendSampler::ChartTick(const QDateTime& now, bool polledMeterOk, int intervalSeconds,
-                                                 const QString& sv, const QString& pv, const QString& mv)
+                                                 double sv, double pv, double mv)
 {
     if (!m_running) {
         m_sampleCount = 0;
@@ -56,8 +56,7 @@ TrendSampler::TickResult TrendSampler::ChartTick(const QDateTime& now, bool poll
     ++m_sampleCount;
     if (m_buffer.size() >= m_maxPoints)
         m_buffer.removeFirst();
-    m_buffer.append({NumberText::leadingNumber(sv), NumberText::leadingNumber(pv), NumberText::leadingNumber(mv),
-                     now.toString(QStringLiteral("HH:mm:ss"))});
+    m_buffer.append({sv, pv, mv, now.toString(QStringLiteral("HH:mm:ss"))});
     return result;
 }
 

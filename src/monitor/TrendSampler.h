@@ -41,10 +41,10 @@ public:
     /// Empties the buffer.
     void ResetChart() { m_buffer.clear(); }
 
-    /// One chart step. polledMeterOk: the polled meter's row shows "OK"; intervalSeconds: the number in
-    /// the interval box; sv/pv/mv: the main view's captions.
-    TickResult ChartTick(const QDateTime& now, bool polledMeterOk, int intervalSeconds, const QString& sv,
-                         const QString& pv, const QString& mv);
+    /// One chart step. polledMeterOk: the last exchange with the polled meter went well;
+    /// intervalSeconds: the number in the interval box; sv/pv/mv: the selected meter's scaled values.
+    TickResult ChartTick(const QDateTime& now, bool polledMeterOk, int intervalSeconds, double sv, double pv,
+                         double mv);
 
 private:
     int m_maxPoints;

@@ -159,14 +159,19 @@ qint64 HexDigitsValue(const QByteArray& hex)
     return HexDigitsValue(QString::fromLatin1(hex));
 }
 
-QString DecodeValue(QStringView hex)
+qint64 DecodeNumber(QStringView hex)
 {
     // Unsigned arithmetic: a long text of "F"s has wrapped HexDigitsValue already, and the
     // subtraction must wrap the same way instead of overflowing.
     quint64 n = static_cast<quint64>(HexDigitsValue(hex));
     if (!hex.isEmpty() && hex.front() == u'F')
         n -= 65536u;
-    return QString::number(static_cast<qint64>(n));
+    return static_cast<qint64>(n);
+}
+
+QString DecodeValue(QStringView hex)
+{
+    return QString::number(DecodeNumber(hex));
 }
 
 QString DecodeValue(const QByteArray& hex)

@@ -54,7 +54,9 @@ bool VerifyChecksum(const QByteArray& frame, int checksumLength);
 
 /// Four upper-case hexadecimal digits; negative values are taken modulo 65536.
 QString EncodeValue(RegisterValue value);
-/// The signed decimal text of four hexadecimal characters; only a leading "F" makes it negative.
+/// The signed value of four hexadecimal characters; only a leading "F" makes it negative.
+qint64 DecodeNumber(QStringView hex);
+/// DecodeNumber as signed decimal text.
 QString DecodeValue(QStringView hex);
 QString DecodeValue(const QByteArray& hex);
 /// Σ digit × 16^position: "A".."F" count 10..15, decimal digits their value, anything else 0.

@@ -1,8 +1,7 @@
 #include "publish/MeterMessage.h"
 
 #include "link/MeterRoster.h"
-#include "link/MeterStatusTable.h"
-#include "link/MonitoringTable.h"
+#include "meters/MeterData.h"
 #include "monitor/MainViewReading.h"
 
 namespace {
@@ -75,19 +74,15 @@ QString TimeText(const QDateTime& now)
            + QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
-QByteArray Json(const QDateTime& now, const MeterRoster& roster, const MeterStatusTable& status,
-                const MonitoringTable& monitoring, int row)
+QByteArray Json(const QDateTime& now, const MeterRoster& roster, const MeterData& meters, int row)
 {
-    return JsonAt(TimeText(now), roster, status, monitoring, row);
+    return JsonAt(TimeText(now), roster, meters, row);
 }
 
-QByteArray JsonAt(const QString& time, const MeterRoster& roster, const MeterStatusTable& status,
-                  const MonitoringTable& monitoring, int row)
+QByteArray JsonAt(const QString& time, const MeterRoster& roster, const MeterData& meters, int row)
 {
     const int index = row - 1;
-    const QString linkState = status.text(row, MeterStatusTable::ColComState);
-    // A meter seen only by the identify pass has no reading yet; zeros would pass for one.
-    const bool answering = linkState == u"OK" && !monitoring.cell(row, MonitoringTable::ColNpv).isEmpty();
+    const Meter& meter = meters.at(index);
 
     QByteArray out;
     out.reserve(512);
@@ -99,12 +94,12 @@ QByteArray JsonAt(const QString& time, const MeterRoster& roster, const MeterSta
     appendKey(out, "description");
     appendString(out, roster.Descriptions.value(index));
     appendKey(out, "link");
-    appendString(out, linkState.isEmpty() ? QStringLiteral("NG") : linkState);
-    if (!answering) {
+    appendString(out, meter.link == LinkState::Ok ? QStringLiteral("OK") : QStringLiteral("NG"));
+    if (!isAnswering(meter)) {
         out += R"(,"sv":null,"pv":null,"mv":null})";
         return out;
     }
-    const MainViewReading r = ReadMeterRow(monitoring, row);
+    const MainViewReading r = ReadMeterRow(meter.reading);
     // The value texts are valid JSON numbers and keep the meter's decimals (250.0, not 250).
     appendKey(out, "sv");
     out += r.svText.toLatin1();
@@ -123,13 +118,13 @@ QByteArray JsonAt(const QString& time, const MeterRoster& roster, const MeterSta
 }
 
 QList<BrokerMessage> ForAllMeters(const QString& prefix, const QDateTime& now, const MeterRoster& roster,
-                                  const MeterStatusTable& status, const MonitoringTable& monitoring)
+                                  const MeterData& meters)
 {
     QList<BrokerMessage> messages;
     const QString time = TimeText(now);
     for (int i = 0; i <= roster.LastIndex(); ++i)
         if (roster.Responding.value(i))
-            messages.append({Topic(prefix, roster.Addresses[i]), JsonAt(time, roster, status, monitoring, i + 1)});
+            messages.append({Topic(prefix, roster.Addresses[i]), JsonAt(time, roster, meters, i + 1)});
     return messages;
 }
 

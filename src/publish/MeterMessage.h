@@ -4,8 +4,7 @@
 #include <QList>
 #include <QString>
 
-class MeterStatusTable;
-class MonitoringTable;
+class MeterData;
 struct MeterRoster;
 
 /// One message for the broker.
@@ -27,19 +26,16 @@ QString StatusTopic(const QString& prefix);
 /// ISO 8601 local time with its offset from UTC: 2024-05-01T13:05:09+02:00.
 QString TimeText(const QDateTime& now);
 
-/// The JSON text for the meter of monitoring row `row` (roster index row - 1). An answering meter
-/// ("OK") carries SV, PV and MV as numbers with the meter's decimals, exactly as a data line written
+/// The JSON text for the meter of row `row` (roster index row - 1). An answering meter carries SV, PV and MV as numbers with the meter's decimals, exactly as a data line written
 /// now would, its unit and its lamps by name; a meter whose last exchange failed carries null values
 /// and no lamps, so a retained message never shows stale values as current.
-QByteArray Json(const QDateTime& now, const MeterRoster& roster, const MeterStatusTable& status,
-                const MonitoringTable& monitoring, int row);
+QByteArray Json(const QDateTime& now, const MeterRoster& roster, const MeterData& meters, int row);
 
 /// Json with the time text already made (one per round of messages).
-QByteArray JsonAt(const QString& time, const MeterRoster& roster, const MeterStatusTable& status,
-                  const MonitoringTable& monitoring, int row);
+QByteArray JsonAt(const QString& time, const MeterRoster& roster, const MeterData& meters, int row);
 
 /// One message per meter that answered the identify pass, in roster order.
 QList<BrokerMessage> ForAllMeters(const QString& prefix, const QDateTime& now, const MeterRoster& roster,
-                                  const MeterStatusTable& status, const MonitoringTable& monitoring);
+                                  const MeterData& meters);
 
 } // namespace MeterMessage

@@ -71,7 +71,7 @@ void Publisher::tick(const PublishSources& in)
     m_lastPublish = onTime ? m_lastPublish.addMSecs(intervalMs) : now;
 
     for (const BrokerMessage& message :
-         MeterMessage::ForAllMeters(m_settings.TopicPrefix, now, in.roster, in.status, in.monitoring)) {
+         MeterMessage::ForAllMeters(m_settings.TopicPrefix, now, in.roster, in.meters)) {
         if (m_client->publish(message.topic, message.payload))
             ++m_sent;
         else

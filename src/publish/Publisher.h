@@ -8,15 +8,13 @@
 #include <memory>
 
 class Clock;
-class MeterStatusTable;
-class MonitoringTable;
+class MeterData;
 struct MeterRoster;
 
 /// What one publish tick reads; all of it belongs to the main window.
 struct PublishSources {
     const MeterRoster& roster;
-    const MeterStatusTable& status;
-    const MonitoringTable& monitoring;
+    const MeterData& meters;
 };
 
 /// Sends the live values of every meter to the plant's broker at the publish interval while the link

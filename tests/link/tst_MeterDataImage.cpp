@@ -75,12 +75,12 @@ private Q_SLOTS:
         MonitoringTable t;
         t.addRow(1);
         for (int col = 1; col < MonitoringTable::kColumns; ++col)
-            t.setCell(1, col, QStringLiteral("old"));
+            t.setCell(1, col, QStringLiteral("777"));
         t.setExchangeState(1, QStringLiteral("NG"));
         QVERIFY(!t.StoreMonitoringReply(0, readReply({"0003", "0000", "0001"}, 2), 2));
         QCOMPARE(t.cell(1, MonitoringTable::ColInp), QStringLiteral("3"));
         QCOMPARE(t.cell(1, MonitoringTable::ColDpp), QStringLiteral("1"));
-        QCOMPARE(t.cell(1, MonitoringTable::ColNpv), QStringLiteral("old"));
+        QCOMPARE(t.cell(1, MonitoringTable::ColNpv), QStringLiteral("777"));
         QCOMPARE(t.cell(1, MonitoringTable::ColComsts), QStringLiteral("NG"));
     }
 

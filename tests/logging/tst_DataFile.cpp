@@ -101,7 +101,7 @@ private Q_SLOTS:
                                MonitoringTable::ColNsv, MonitoringTable::ColNpv,  MonitoringTable::ColMvout};
         for (int k = 0; k < 6; ++k)
             table.setCell(1, columns[k], cells[k]);
-        QCOMPARE(DataFile::DataLine(table, 1, kExampleTime), line);
+        QCOMPARE(DataFile::DataLine(table.meters().at(0).reading, kExampleTime), line);
     }
 
     void writeDataLineAppendsAndCreates()
@@ -115,8 +115,8 @@ private Q_SLOTS:
         table.setCell(1, MonitoringTable::ColMvout, QStringLiteral("355"));
         const QString path = dir.filePath(QStringLiteral("VZ3_07.DAT"));
 
-        QVERIFY(DataFile::WriteDataLine(path, table, 1, kExampleTime));
-        QVERIFY(DataFile::WriteDataLine(path, table, 1, kExampleTime.addSecs(5)));
+        QVERIFY(DataFile::WriteDataLine(path, table.meters().at(0).reading, kExampleTime));
+        QVERIFY(DataFile::WriteDataLine(path, table.meters().at(0).reading, kExampleTime.addSecs(5)));
         QCOMPARE(readFile(path), QByteArray("2024-05-01\t13:05:09\t250.0\t248.7\t35.5\r\n"
                                             "2024-05-01\t13:05:14\t250.0\t248.7\t35.5\r\n"));
     }
@@ -135,7 +135,7 @@ private Q_SLOTS:
         MonitoringTable table;
         table.addRow(1);
         const QString path = dir.filePath(where);
-        QVERIFY(!DataFile::WriteDataLine(path, table, 1, kExampleTime));
+        QVERIFY(!DataFile::WriteDataLine(path, table.meters().at(0).reading, kExampleTime));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("missing"))));
     }
 
@@ -169,7 +169,7 @@ private Q_SLOTS:
         table.addRow(1);
         QString why;
         alarm(20);
-        QVERIFY(!DataFile::WriteDataLine(path, table, 1, kExampleTime, true, &why));
+        QVERIFY(!DataFile::WriteDataLine(path, table.meters().at(0).reading, kExampleTime, true, &why));
         alarm(0);
         QCOMPARE(why, reason);
         QCOMPARE(readFile(token), secret);
@@ -184,7 +184,7 @@ private Q_SLOTS:
         MonitoringTable table;
         table.addRow(1);
         QString why;
-        QVERIFY(!DataFile::WriteDataLine(QStringLiteral("/dev/full"), table, 1, kExampleTime, true, &why));
+        QVERIFY(!DataFile::WriteDataLine(QStringLiteral("/dev/full"), table.meters().at(0).reading, kExampleTime, true, &why));
         QCOMPARE(why, QStringLiteral("It is not a regular file")); // a device is never written
         QVERIFY(QFile::exists(QStringLiteral("/dev/full"))); // a failed write removes only what it created
     }

@@ -19,8 +19,9 @@ struct Plant {
     QTemporaryDir dir;
     LogSettings settings;
     MeterRoster roster;
-    MeterStatusTable status;
-    MonitoringTable monitoring;
+    MeterData meters;
+    MeterStatusTable status{meters};
+    MonitoringTable monitoring{meters};
     bool portOpen = true;
 
     Plant()
@@ -36,9 +37,8 @@ struct Plant {
     {
         roster.add(address, QString());
         roster.Responding.last() = responding;
-        status.addRow(address);
+        meters.addMeter(address);
         status.setLinkState(status.rows(), state);
-        monitoring.addRow(address);
         const int row = monitoring.rowCount();
         monitoring.setCell(row, MonitoringTable::ColInp, inp);
         monitoring.setCell(row, MonitoringTable::ColUnit, QStringLiteral("0"));
@@ -46,7 +46,7 @@ struct Plant {
         monitoring.setCell(row, MonitoringTable::ColNpv, npv);
         monitoring.setCell(row, MonitoringTable::ColMvout, QStringLiteral("355"));
     }
-    SaveSources sources() const { return {settings, roster, status, monitoring, portOpen}; }
+    SaveSources sources() const { return {settings, roster, meters, portOpen}; }
     QString file(int address) const { return dir.filePath(QStringLiteral("VZ3_%1.DAT").arg(address, 2, 10, QChar(u'0'))); }
     QByteArray contents(int address) const
     {
@@ -255,7 +255,9 @@ private Q_SLOTS:
         // Answered the identify pass but not yet a monitoring read: nothing to write but zeros.
         plant.addMeter(7, true, QStringLiteral("OK"));
         for (int c = MonitoringTable::ColInp; c < MonitoringTable::kColumns; ++c)
-            plant.monitoring.setCell(6, c, QString());
+            if (c != MonitoringTable::ColComsts)
+                plant.monitoring.setCell(6, c, QString());
+        QCOMPARE(plant.status.text(6, MeterStatusTable::ColComState), QStringLiteral("OK"));
         ManualClock clock(kStart);
         LogWriter writer(clock);
         QVERIFY(writer.StartStopSave(false, true));

@@ -67,7 +67,7 @@ private Q_SLOTS:
         QFETCH(QString, pv);
         QFETCH(QString, unitText);
         QFETCH(QString, mv);
-        const MainViewReading r = ReadMainView(tableWith(7, row), ParameterMap{}, 7);
+        const MainViewReading r = ReadMainView(tableWith(7, row).meters(), ParameterMap{}, 7);
         QVERIFY(r.meterFound);
         QCOMPARE(r.pvText, pv);
         QCOMPARE(r.unitText, unitText);
@@ -106,7 +106,7 @@ private Q_SLOTS:
     {
         QFETCH(RowValues, row);
         QFETCH(QString, lit);
-        const MainViewReading r = ReadMainView(tableWith(7, row), ParameterMap{}, 7);
+        const MainViewReading r = ReadMainView(tableWith(7, row).meters(), ParameterMap{}, 7);
         QStringList names;
         const QList<QPair<bool, QString>> all{{r.al1, "AL1"},      {r.al2, "AL2"},        {r.at, "AT"},
                                               {r.sv2, "SV2"},      {r.sv3, "SV3"},        {r.out, "OUT"},
@@ -128,7 +128,7 @@ private Q_SLOTS:
         map.setValue(503, QStringLiteral("0"));
         map.setValue(505, QStringLiteral("2"));
         map.setValue(506, QStringLiteral("0050"));
-        const MainViewReading r = ReadMainView(MonitoringTable{}, map, 3);
+        const MainViewReading r = ReadMainView(MeterData{}, map, 3);
         QVERIFY(!r.meterFound);
         QVERIFY(r.textKey);
         QVERIFY(!r.listKey);
@@ -144,7 +144,7 @@ private Q_SLOTS:
         t.setCell(1, T::ColInp, QStringLiteral("3"));
         t.setCell(1, T::ColNpv, QStringLiteral("999"));
         t.setCell(2, T::ColUnit, QStringLiteral("5")); // INP empty = 0: millivolt
-        const MainViewReading r = ReadMainView(t, ParameterMap{}, 4);
+        const MainViewReading r = ReadMainView(t.meters(), ParameterMap{}, 4);
         QCOMPARE(r.pvText, QStringLiteral("0"));
         QCOMPARE(r.unitText, QStringLiteral("㎷"));
         QVERIFY(!r.out);

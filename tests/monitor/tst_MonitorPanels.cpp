@@ -116,8 +116,7 @@ private Q_SLOTS:
         sampler.toggleStartStop();
         const QDateTime start(QDate(2026, 5, 1), QTime(9, 0, 0));
         for (int i = 1; i <= 125; ++i)
-            sampler.ChartTick(start.addSecs(i), true, 1, QString::number(20 + i % 7), QString::number(24 + i % 5),
-                              QString::number(i % 100));
+            sampler.ChartTick(start.addSecs(i), true, 1, 20 + i % 7, 24 + i % 5, i % 100);
         panel.trend()->showSamples(sampler.TrendBuffer());
         Chart* chart = panel.trend()->chart();
         QCOMPARE(chart->pointCount(), 120);
@@ -139,8 +138,7 @@ private Q_SLOTS:
         sampler.toggleStartStop();
         const QDateTime start(QDate(2026, 5, 1), QTime(9, 0, 0));
         for (int i = 1; i <= 60; ++i)
-            sampler.ChartTick(start.addSecs(i), true, 1, QStringLiteral("250.0"),
-                              QString::number(246.0 + 4.0 * (i % 9) / 8.0, 'f', 1), QString::number(30 + i % 11));
+            sampler.ChartTick(start.addSecs(i), true, 1, 250.0, 246.0 + 4.0 * (i % 9) / 8.0, 30 + i % 11);
         TrendPanel* trend = panel.trend();
         trend->showSamples(sampler.TrendBuffer());
         panel.meterView()->apply(reading(QStringLiteral("249.5")));
@@ -156,7 +154,7 @@ private Q_SLOTS:
         QCOMPARE(chart->axisMaximum(ChartAxisId::Primary), 254.0);
         QCOMPARE(chart->axisMaximum(ChartAxisId::Secondary), 100.0); // MV keeps its own axis
         // More samples inside the range: the axis stays.
-        sampler.ChartTick(start.addSecs(61), true, 1, QStringLiteral("250.0"), QStringLiteral("251.2"), QStringLiteral("31"));
+        sampler.ChartTick(start.addSecs(61), true, 1, 250.0, 251.2, 31);
         trend->showSamples(sampler.TrendBuffer());
         QCOMPARE(chart->axisMinimum(ChartAxisId::Primary), 242.0);
         shot(panel, QStringLiteral("trend-auto-250"));

@@ -18,7 +18,7 @@ private Q_SLOTS:
         QStringList sampledAt;
         for (int t = 0; t <= 20; ++t) {
             const QDateTime now = kStart.addSecs(t);
-            if (s.ChartTick(now, true, 5, "25.0", "24.8", "12.5") != TrendSampler::TickResult::Nothing)
+            if (s.ChartTick(now, true, 5, 25.0, 24.8, 12.5) != TrendSampler::TickResult::Nothing)
                 sampledAt << now.toString("ss");
         }
         QCOMPARE(sampledAt, (QStringList{"00", "05", "10", "15", "20"}));
@@ -30,15 +30,15 @@ private Q_SLOTS:
     {
         TrendSampler s;
         s.toggleStartStop();
-        QCOMPARE(s.ChartTick(kStart, true, 1, "1", "2", "3"), TrendSampler::TickResult::ResetAndSampled);
-        QCOMPARE(s.ChartTick(kStart.addSecs(1), true, 1, "1", "2", "3"), TrendSampler::TickResult::Sampled);
+        QCOMPARE(s.ChartTick(kStart, true, 1, 1, 2, 3), TrendSampler::TickResult::ResetAndSampled);
+        QCOMPARE(s.ChartTick(kStart.addSecs(1), true, 1, 1, 2, 3), TrendSampler::TickResult::Sampled);
         QVERIFY(!s.toggleStartStop());
-        QCOMPARE(s.ChartTick(kStart.addSecs(2), true, 1, "1", "2", "3"), TrendSampler::TickResult::Nothing);
+        QCOMPARE(s.ChartTick(kStart.addSecs(2), true, 1, 1, 2, 3), TrendSampler::TickResult::Nothing);
         QCOMPARE(s.TrendBuffer().size(), 2);
         QCOMPARE(s.GraphSampleCount(), 0);
         QVERIFY(s.toggleStartStop()); // start again: cleared, counting from 1
         QVERIFY(s.TrendBuffer().isEmpty());
-        s.ChartTick(kStart.addSecs(3), true, 1, "1", "2", "3");
+        s.ChartTick(kStart.addSecs(3), true, 1, 1, 2, 3);
         QCOMPARE(s.GraphSampleCount(), 1);
     }
 
@@ -46,12 +46,12 @@ private Q_SLOTS:
     {
         TrendSampler s;
         s.toggleStartStop();
-        s.ChartTick(kStart, true, 2, "1", "2", "3");
+        s.ChartTick(kStart, true, 2, 1, 2, 3);
         s.toggleStartStop();
         s.toggleStartStop(); // Start Graph again 13 s later
         QStringList sampledAt;
         for (int t = 13; t <= 18; ++t)
-            if (s.ChartTick(kStart.addSecs(t), true, 2, "1", "2", "3") != TrendSampler::TickResult::Nothing)
+            if (s.ChartTick(kStart.addSecs(t), true, 2, 1, 2, 3) != TrendSampler::TickResult::Nothing)
                 sampledAt << kStart.addSecs(t).toString("ss");
         // Two seconds apart from the restart, not one a tick until the pause is caught up.
         QCOMPARE(sampledAt, (QStringList{"13", "15", "17"}));
@@ -63,7 +63,7 @@ private Q_SLOTS:
         QCOMPARE(s.GraphMaxPoints(), 120);
         s.toggleStartStop();
         for (int i = 1; i <= 125; ++i)
-            s.ChartTick(kStart.addSecs(i), true, 1, QString::number(i), "0", "0");
+            s.ChartTick(kStart.addSecs(i), true, 1, i, 0, 0);
         QCOMPARE(s.TrendBuffer().size(), 120);
         QCOMPARE(s.TrendBuffer().first().sv, 6.0);
         QCOMPARE(s.TrendBuffer().first().time, kStart.addSecs(6).toString("HH:mm:ss"));
@@ -74,38 +74,28 @@ private Q_SLOTS:
     {
         TrendSampler s;
         s.toggleStartStop();
-        s.ChartTick(kStart, true, 5, "0", "0", "0");
+        s.ChartTick(kStart, true, 5, 0, 0, 0);
         // 20 s without an "OK" meter, then ticks every second again.
         for (int t = 1; t <= 20; ++t)
-            QCOMPARE(s.ChartTick(kStart.addSecs(t), false, 5, "0", "0", "0"), TrendSampler::TickResult::Nothing);
+            QCOMPARE(s.ChartTick(kStart.addSecs(t), false, 5, 0, 0, 0), TrendSampler::TickResult::Nothing);
         int samples = 0;
         for (int t = 21; t <= 24; ++t)
-            samples += s.ChartTick(kStart.addSecs(t), true, 5, "0", "0", "0") != TrendSampler::TickResult::Nothing;
+            samples += s.ChartTick(kStart.addSecs(t), true, 5, 0, 0, 0) != TrendSampler::TickResult::Nothing;
         QCOMPARE(samples, 4); // save points 5, 10, 15, 20 caught up on consecutive ticks
-        QCOMPARE(s.ChartTick(kStart.addSecs(25), true, 5, "0", "0", "0"), TrendSampler::TickResult::Sampled);
-        QCOMPARE(s.ChartTick(kStart.addSecs(26), true, 5, "0", "0", "0"), TrendSampler::TickResult::Nothing);
-    }
-
-    void captionsThatAreNotNumbersCountZero()
-    {
-        TrendSampler s;
-        s.toggleStartStop();
-        s.ChartTick(kStart, true, 1, "", "abc", "-12.5%");
-        QCOMPARE(s.TrendBuffer().first().sv, 0.0);
-        QCOMPARE(s.TrendBuffer().first().pv, 0.0);
-        QCOMPARE(s.TrendBuffer().first().mv, -12.5);
+        QCOMPARE(s.ChartTick(kStart.addSecs(25), true, 5, 0, 0, 0), TrendSampler::TickResult::Sampled);
+        QCOMPARE(s.ChartTick(kStart.addSecs(26), true, 5, 0, 0, 0), TrendSampler::TickResult::Nothing);
     }
 
     void linkUpAndPortOpen()
     {
         TrendSampler s;
         s.toggleStartStop();
-        s.ChartTick(kStart, true, 60, "0", "0", "0");
+        s.ChartTick(kStart, true, 60, 0, 0, 0);
         s.portOpened();
         QVERIFY(!s.GraphRunning());
         s.toggleStartStop();
         // No sample point after a port open: the next tick samples at once.
-        QCOMPARE(s.ChartTick(kStart.addSecs(1), true, 60, "0", "0", "0"), TrendSampler::TickResult::ResetAndSampled);
+        QCOMPARE(s.ChartTick(kStart.addSecs(1), true, 60, 0, 0, 0), TrendSampler::TickResult::ResetAndSampled);
         s.linkUp();
         QVERIFY(!s.GraphRunning());
         QVERIFY(s.TrendBuffer().isEmpty());

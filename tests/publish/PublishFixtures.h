@@ -12,8 +12,9 @@
 /// The main window's records that a publish tick reads, filled meter by meter.
 struct Plant {
     MeterRoster roster;
-    MeterStatusTable status;
-    MonitoringTable monitoring;
+    MeterData meters;
+    MeterStatusTable status{meters};
+    MonitoringTable monitoring{meters};
 
     /// A meter with one decimal (input 3, Celsius), SV 250.0, PV 248.7, MV 35.5 unless set after.
     int addMeter(int address, const QString& description = {}, bool responding = true,
@@ -21,9 +22,8 @@ struct Plant {
     {
         roster.add(address, description);
         roster.Responding.last() = responding;
-        status.addRow(address);
+        meters.addMeter(address);
         status.setLinkState(status.rows(), state);
-        monitoring.addRow(address);
         const int row = monitoring.rowCount();
         set(row, MonitoringTable::ColInp, "3");
         set(row, MonitoringTable::ColUnit, "0");
@@ -33,7 +33,7 @@ struct Plant {
         return row;
     }
     void set(int row, int column, const char* text) { monitoring.setCell(row, column, QString::fromLatin1(text)); }
-    PublishSources sources() const { return {roster, status, monitoring}; }
+    PublishSources sources() const { return {roster, meters}; }
 };
 
 /// A broker connection that the test drives: it records what it is handed and refuses messages while

@@ -100,9 +100,8 @@ void SavingPlant::addMeter(int m)
 {
     roster.add(m, QString());
     roster.Responding.last() = true;
-    status.addRow(m);
+    meters.addMeter(m);
     status.setLinkState(m, QStringLiteral("OK"));
-    monitoring.addRow(m);
     monitoring.setCell(m, MonitoringTable::ColInp, QStringLiteral("3"));
     monitoring.setCell(m, MonitoringTable::ColNsv, QStringLiteral("2500"));
     monitoring.setCell(m, MonitoringTable::ColNpv, QStringLiteral("2487"));
@@ -120,7 +119,7 @@ void run(const QString& dataDir, const QString& cfgDir, const QDateTime& start)
     for (qint64 tick = 0;; ++tick) {
         for (int m = 1; m <= kMeters; ++m)
             plant.monitoring.setCell(m, MonitoringTable::ColNpv, QString::number((tick * 7 + m) % 20000 - 10000));
-        writer.SaveTick({plant.settings, plant.roster, plant.status, plant.monitoring, true});
+        writer.SaveTick({plant.settings, plant.roster, plant.meters, true});
         if (tick % 10 == 0)
             saveSettings(cfgDir, int(tick / 10 % 2));
         if (tick == 0) {

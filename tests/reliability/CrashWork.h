@@ -20,8 +20,9 @@ inline constexpr int kMeters = 8;
 struct SavingPlant {
     LogSettings settings;
     MeterRoster roster;
-    MeterStatusTable status;
-    MonitoringTable monitoring;
+    MeterData meters;
+    MeterStatusTable status{meters};
+    MonitoringTable monitoring{meters};
 
     explicit SavingPlant(const QString& dataDir);
     /// Meter m answering with SV 250.0 and MV 35.5 on a one-decimal input.

@@ -43,7 +43,7 @@ struct Saving : CrashWork::SavingPlant {
         qint64 w = 0;
         qint64 f = 0;
         for (int i = 0; i < n; ++i) {
-            const SaveTickResult r = writer.SaveTick({settings, roster, status, monitoring, true});
+            const SaveTickResult r = writer.SaveTick({settings, roster, meters, true});
             w += r.linesWritten;
             f += r.linesFailed;
             clock.advance(1000);

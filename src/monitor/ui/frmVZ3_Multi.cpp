@@ -177,7 +177,7 @@ void frmVZ3_Multi::refresh()
             note(Speed, r, QString());
             continue;
         }
-        const MultiMonitorRow m = ReadMultiMonitorRow(table, r);
+        const MultiMonitorRow m = ReadMultiMonitorRow(m_link.tables.meters, r);
         const QColor stripe = r % 2 ? kOddRow : kEvenRow;
         text(Pv, r, m.pv);
         text(Sv, r, m.sv);

@@ -503,7 +503,7 @@ void frmVZ3_Main::refreshTick()
 {
     tmrRefresh->stop();
     m_single->meterView()->apply(
-        ReadMainView(m_context.link.tables.monitoring, m_context.link.parameters, m_context.link.poll.TargetMeter));
+        ReadMainView(m_context.link.tables.meters, m_context.link.parameters, m_context.link.poll.TargetMeter));
     if (m_online)
         tmrRefresh->start();
 }
@@ -512,18 +512,20 @@ void frmVZ3_Main::displayTick()
 {
     tmrDispGraph->stop();
     const LinkContext& link = m_context.link;
-    const bool polledOk = link.tables.status.text(link.poll.PollIndex + 1, MeterStatusTable::ColComState) == u"OK";
-    const MeterViewPanel* view = m_single->meterView();
+    const MeterData& meters = link.tables.meters;
+    const bool polledOk = meters.at(link.poll.PollIndex).link == LinkState::Ok;
+    // The trend follows the meter the main view shows.
+    const MeterReading& shown = meters.at(meters.lastIndexOf(link.poll.TargetMeter)).reading;
     TrendPanel* trendPanel = m_single->trend();
-    const auto result = m_trend.ChartTick(m_env.clock->now(), polledOk, trendPanel->intervalSeconds(),
-                                          view->svCaption(), view->pvCaption(), view->mvCaption());
+    const auto result = m_trend.ChartTick(m_env.clock->now(), polledOk, trendPanel->intervalSeconds(), shown.sv(),
+                                          shown.pv(), shown.mv());
     if (result != TrendSampler::TickResult::Nothing)
         trendPanel->showSamples(m_trend.TrendBuffer());
-    const SaveTickResult saved = m_writer->SaveTick({m_context.log, link.tables.roster, link.tables.status,
-                                                     link.tables.monitoring, m_port->isOpen(), m_env.folder.programDir()});
+    const SaveTickResult saved = m_writer->SaveTick(
+        {m_context.log, link.tables.roster, meters, m_port->isOpen(), m_env.folder.programDir()});
     if (saved.problemChanged)
         showSaveState();
-    m_publish->tick({link.tables.roster, link.tables.status, link.tables.monitoring});
+    m_publish->tick({link.tables.roster, meters});
     tmrDispGraph->start();
 }
 
