@@ -24,7 +24,7 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         QElapsedTimer t;
         t.start();
-        window.openDataFile(path);
+        window.loadDataFile(path);
         // Waits as the event loop does, asleep until the load reports (the overload with a time limit
         // never sleeps: it would spin against the loader for the processor).
         while (window.isLoading())
@@ -32,7 +32,7 @@ int main(int argc, char** argv)
         // The frame as the screen gets it: the window's next paint, chart included.
         const QPixmap frame = window.grab();
         const double ms = double(t.nsecsElapsed()) / 1e6;
-        if (window.context().store().SampleCount() == 0 || frame.isNull())
+        if (window.document().store().SampleCount() == 0 || frame.isNull())
             return 1;
         std::printf("first_frame_ms %.2f\n", ms);
     }
