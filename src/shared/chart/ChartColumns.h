@@ -1,6 +1,6 @@
 #pragma once
 #include "ChartData.h"
-#include "ChartMath.h"
+#include "ChartReduction.h"
 
 #include <optional>
 #include <utility>

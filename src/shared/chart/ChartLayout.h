@@ -1,5 +1,6 @@
 #pragma once
 #include "ChartModel.h"
+#include "ChartTicks.h"
 
 #include <QFont>
 #include <QPointF>

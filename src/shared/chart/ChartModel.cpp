@@ -1,4 +1,5 @@
 #include "ChartModel.h"
+#include "ChartTicks.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "ChartRenderer.h"
 
 #include "ChartStrokes.h"
+#include "ChartTicks.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
