@@ -1,4 +1,4 @@
-#include "viewer/DataFileLoader.h"
+#include "viewer/DataFileParser.h"
 #include "viewer/ViewerDocument.h"
 
 #include <QTemporaryDir>
