@@ -9,12 +9,12 @@ QString clockText(const QDateTime& t)
     return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-QString dateText(const QDateTime& t)
+QString dateCellText(const QDateTime& t)
 {
     return t.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-QString timeText(const QDateTime& t)
+QString timeCellText(const QDateTime& t)
 {
     return t.toString(QStringLiteral("HH:mm:ss"));
 }

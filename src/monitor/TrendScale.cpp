@@ -37,7 +37,7 @@ Range RoundRange(double low, double high)
     return r;
 }
 
-Range Follow(const Range& current, double low, double high)
+Range RangeToShow(const Range& current, double low, double high)
 {
     if (!std::isfinite(low) || !std::isfinite(high))
         return current;

@@ -21,7 +21,7 @@ inline constexpr double kMinimumSpan = 10;
 Range RoundRange(double low, double high);
 /// The range to show for values low..high when the axis shows current now: current while it holds
 /// them and is at most three times the round range, else the round range.
-Range Follow(const Range& current, double low, double high);
+Range RangeToShow(const Range& current, double low, double high);
 
 inline constexpr const char* kTrendScaleName = "TrendScale.CFG";
 /// Whether "Auto" was ticked when the program last ran; false (the fixed range) when not known.

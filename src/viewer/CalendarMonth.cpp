@@ -4,7 +4,7 @@
 
 namespace CalendarMonth {
 
-Layout layOut(int year, int month, QDate today)
+Layout monthLayout(int year, int month, QDate today)
 {
     Layout l;
     if (year < 1 || year > 9999 || month < 1 || month > 12)

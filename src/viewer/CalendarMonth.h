@@ -27,7 +27,7 @@ struct Layout {
 };
 
 /// The month of year (1..9999) and month (1..12) with today marked.
-Layout layOut(int year, int month, QDate today);
+Layout monthLayout(int year, int month, QDate today);
 /// The year after the scroll bar moved to value: one up adds a year, one down takes one away.
 int scrolledYear(int year, int scrollValue);
 /// Year as typed, "-", month and day in two digits.

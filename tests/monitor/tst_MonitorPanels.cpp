@@ -120,7 +120,7 @@ private Q_SLOTS:
         panel.trend()->showSamples(sampler.TrendBuffer());
         Chart* chart = panel.trend()->chart();
         QCOMPARE(chart->pointCount(), 120);
-        QCOMPARE(chart->xLabel(0), QStringLiteral("09:00:06"));
+        QCOMPARE(chart->columnLabel(0), QStringLiteral("09:00:06"));
         QVERIFY(chart->isSeriesOnSecondary(2));
         QCOMPARE(chart->axisTitle(ChartAxisId::Primary), QStringLiteral("Temp"));
         panel.meterView()->apply(reading(QStringLiteral("248.7")));

@@ -34,17 +34,17 @@ private Q_SLOTS:
     void followKeepsTheAxisSteady()
     {
         Range r = TrendScale::kFixed;
-        r = TrendScale::Follow(r, 249.0, 251.0); // 250 lies above 0..100: the axis moves
+        r = TrendScale::RangeToShow(r, 249.0, 251.0); // 250 lies above 0..100: the axis moves
         QCOMPARE(r, (Range{244, 256}));
         // Noise inside the range leaves it as it is, sample after sample.
         for (double v : {249.5, 250.8, 248.2, 251.9, 247.0})
-            QCOMPARE(TrendScale::Follow(r, qMin(v, 250.0), qMax(v, 250.0)), r);
+            QCOMPARE(TrendScale::RangeToShow(r, qMin(v, 250.0), qMax(v, 250.0)), r);
         // A value outside moves it once, to round bounds again.
-        r = TrendScale::Follow(r, 247.0, 262.0);
+        r = TrendScale::RangeToShow(r, 247.0, 262.0);
         QCOMPARE(r, (Range{245, 265}));
         // Values that shrink to a small part of a wide range bring it in.
-        QCOMPARE(TrendScale::Follow(Range{0, 500}, 249.0, 251.0), (Range{244, 256}));
-        QCOMPARE(TrendScale::Follow(r, qQNaN(), 251.0), r);
+        QCOMPARE(TrendScale::RangeToShow(Range{0, 500}, 249.0, 251.0), (Range{244, 256}));
+        QCOMPARE(TrendScale::RangeToShow(r, qQNaN(), 251.0), r);
     }
 
     void stateIsRemembered()

@@ -30,7 +30,7 @@ QByteArray exchange(QSerialPort& port, const QByteArray& request, qsizetype size
     return got;
 }
 
-bool openPort(QSerialPort& port, const QString& path)
+bool openSimulatorPort(QSerialPort& port, const QString& path)
 {
     port.setPortName(path);
     if (!port.open(QIODevice::ReadWrite))
@@ -90,7 +90,7 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(link).symLinkTarget(), path);
 
         QSerialPort port;
-        QVERIFY2(openPort(port, path), qPrintable(port.errorString()));
+        QVERIFY2(openSimulatorPort(port, path), qPrintable(port.errorString()));
 
         // The silent meter is asked first; had it answered, its reply would come first.
         const QByteArray who1 = withFrame("01WHO,OK,VZ31050033", c);
@@ -118,7 +118,7 @@ private Q_SLOTS:
 
         // A host that closes and reopens the port finds the meters again.
         port.close();
-        QVERIFY2(openPort(port, path), qPrintable(port.errorString()));
+        QVERIFY2(openSimulatorPort(port, path), qPrintable(port.errorString()));
         QCOMPARE(exchange(port, withFrame("01WHO", c), who1.size()), who1);
         port.close();
 

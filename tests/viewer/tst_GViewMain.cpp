@@ -171,22 +171,22 @@ private Q_SLOTS:
         QCOMPARE(rig.chart().value(1, 1), 251.0); // SV
         QCOMPARE(rig.chart().value(2, 2), 2.0);   // MV
         QVERIFY(rig.chart().isSeriesOnSecondary(2));
-        QCOMPARE(rig.chart().xLabel(1), QString("2024-05-01 10:00:10"));
+        QCOMPARE(rig.chart().columnLabel(1), QString("2024-05-01 10:00:10"));
         // Without HSM.CFG the axes follow the data.
         QVERIFY(rig.chart().isAxisAuto(ChartAxisId::Primary));
 
         rig.window->run(GViewCommand::TimeRT);
-        QCOMPARE(rig.chart().xLabel(2), QString("0:00:20"));
+        QCOMPARE(rig.chart().columnLabel(2), QString("0:00:20"));
         QCOMPARE(rig.chart().axisTitle(ChartAxisId::X), QString("Elapsed Time"));
         rig.window->run(GViewCommand::TimeT);
-        QCOMPARE(rig.chart().xLabel(2), QString("10:00:20"));
+        QCOMPARE(rig.chart().columnLabel(2), QString("10:00:20"));
         QVERIFY(!rig.action(GViewCommand::TimeRT)->isChecked());
 
         // A new load starts with date and time labels again.
         rig.window->run(GViewCommand::TimeRT);
         rig.open(rig.data("VZ3_02.DAT", lines("2024-05-02", 2)));
         QVERIFY(rig.action(GViewCommand::TimeDT)->isChecked());
-        QCOMPARE(rig.chart().xLabel(0), QString("2024-05-02 10:00:00"));
+        QCOMPARE(rig.chart().columnLabel(0), QString("2024-05-02 10:00:00"));
         QCOMPARE(rig.chart().axisTitle(ChartAxisId::X), QString("Date / Time"));
     }
 
@@ -201,7 +201,7 @@ private Q_SLOTS:
         QCOMPARE(rig.window->statusText(1), first);
         QCOMPARE(rig.chart().pointCount(), 3);
 
-        rig.window->openDataFile(rig.data("big.DAT", lines("2024-05-03", 200000, 1)));
+        rig.window->loadDataFile(rig.data("big.DAT", lines("2024-05-03", 200000, 1)));
         rig.window->loader().cancel();
         QTRY_VERIFY(!rig.window->isLoading());
         QCOMPARE(rig.window->statusText(1), first);
@@ -312,8 +312,8 @@ private Q_SLOTS:
         rig.window->run(GViewCommand::XScale);
         QCOMPARE(rig.window->document().range.RangeStart, QString("2024-05-01 10:00:10"));
         QTRY_COMPARE(rig.chart().pointCount(), 4);
-        QCOMPARE(rig.chart().xLabel(0), QString("2024-05-01 10:00:10"));
-        QCOMPARE(rig.chart().xLabel(3), QString("2024-05-02 10:00:00"));
+        QCOMPARE(rig.chart().columnLabel(0), QString("2024-05-01 10:00:10"));
+        QCOMPARE(rig.chart().columnLabel(3), QString("2024-05-02 10:00:00"));
     }
 
     // Junk lines sort before and after every time: the dialog shows, offers and checks the file's

@@ -119,7 +119,7 @@ private Q_SLOTS:
         QFETCH(int, days);
         QFETCH(int, firstWeekday);
         QFETCH(int, rows);
-        const auto l = CalendarMonth::layOut(year, month, QDate(2024, 6, 15));
+        const auto l = CalendarMonth::monthLayout(year, month, QDate(2024, 6, 15));
         QCOMPARE(l.days, days);
         QCOMPARE(l.firstWeekday, firstWeekday);
         QCOMPARE(l.rows, rows);

@@ -154,7 +154,7 @@ struct Window {
     void startLoad(const QByteArray& bytes, const QString& name)
     {
         writeFile(path(name), bytes);
-        main->openDataFile(path(name));
+        main->loadDataFile(path(name));
     }
     void waitForLoad()
     {

@@ -115,7 +115,7 @@ void TrendPanel::applyScale()
     if (!chbAuto->isChecked())
         m_range = TrendScale::kFixed;
     else if (m_high >= m_low)
-        m_range = TrendScale::Follow(m_range, m_low, m_high);
+        m_range = TrendScale::RangeToShow(m_range, m_low, m_high);
     Chart1->setAxisRange(ChartAxisId::Primary, m_range.minimum, m_range.maximum);
 }
 

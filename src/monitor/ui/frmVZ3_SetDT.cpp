@@ -129,7 +129,7 @@ void frmVZ3_SetDT::tick()
     const QDateTime now = m_clock.now();
     lblDT->setText(ClockSetting::clockText(now));
     if (m_sync)
-        setCells(ClockSetting::dateText(now), ClockSetting::timeText(now));
+        setCells(ClockSetting::dateCellText(now), ClockSetting::timeCellText(now));
     tmrDT->start();
 }
 

@@ -29,7 +29,7 @@ public:
     int seriesCount() const { return m_model.columns().seriesCount(); }
     int pointCount() const { return m_model.columns().pointCount(); }
     double value(int series, int point) const;
-    QString xLabel(int point) const { return m_model.columns().label(point); }
+    QString columnLabel(int point) const { return m_model.columns().label(point); }
 
     // Series settings (index from 0); they stay when new data are set.
     void setSeriesLegend(int series, const QString& text);

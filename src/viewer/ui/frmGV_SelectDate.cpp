@@ -162,7 +162,7 @@ void frmGV_SelectDate::layOutMonth()
     }
     const int year = NumberText::roundHalfEven(NumberText::viewerNumber(txtYear->text()));
     const int month = NumberText::roundHalfEven(NumberText::viewerNumber(cmbMonth->currentText()));
-    const CalendarMonth::Layout l = CalendarMonth::layOut(year, month, m_today);
+    const CalendarMonth::Layout l = CalendarMonth::monthLayout(year, month, m_today);
     for (int d = 0; d < 31; ++d) {
         const CalendarMonth::Cell& c = l.cells[std::size_t(d)];
         QWidget* cell = picDay[d];
