@@ -1,5 +1,5 @@
-#include "viewer/CommandLineExport.h"
-#include "viewer/FileBeside.h"
+#include "viewer/export/CommandLineExport.h"
+#include "viewer/export/FileBeside.h"
 #include "viewer/ui/frmGV_Main.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The export options come from scripts and shells: any words must end in a command that can run or
 // in one line saying why not, never in a half-checked command.
-#include "viewer/ExportCommandLine.h"
+#include "viewer/export/ExportCommandLine.h"
 
 #include <QRegularExpression>
 

@@ -86,7 +86,8 @@ int main(int argc, char** argv)
     auto* rows = preview.findChild<QLineEdit*>(QStringLiteral("txtMultiCnt_1"));
     cols->setText(QStringLiteral("2"));
     rows->setText(QStringLiteral("1"));
-    for (const QString& m : {"WHOLE PAGE", "NORMAL SIZE", "PERCENTAGE", "PAGE WIDTH", "PAGE HEIGHT", "MULTIPLE PAGE"}) {
+    for (const char* name : {"WHOLE PAGE", "NORMAL SIZE", "PERCENTAGE", "PAGE WIDTH", "PAGE HEIGHT", "MULTIPLE PAGE"}) {
+        const QString m = QString::fromLatin1(name);
         mode->setCurrentText(m);
         emit mode->activated(mode->currentIndex());
         save(preview, out, QStringLiteral("frmGV_PrintPreview-") + QString(m).replace(u' ', u'-').toLower());

@@ -2,7 +2,7 @@
 
 #include "shared/chart/Chart.h"
 
-#include "viewer/FileBeside.h"
+#include "viewer/export/FileBeside.h"
 
 #include <QBuffer>
 #include <QImageWriter>

@@ -1,5 +1,5 @@
 #pragma once
-#include "viewer/ExportNames.h"
+#include "viewer/export/ExportNames.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "viewer/ui/DataListModel.h"
 
 #include "viewer/SelectedRange.h"
-#include "viewer/ValueText.h"
+#include "viewer/export/ValueText.h"
 
 #include <QColor>
 

@@ -1,8 +1,8 @@
 #include "viewer/ui/ViewerExports.h"
 
-#include "viewer/ExcelExport.h"
-#include "viewer/TextExport.h"
-#include "viewer/ValueText.h"
+#include "viewer/export/ExcelExport.h"
+#include "viewer/export/TextExport.h"
+#include "viewer/export/ValueText.h"
 #include "viewer/ui/ChartPicture.h"
 #include "viewer/ui/ExportRunner.h"
 

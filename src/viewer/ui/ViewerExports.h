@@ -1,6 +1,6 @@
 #pragma once
 #include "shared/ui/MessageHook.h"
-#include "viewer/ExportNames.h"
+#include "viewer/export/ExportNames.h"
 
 #include <QObject>
 #include <QString>

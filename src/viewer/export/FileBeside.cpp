@@ -1,4 +1,4 @@
-#include "viewer/FileBeside.h"
+#include "viewer/export/FileBeside.h"
 
 #include "shared/RegularFile.h"
 

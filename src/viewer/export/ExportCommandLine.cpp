@@ -1,4 +1,4 @@
-#include "viewer/ExportCommandLine.h"
+#include "viewer/export/ExportCommandLine.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

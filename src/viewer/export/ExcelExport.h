@@ -1,5 +1,5 @@
 #pragma once
-#include "viewer/ExportSamples.h"
+#include "viewer/export/ExportSamples.h"
 
 /// The workbook of the selected samples, streamed with libxlsxwriter in constant-memory mode: sheets
 /// Data1, Data2, … of kSheetSamples samples, each with the header row Date/Time, PV, SV, MV; labels

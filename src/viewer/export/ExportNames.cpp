@@ -1,4 +1,4 @@
-#include "viewer/ExportNames.h"
+#include "viewer/export/ExportNames.h"
 
 namespace ExportNames {
 

@@ -1,8 +1,8 @@
-#include "viewer/ExcelExport.h"
+#include "viewer/export/ExcelExport.h"
 
-#include "viewer/FileBeside.h"
-#include "viewer/ValueText.h"
-#include "viewer/WorkbookCheck.h"
+#include "viewer/export/FileBeside.h"
+#include "viewer/export/ValueText.h"
+#include "viewer/export/WorkbookCheck.h"
 
 #include <QFile>
 #include <QDir>

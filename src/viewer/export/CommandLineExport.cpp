@@ -1,9 +1,9 @@
-#include "viewer/CommandLineExport.h"
+#include "viewer/export/CommandLineExport.h"
 
 #include "viewer/DataFileLoader.h"
-#include "viewer/ExcelExport.h"
-#include "viewer/TextExport.h"
-#include "viewer/ValueText.h"
+#include "viewer/export/ExcelExport.h"
+#include "viewer/export/TextExport.h"
+#include "viewer/export/ValueText.h"
 
 #include <QTextStream>
 #include <cstdio>

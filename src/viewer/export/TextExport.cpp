@@ -1,7 +1,7 @@
-#include "viewer/TextExport.h"
+#include "viewer/export/TextExport.h"
 
-#include "viewer/FileBeside.h"
-#include "viewer/ValueText.h"
+#include "viewer/export/FileBeside.h"
+#include "viewer/export/ValueText.h"
 
 #include <cstring>
 

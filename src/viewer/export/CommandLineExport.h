@@ -1,5 +1,5 @@
 #pragma once
-#include "viewer/ExportCommandLine.h"
+#include "viewer/export/ExportCommandLine.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "viewer/ValueText.h"
+#include "viewer/export/ValueText.h"
 
 #include <QLocale>
 #include <charconv>

@@ -1,8 +1,8 @@
 #include "VectorSamples.h"
 #include "TestFiles.h"
-#include "viewer/ExcelExport.h"
-#include "viewer/TextExport.h"
-#include "viewer/WorkbookCheck.h"
+#include "viewer/export/ExcelExport.h"
+#include "viewer/export/TextExport.h"
+#include "viewer/export/WorkbookCheck.h"
 
 #include <QDir>
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "viewer/WorkbookCheck.h"
+#include "viewer/export/WorkbookCheck.h"
 
 #include <QByteArray>
 #include <QXmlStreamReader>

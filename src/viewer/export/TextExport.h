@@ -1,5 +1,5 @@
 #pragma once
-#include "viewer/ExportSamples.h"
+#include "viewer/export/ExportSamples.h"
 
 #include <QByteArray>
 
