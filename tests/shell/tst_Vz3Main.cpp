@@ -162,6 +162,27 @@ private Q_SLOTS:
         QVERIFY(view->lampLit(QStringLiteral("OUT")));
     }
 
+    /// The trend takes the value the meter sent, even when the tick comes before the main view has
+    /// shown it.
+    void theTrendSamplesTheReadingNotTheCaption()
+    {
+        Rig r({3});
+        r.line.setRegister(3, 610, 3); // INP 3 in degrees Celsius: one decimal
+        r.line.setRegister(3, 611, 0);
+        r.line.setRegister(3, 1, 1234);
+        r.goOnline();
+        r.clock.advance(2000);
+        const MeterViewPanel* view = r.w().singleMeter()->meterView();
+        QCOMPARE(view->pvCaption(), QStringLiteral("123.4"));
+        r.w().singleMeter()->trend()->findChild<QPushButton*>("btnStart")->click();
+        // A reply has just been decoded; the 50 ms refresh has not come yet.
+        r.w().context().link.tables.meters.setValue(0, MeterReading::Npv, 1250);
+        r.w().displayTick();
+        QCOMPARE(view->pvCaption(), QStringLiteral("123.4"));
+        QCOMPARE(r.w().trend().TrendBuffer().size(), 1);
+        QCOMPARE(r.w().trend().TrendBuffer().first().pv, 125.0);
+    }
+
     void lockRefusesAndAllows()
     {
         Rig r;

@@ -8,8 +8,22 @@
 
 PublishControl::PublishControl(const Clock& clock, Publisher::ClientFactory makeClient, QStatusBar* statusBar)
     : QObject(statusBar)
-    , m_publisher(clock, std::move(makeClient))
+    , m_own(std::make_unique<Publisher>(clock, std::move(makeClient)))
+    , m_publisher(*m_own)
     , m_panel(new PublishStatusPanel(statusBar))
+{
+    place(statusBar);
+}
+
+PublishControl::PublishControl(Publisher& publisher, QStatusBar* statusBar)
+    : QObject(statusBar)
+    , m_publisher(publisher)
+    , m_panel(new PublishStatusPanel(statusBar))
+{
+    place(statusBar);
+}
+
+void PublishControl::place(QStatusBar* statusBar)
 {
     statusBar->addPermanentWidget(m_panel);
     connect(&m_publisher, &Publisher::changed, m_panel, [this] { m_panel->showState(m_publisher); });
@@ -35,6 +49,10 @@ void PublishControl::runSetup(const QString& cfgDir, QWidget* parent, const Mess
 void PublishControl::tick(const PublishSources& sources)
 {
     m_publisher.tick(sources);
-    // The dropped count moves without a state change.
+    showState();
+}
+
+void PublishControl::showState()
+{
     m_panel->showState(m_publisher);
 }

@@ -3,6 +3,7 @@
 #include "shared/ui/MessageHook.h"
 
 #include <QObject>
+#include <memory>
 
 class PublishStatusPanel;
 class QStatusBar;
@@ -12,8 +13,10 @@ class QStatusBar;
 class PublishControl final : public QObject {
     Q_OBJECT
 public:
-    /// The panel goes to the right end of the status bar.
+    /// The panel goes to the right end of the status bar. This one shows a publisher of its own.
     PublishControl(const Clock& clock, Publisher::ClientFactory makeClient, QStatusBar* statusBar);
+    /// Shows a publisher that someone else owns and ticks.
+    PublishControl(Publisher& publisher, QStatusBar* statusBar);
 
     /// Start-up: Publish.CFG of cfgDir; settings that cannot publish, or a file that was refused,
     /// leave publishing off, with the reason as the panel's tool tip.
@@ -22,12 +25,17 @@ public:
     void runSetup(const QString& cfgDir, QWidget* parent, const MessageHook& message);
     void setLinkUp(bool up) { m_publisher.setLinkUp(up); }
     void tick(const PublishSources& sources);
+    /// The panel again after a tick made elsewhere: the dropped count moves without a state change.
+    void showState();
     void shutdown() { m_publisher.shutdown(); }
 
     Publisher& publisher() { return m_publisher; }
     PublishStatusPanel* panel() const { return m_panel; }
 
 private:
-    Publisher m_publisher;
+    void place(QStatusBar* statusBar);
+
+    std::unique_ptr<Publisher> m_own;
+    Publisher& m_publisher;
     PublishStatusPanel* m_panel = nullptr;
 };

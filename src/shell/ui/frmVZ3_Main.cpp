@@ -98,9 +98,12 @@ frmVZ3_Main::frmVZ3_Main(Vz3Environment environment, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmVZ3_Main"));
     setWindowTitle(kCaption);
-    m_port = m_env.makePort();
-    m_engine = std::make_unique<PollEngine>(m_context.link, *m_port, *m_env.clock);
-    m_writer = std::make_unique<LogWriter>(*m_env.clock);
+    m_station = std::make_unique<Station>(
+        m_context.link, m_context.log, *m_env.clock, m_env.makePort(),
+        [] { return std::make_unique<MosquittoClient>(); }, m_env.folder.programDir());
+    m_port = &m_station->port();
+    m_engine = &m_station->engine();
+    m_writer = &m_station->logWriter();
     m_opener = std::make_unique<DocumentOpener>(m_env.desktop);
 
     buildLayout();
@@ -109,7 +112,6 @@ frmVZ3_Main::frmVZ3_Main(Vz3Environment environment, QWidget* parent)
     wireEngine();
 
     tmrRefresh = m_env.clock->createTimer(50, [this] { refreshTick(); });
-    tmrDispGraph = m_env.clock->createTimer(1000, [this] { displayTick(); }, false);
 
     load();
     placeWindow();
@@ -132,9 +134,7 @@ void frmVZ3_Main::placeWindow()
 frmVZ3_Main::~frmVZ3_Main()
 {
     tmrRefresh->stop();
-    tmrDispGraph->stop();
-    m_publish->shutdown();
-    m_engine->ClosePort();
+    m_station->shutdown();
 }
 
 void frmVZ3_Main::buildLayout()
@@ -276,12 +276,12 @@ void frmVZ3_Main::buildStatusBar()
     m_saveState->setTextFormat(Qt::PlainText);
     m_saveState->hide();
     statusBar()->addWidget(m_saveState);
-    m_publish = new PublishControl(*m_env.clock, [] { return std::make_unique<MosquittoClient>(); }, statusBar());
+    m_publish = new PublishControl(m_station->publisher(), statusBar());
 }
 
 void frmVZ3_Main::wireEngine()
 {
-    PollEngine* e = m_engine.get();
+    PollEngine* e = m_engine;
     connect(e, &PollEngine::SetOnline, this, &frmVZ3_Main::SetOnline);
     connect(e, &PollEngine::statusPanelChanged, this, [this](int panel, const QString& text) {
         if (panel >= 1 && panel <= 6)
@@ -294,22 +294,18 @@ void frmVZ3_Main::wireEngine()
     connect(e, &PollEngine::sendLampChanged, m_lamps, &LinkLampsPanel::setSendLit);
     connect(e, &PollEngine::recvLampChanged, m_lamps, &LinkLampsPanel::setRecvLit);
     connect(e, &PollEngine::selectedMeterChanged, m_select, &MeterSelectPanel::setSelectedMeter);
-    connect(e, &PollEngine::trendResetRequested, this, [this] {
-        m_trend.portOpened();
-        m_single->trend()->setRunning(false);
-        m_writer->portOpened();
-    });
+    Station* s = m_station.get();
+    s->setGraphInterval([this] { return m_single->trend()->intervalSeconds(); });
+    connect(s, &Station::trendStopped, this, [this] { m_single->trend()->setRunning(false); });
+    connect(s, &Station::trendRestarted, this, [this] { m_single->trend()->ResetChart(); });
+    connect(s, &Station::ticked, this, &frmVZ3_Main::showTick);
     connect(e, &PollEngine::countersChanged, this, [this] { m_comm->showStrayFrames(m_engine->strayFrames()); });
-    connect(e, &PollEngine::trendRestartRequested, this, [this] {
-        m_trend.restart();
-        m_single->trend()->ResetChart();
-    });
 }
 
 void frmVZ3_Main::load()
 {
     const QString cfg = m_env.folder.cfgDir();
-    m_trend = TrendSampler(LoadGraphMaxPoints(cfg));
+    m_station->trend() = TrendSampler(LoadGraphMaxPoints(cfg));
     m_single->trend()->setAutoScale(TrendScale::LoadAutoScale(cfg));
     m_context.log = LoadLogSettings(cfg, m_env.folder.programDir(), m_env.folder.defaultDataDir());
     m_saveFrame->showSettings(m_context.log);
@@ -322,22 +318,20 @@ void frmVZ3_Main::load()
     m_publish->load(cfg);
     showLock();
     SetOnline(false);
-    tmrDispGraph->start();
+    m_station->start();
 }
 
 void frmVZ3_Main::SetOnline(bool linkUp)
 {
     m_online = linkUp;
-    m_publish->setLinkUp(linkUp);
     for (const MainCommandSpec& spec : mainCommands()) {
         const bool on = enabledByLink(spec, linkUp);
         action(spec.command)->setEnabled(on);
         if (spec.sideButton >= 0)
             btnMenu[spec.sideButton]->setEnabled(on);
     }
+    // The station has started the trend over.
     if (linkUp) {
-        m_trend.linkUp();
-        m_single->trend()->ResetChart();
         tmrRefresh->start();
     } else {
         tmrRefresh->stop();
@@ -421,7 +415,7 @@ void frmVZ3_Main::run(MainCommand command)
         frmVZ3_Parameter parameters(m_context.link, *m_env.clock, m_select->selectedMeterText(),
                                     link.tables.status.text(link.poll.SelectedIndex + 1, MeterStatusTable::ColModel),
                                     this);
-        connect(m_engine.get(), &PollEngine::parameterReadComplete, &parameters, &frmVZ3_Parameter::startRefresh);
+        connect(m_engine, &PollEngine::parameterReadComplete, &parameters, &frmVZ3_Parameter::startRefresh);
         parameters.exec();
         break;
     }
@@ -465,7 +459,7 @@ void frmVZ3_Main::startStopGraph()
 {
     if (!m_context.lock.allows(ShellAction::StartStopGraph))
         return;
-    const bool running = m_trend.toggleStartStop();
+    const bool running = m_station->trend().toggleStartStop();
     m_single->trend()->setRunning(running);
     if (running)
         m_single->trend()->ResetChart();
@@ -510,23 +504,17 @@ void frmVZ3_Main::refreshTick()
 
 void frmVZ3_Main::displayTick()
 {
-    tmrDispGraph->stop();
-    const LinkContext& link = m_context.link;
-    const MeterData& meters = link.tables.meters;
-    const bool polledOk = meters.at(link.poll.PollIndex).link == LinkState::Ok;
-    // The trend follows the meter the main view shows.
-    const MeterReading& shown = meters.at(meters.lastIndexOf(link.poll.TargetMeter)).reading;
-    TrendPanel* trendPanel = m_single->trend();
-    const auto result = m_trend.ChartTick(m_env.clock->now(), polledOk, trendPanel->intervalSeconds(), shown.sv(),
-                                          shown.pv(), shown.mv());
-    if (result != TrendSampler::TickResult::Nothing)
-        trendPanel->showSamples(m_trend.TrendBuffer());
-    const SaveTickResult saved = m_writer->SaveTick(
-        {m_context.log, link.tables.roster, meters, m_port->isOpen(), m_env.folder.programDir()});
-    if (saved.problemChanged)
+    m_station->tick();
+}
+
+void frmVZ3_Main::showTick(const StationTick& tick)
+{
+    if (tick.trend != TrendSampler::TickResult::Nothing)
+        m_single->trend()->showSamples(m_station->trend().TrendBuffer());
+    if (tick.saved.problemChanged)
         showSaveState();
-    m_publish->tick({link.tables.roster, meters});
-    tmrDispGraph->start();
+    // The dropped count moves without a state change.
+    m_publish->showState();
 }
 
 QPushButton* frmVZ3_Main::sideButton(int index) const

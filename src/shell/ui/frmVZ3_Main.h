@@ -1,5 +1,6 @@
 #pragma once
 #include "monitor/TrendSampler.h"
+#include "station/Station.h"
 #include "shell/Vz3Context.h"
 #include "shell/ui/MainCommands.h"
 #include "shell/ui/Vz3Environment.h"
@@ -33,8 +34,9 @@ public:
     ~frmVZ3_Main() override;
 
     Vz3Context& context() { return m_context; }
+    Station& station() { return *m_station; }
     PollEngine& engine() { return *m_engine; }
-    TrendSampler& trend() { return m_trend; }
+    TrendSampler& trend() { return m_station->trend(); }
     LogWriter& logWriter() { return *m_writer; }
     PublishControl& publishing() { return *m_publish; }
 
@@ -51,7 +53,7 @@ public:
     DataSaveFrame* dataSaveFrame() const { return m_saveFrame; }
     MeterSelectPanel* meterSelect() const { return m_select; }
 
-    /// One tick of tmrDispGraph (chart step, then save step).
+    /// One tick of the station (chart step, then save step, then publish step).
     void displayTick();
     /// One tick of tmrRefresh.
     void refreshTick();
@@ -72,23 +74,24 @@ private:
     void startStopSave();
     /// Shows the log writer's problem (or its end) in the Data Save frame and the status bar.
     void showSaveState();
+    /// Shows what a tick of the station did.
+    void showTick(const StationTick& tick);
     void placeWindow();
     /// Opens a document or program of the program folder; says so when it is missing or fails.
     void openBeside(const QString& what, const QString& relativePath, bool program);
 
     Vz3Environment m_env;
     Vz3Context m_context;
-    std::unique_ptr<SerialPort> m_port;
-    std::unique_ptr<PollEngine> m_engine;
-    std::unique_ptr<LogWriter> m_writer;
+    std::unique_ptr<Station> m_station;
+    SerialPort* m_port = nullptr;
+    PollEngine* m_engine = nullptr;
+    LogWriter* m_writer = nullptr;
     std::unique_ptr<DocumentOpener> m_opener;
     PublishControl* m_publish = nullptr;
-    TrendSampler m_trend;
     bool m_online = false;
     bool m_commVisible = false;
 
     std::unique_ptr<Timer> tmrRefresh;
-    std::unique_ptr<Timer> tmrDispGraph;
 
     QHash<int, QAction*> m_actions;
     QList<QPushButton*> btnMenu;
