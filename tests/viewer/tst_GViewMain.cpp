@@ -1,5 +1,6 @@
 #include "shared/chart/Chart.h"
 #include "viewer/ui/BackgroundLoad.h"
+#include "viewer/ui/frmGV_LineColor.h"
 #include "viewer/ui/frmGV_Main.h"
 #include "viewer/ui/frmGV_XScale.h"
 #include "TestFiles.h"
@@ -287,6 +288,37 @@ private Q_SLOTS:
         QCOMPARE(LoadHsmSettings(rig.dir.filePath("CFG/HSM.CFG"))->ScaleY1Max, QString("50"));
         rig.window->run(GViewCommand::TimeT);
         QCOMPARE(rig.chart().axisMaximum(ChartAxisId::Primary), 51.0);
+    }
+
+    // The window works from its document: a chart changed behind its back does not leak into the
+    // dialogs, the read-out or the files.
+    void dialogsAndReadoutFollowTheDocument()
+    {
+        HsmSettings hsm;
+        hsm.Header = "Kiln";
+        QTemporaryDir files;
+        SaveHsmSettings(files.filePath("HSM.CFG"), hsm);
+        Rig rig({{"HSM.CFG", readFile(files.filePath("HSM.CFG"))}, {"YDP.CFG", " 2 \r\n"}});
+        rig.open(rig.data("VZ3_01.DAT", lines("2024-05-01", 5)));
+        const QColor svColour = rig.chart().seriesColor(1);
+        rig.chart().setTitle("Stray");
+        rig.chart().setSeriesColor(1, Qt::yellow);
+        rig.chart().setAxisDecimals(ChartAxisId::Primary, 5);
+        rig.chart().setAxisDecimals(ChartAxisId::Secondary, 4);
+
+        QString titleShown;
+        onModal(this, [&](QDialog* d) { titleShown = d->findChild<QLineEdit*>("txtTitle")->text(); });
+        rig.window->run(GViewCommand::Header);
+        QCOMPARE(titleShown, QString("Kiln"));
+        QColor svOffered;
+        onModal(this, [&](QDialog* d) { svOffered = qobject_cast<frmGV_LineColor*>(d)->colors().colors[1]; });
+        rig.window->run(GViewCommand::LineColor);
+        QCOMPARE(svOffered, svColour);
+
+        rig.window->run(GViewCommand::Graph3D); // flat, so pixels map straight to values
+        rig.window->cursorReadout(rig.chart().plotRect().center().toPoint());
+        QVERIFY(rig.window->statusText(6).contains(QRegularExpression("^-?\\d+\\.\\d\\d$")));
+        QVERIFY(rig.window->statusText(8).contains(QRegularExpression("^-?\\d+\\.\\d$")));
     }
 
     void yResolveKeepsAnUnofferedValue()
