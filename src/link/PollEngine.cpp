@@ -52,7 +52,7 @@ PollEngine::~PollEngine() = default;
 
 void PollEngine::portCommand()
 {
-    if (m_menuCaption == kMenuOpen) {
+    if (!m_linkOpen) {
         openLink();
         return;
     }
@@ -61,7 +61,7 @@ void PollEngine::portCommand()
     if (m_context.poll.Connected)
         return;
     ClosePort();
-    setCaptions(false);
+    setLinkOpen(false);
     setStatus(PanelMessage, QString()); // the connect check it ended is no longer running
 }
 
@@ -69,7 +69,7 @@ void PollEngine::openLink()
 {
     PollState& poll = m_context.poll;
     setStatus(PanelMessage, kChecking);
-    setCaptions(true);
+    setLinkOpen(true);
     m_context.log.clear();
     poll.StopRequested = false;
     poll.Connected = false;
@@ -81,7 +81,7 @@ void PollEngine::openLink()
     Q_EMIT trendResetRequested();
     if (!result.ok()) {
         setStatus(PanelMessage, result.message);
-        setCaptions(false);
+        setLinkOpen(false);
         return;
     }
     if (m_port.isOpen())
@@ -109,7 +109,7 @@ void PollEngine::ClosePort()
     cancelWaits();
     if (!m_port.isOpen()) {
         setStatus(PanelPortStatus, kClose);
-        setCaptions(false);
+        setLinkOpen(false);
     }
 }
 
@@ -122,7 +122,7 @@ void PollEngine::CloseLink()
     m_awaited.clear();
     if (m_port.isOpen())
         m_port.close();
-    setCaptions(false);
+    setLinkOpen(false);
     setStatus(PanelPortStatus, kClose);
     setOnline(false);
     setStatus(PanelMessage, QString());
@@ -130,7 +130,7 @@ void PollEngine::CloseLink()
 
 void PollEngine::onResourceError(const QString& message)
 {
-    if (m_menuCaption == kMenuOpen && !m_port.isOpen())
+    if (!m_linkOpen && !m_port.isOpen())
         return;
     CloseLink();
     setStatus(PanelMessage, kPortLost.arg(m_context.settings.Port, message));
@@ -470,11 +470,10 @@ QString PollEngine::statusPanel(int panel) const
     return panel >= PanelPort && panel <= PanelProtocol ? m_panels[panel] : QString();
 }
 
-void PollEngine::setCaptions(bool linkOpen)
+void PollEngine::setLinkOpen(bool open)
 {
-    m_menuCaption = linkOpen ? kMenuClose : kMenuOpen;
-    m_buttonCaption = linkOpen ? kButtonClose : kButtonOpen;
-    Q_EMIT portCaptionsChanged(m_menuCaption, m_buttonCaption);
+    m_linkOpen = open;
+    Q_EMIT linkOpenChanged(open);
 }
 
 void PollEngine::setOnline(bool online)

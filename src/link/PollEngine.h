@@ -27,10 +27,6 @@ public:
     static constexpr int kInputTypePauseMs = 2000;
     static constexpr int kLampMs = 250;
 
-    static inline const QString kMenuOpen = QStringLiteral("Port &Open");
-    static inline const QString kMenuClose = QStringLiteral("Port &Close");
-    static inline const QString kButtonOpen = QStringLiteral("Port Open");
-    static inline const QString kButtonClose = QStringLiteral("Port Close");
     static inline const QString kChecking = QStringLiteral("Checking ... (Connect status)");
 
     PollEngine(LinkContext& context, SerialPort& port, Clock& clock, QObject* parent = nullptr);
@@ -52,8 +48,8 @@ public:
     void setLinkSettings(const LinkSettings& settings);
 
     QString statusPanel(int panel) const;
-    QString menuCaption() const { return m_menuCaption; }
-    QString buttonCaption() const { return m_buttonCaption; }
+    /// The link is open or opening: the port command now closes it.
+    bool linkOpen() const { return m_linkOpen; }
     bool online() const { return m_online; }
     bool sendLampLit() const { return m_sendLit; }
     bool recvLampLit() const { return m_recvLit; }
@@ -69,8 +65,9 @@ Q_SIGNALS:
     /// The main window switches between link down and link up.
     void SetOnline(bool online);
     void statusPanelChanged(int panel, const QString& text);
-    /// Captions of the port command: the menu item's and the side button's.
-    void portCaptionsChanged(const QString& menuCaption, const QString& buttonCaption);
+    /// What the port command does next, said at every step that opens or closes the link (also
+    /// when it stays as it was): open is true while it would close the link.
+    void linkOpenChanged(bool open);
     void sendLampChanged(bool lit);
     void recvLampChanged(bool lit);
     /// The selected meter's address (lblMC_No).
@@ -115,7 +112,7 @@ private:
     void cancelWaits();
     bool busy() const;
     void setStatus(int panel, const QString& text);
-    void setCaptions(bool linkOpen);
+    void setLinkOpen(bool open);
     void setOnline(bool online);
     void lightSendLamp();
     void lightRecvLamp();
@@ -144,8 +141,7 @@ private:
     bool m_deferredTimeout = false; ///< tmrRecvErr fell due during a wait
 
     QString m_panels[6];
-    QString m_menuCaption = kMenuOpen;
-    QString m_buttonCaption = kButtonOpen;
+    bool m_linkOpen = false;
     bool m_online = false;
     bool m_sendLit = false;
     bool m_recvLit = false;

@@ -94,7 +94,7 @@ void tst_PollEngineE2E::pollsWritesAndSurvivesTheSimulatorsEnd()
     QTRY_COMPARE_WITH_TIMEOUT(online.size(), 2, 5000);
     QCOMPARE(online.last().first().toBool(), false);
     QVERIFY(!port.isOpen());
-    QCOMPARE(engine.menuCaption(), PollEngine::kMenuOpen);
+    QVERIFY(!engine.linkOpen());
     QCOMPARE(engine.statusPanel(PollEngine::PanelPortStatus), QStringLiteral("CLOSE"));
     QVERIFY(engine.statusPanel(PollEngine::PanelMessage).contains(QStringLiteral("lost")));
     // Nothing is left to run: no turn, no time-out, no wait.

@@ -1,5 +1,6 @@
 #include "SimulatorProcess.h"
 #include "link/PollEngine.h"
+#include "link/ui/PortCaptions.h"
 #include "link/ui/MeterSelectPanel.h"
 #include "logging/LogWriter.h"
 #include "logging/ui/DataSaveFrame.h"
@@ -109,7 +110,7 @@ void tst_Vz3Window::monitorsTrendsSavesAndSurvivesTheSimulatorsEnd()
     QCOMPARE(w.statusText(3), QStringLiteral("OPEN"));
     QCOMPARE(w.statusText(4), QString());
     QCOMPARE(w.statusText(5), QStringLiteral("STD"));
-    QCOMPARE(w.action(MainCommand::PortOpenClose)->text(), PollEngine::kMenuClose);
+    QCOMPARE(w.action(MainCommand::PortOpenClose)->text(), PortCaptions::kMenuClose);
     QCOMPARE(w.context().link.tables.roster.Responding, (QList<bool>{true, true, true}));
     QVERIFY(w.singleMeterVisible());
     QCOMPARE(w.meterSelect()->selectedMeterText(), QStringLiteral("1"));
@@ -162,7 +163,7 @@ void tst_Vz3Window::monitorsTrendsSavesAndSurvivesTheSimulatorsEnd()
     QTRY_VERIFY_WITH_TIMEOUT(!w.engine().online(), 5000);
     QCOMPARE(w.statusText(3), QStringLiteral("CLOSE"));
     QVERIFY2(w.statusText(4).contains(QStringLiteral("lost")), qPrintable(w.statusText(4)));
-    QCOMPARE(w.action(MainCommand::PortOpenClose)->text(), PollEngine::kMenuOpen);
+    QCOMPARE(w.action(MainCommand::PortOpenClose)->text(), PortCaptions::kMenuOpen);
     QVERIFY(w.action(MainCommand::PortSetup)->isEnabled());
     QVERIFY(!w.singleMeterVisible());
     QByteArray closed[3];

@@ -1,5 +1,6 @@
 #include "EngineRig.h"
 #include "link/WriteHandOff.h"
+#include "link/ui/PortCaptions.h"
 
 #include <QSignalSpy>
 
@@ -71,7 +72,7 @@ void tst_PollEngine::identifyPassSkipsSilentMeterThenReadsBlocksAndAlternates()
     rig.engine->portCommand();
     QCOMPARE(rig.engine->statusPanel(PollEngine::PanelPortStatus), QStringLiteral("OPEN"));
     QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage), PollEngine::kChecking);
-    QCOMPARE(rig.engine->menuCaption(), PollEngine::kMenuClose);
+    QVERIFY(rig.engine->linkOpen());
     rig.runUntilFrames(13);
 
     const qint64 w = kWhoTimeout + 50;
@@ -133,8 +134,8 @@ void tst_PollEngine::noMeterAnsweringClosesThePort()
     QCOMPARE(rig.engine->statusPanel(PollEngine::PanelPortStatus), QStringLiteral("CLOSE"));
     QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage),
              QStringLiteral("Meter [%1] ==> Communication NG").arg(roster.last()));
-    QCOMPARE(rig.engine->menuCaption(), PollEngine::kMenuOpen);
-    QCOMPARE(rig.engine->buttonCaption(), PollEngine::kButtonOpen);
+    QVERIFY(!rig.engine->linkOpen());
+    QCOMPARE(PortCaptions::forLink(rig.engine->linkOpen()).button, PortCaptions::kButtonOpen);
     QVERIFY(online.isEmpty());
     // The turn after the close still logs the frame it built, but writes nothing.
     QCOMPARE(rig.ctx.log.rows(), int(expected.size()) + 1);
@@ -394,12 +395,12 @@ void tst_PollEngine::closeWhileRequestIsOut()
 
     rig.engine->portCommand();
     QVERIFY(rig.port.isOpen());
-    QCOMPARE(rig.engine->menuCaption(), PollEngine::kMenuClose);
+    QVERIFY(rig.engine->linkOpen());
     rig.clock.advance(closedAfter - 1);
     QVERIFY(rig.port.isOpen());
     rig.clock.advance(1);
     QVERIFY(!rig.port.isOpen());
-    QCOMPARE(rig.engine->menuCaption(), PollEngine::kMenuOpen);
+    QVERIFY(!rig.engine->linkOpen());
     QCOMPARE(rig.engine->statusPanel(PollEngine::PanelPortStatus), QStringLiteral("CLOSE"));
     QCOMPARE(online.size(), 1);
     QCOMPARE(online.first().first().toBool(), false);
@@ -423,8 +424,8 @@ void tst_PollEngine::closeBeforeAnyMeterAnsweredClosesAtOnce()
     QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage), QString()); // the check is over
     QVERIFY(rig.engine->idle());
     QCOMPARE(rig.engine->statusPanel(PollEngine::PanelPortStatus), QStringLiteral("CLOSE"));
-    QCOMPARE(rig.engine->menuCaption(), PollEngine::kMenuOpen);
-    QCOMPARE(rig.engine->buttonCaption(), PollEngine::kButtonOpen);
+    QVERIFY(!rig.engine->linkOpen());
+    QCOMPARE(PortCaptions::forLink(rig.engine->linkOpen()).button, PortCaptions::kButtonOpen);
     QCOMPARE(rig.port.frames().size(), 1);
     QCOMPARE(rig.counter(1, CounterTable::TimeOver), 0); // a closed line has no time-out
 }
@@ -729,8 +730,8 @@ void tst_PollEngine::openFailureKeepsLinkClosed()
     rig.engine->portCommand();
     QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage), QStringLiteral("Device or resource busy"));
     QCOMPARE(rig.engine->statusPanel(PollEngine::PanelPortStatus), QStringLiteral("CLOSE"));
-    QCOMPARE(rig.engine->menuCaption(), PollEngine::kMenuOpen);
-    QCOMPARE(rig.engine->buttonCaption(), PollEngine::kButtonOpen);
+    QVERIFY(!rig.engine->linkOpen());
+    QCOMPARE(PortCaptions::forLink(rig.engine->linkOpen()).button, PortCaptions::kButtonOpen);
     QCOMPARE(rig.port.device(), QStringLiteral("/dev/fake"));
     QCOMPARE(rig.clock.msToNextTimer(), -1);
     // Every open resets the trend and the save point, also one that fails.
@@ -759,7 +760,7 @@ void tst_PollEngine::vanishedPortClosesOnceAndKeepsData()
     QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage),
              QStringLiteral("Port /dev/fake lost: Input/output error"));
     QCOMPARE(rig.engine->statusPanel(PollEngine::PanelPortStatus), QStringLiteral("CLOSE"));
-    QCOMPARE(rig.engine->menuCaption(), PollEngine::kMenuOpen);
+    QVERIFY(!rig.engine->linkOpen());
     rig.clock.advance(10000);
     QCOMPARE(online.size(), 1);
     QCOMPARE(rig.ctx.log.rows(), logRows);

@@ -6,6 +6,7 @@
 #include "SimulatorProcess.h"
 #include "Vz3Rig.h"
 #include "WidgetShot.h"
+#include "link/ui/PortCaptions.h"
 #include "logging/LogWriter.h"
 #include "logging/ui/DataSaveFrame.h"
 
@@ -240,7 +241,7 @@ void tst_LinkFaults::deviceLostInEachState()
     Rig rig({1, 2});
     const QByteArray request = driveTo(rig, state);
     QSignalSpy online(rig.engine.get(), &PollEngine::SetOnline);
-    QSignalSpy captions(rig.engine.get(), &PollEngine::portCaptionsChanged);
+    QSignalSpy captions(rig.engine.get(), &PollEngine::linkOpenChanged);
 
     QStringList before;
     if (state == State::Pause) {
@@ -274,7 +275,7 @@ void tst_LinkFaults::deviceLostInEachState()
     QVERIFY(!rig.port.isOpen());
     QVERIFY(rig.engine->idle());
     QCOMPARE(captions.size(), 1);
-    QCOMPARE(rig.engine->menuCaption(), PollEngine::kMenuOpen);
+    QVERIFY(!rig.engine->linkOpen());
     QCOMPARE(rig.engine->statusPanel(PollEngine::PanelPortStatus), QStringLiteral("CLOSE"));
     QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage), QStringLiteral("Port /dev/fake lost: ") + kIoError);
     QCOMPARE(online.size(), 1);
@@ -294,7 +295,7 @@ void tst_LinkFaults::deviceLostInEachState()
     rig.port.failNextOpen(SerialPort::OpenError::NotFound, QStringLiteral("No such file or directory"));
     rig.engine->portCommand();
     QVERIFY(!rig.port.isOpen());
-    QCOMPARE(rig.engine->menuCaption(), PollEngine::kMenuOpen);
+    QVERIFY(!rig.engine->linkOpen());
     QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage), QStringLiteral("No such file or directory"));
     rig.clock.advance(5000);
     QCOMPARE(rig.clock.msToNextTimer(), -1);
@@ -328,7 +329,7 @@ void tst_LinkFaults::vanishedPtyClosesTheLinkAndOpensWhenBack()
     SimulatedLink link(device, {1, 2});
     PollEngine& engine = *link.engine;
     QSignalSpy online(&engine, &PollEngine::SetOnline);
-    QSignalSpy captions(&engine, &PollEngine::portCaptionsChanged);
+    QSignalSpy captions(&engine, &PollEngine::linkOpenChanged);
     engine.portCommand();
     QTRY_VERIFY_WITH_TIMEOUT(link.counter(2, CounterTable::Ok) >= 2, 10000);
     QCOMPARE(online.size(), 1);
@@ -355,7 +356,7 @@ void tst_LinkFaults::vanishedPtyClosesTheLinkAndOpensWhenBack()
     QFile::remove(device);
     engine.portCommand();
     QVERIFY(!link.port.isOpen());
-    QCOMPARE(engine.menuCaption(), PollEngine::kMenuOpen);
+    QVERIFY(!engine.linkOpen());
     QVERIFY(!engine.statusPanel(PollEngine::PanelMessage).isEmpty());
 
     // Plugged in again under the same name: Port Open polls again.
@@ -386,7 +387,7 @@ void tst_LinkFaults::mainWindowKeepsSavedLinesAndSettingsWhenThePortIsLost()
     QVERIFY(!r.w().engine().online());
     QCOMPARE(r.w().statusText(PollEngine::PanelMessage), QStringLiteral("Port /dev/fake lost: ") + kIoError);
     QCOMPARE(r.w().statusText(PollEngine::PanelPortStatus), QStringLiteral("CLOSE"));
-    QCOMPARE(r.w().action(MainCommand::PortOpenClose)->text(), PollEngine::kMenuOpen);
+    QCOMPARE(r.w().action(MainCommand::PortOpenClose)->text(), PortCaptions::kMenuOpen);
     QVERIFY(r.enabled(MainCommand::PortOpenClose));
     QVERIFY(!r.w().singleMeterVisible());
     shot(r.w(), QStringLiteral("port-lost"));

@@ -5,6 +5,7 @@
 #include "link/ui/CommMonitorPanel.h"
 #include "link/ui/LinkLampsPanel.h"
 #include "link/ui/MeterSelectPanel.h"
+#include "link/ui/PortCaptions.h"
 #include "link/ui/frmVZ3_SetEnv.h"
 #include "link/ui/frmVZ3_SetPort.h"
 #include "logging/LogWriter.h"
@@ -287,9 +288,10 @@ void frmVZ3_Main::wireEngine()
         if (panel >= 1 && panel <= 6)
             m_panels[panel - 1]->setText(text);
     });
-    connect(e, &PollEngine::portCaptionsChanged, this, [this](const QString& menu, const QString& button) {
-        action(MainCommand::PortOpenClose)->setText(menu);
-        btnMenu[3]->setText(button);
+    connect(e, &PollEngine::linkOpenChanged, this, [this](bool open) {
+        const PortCaptions captions = PortCaptions::forLink(open);
+        action(MainCommand::PortOpenClose)->setText(captions.menu);
+        btnMenu[3]->setText(captions.button);
     });
     connect(e, &PollEngine::sendLampChanged, m_lamps, &LinkLampsPanel::setSendLit);
     connect(e, &PollEngine::recvLampChanged, m_lamps, &LinkLampsPanel::setRecvLit);
