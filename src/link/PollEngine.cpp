@@ -24,16 +24,6 @@ PollEngine::PollEngine(LinkContext& context, SerialPort& port, Clock& clock, QOb
     , m_port(port)
     , tmrSend(clock.createTimer(kSendMs, [this] { onSendTurn(); }))
     , tmrRecvErr(clock.createTimer(kRecvTimeoutMs, [this] { onRecvTimeout(); }))
-    , tmrBall_Send(clock.createTimer(kLampMs, [this] {
-        tmrBall_Send->stop();
-        m_sendLit = false;
-        Q_EMIT sendLampChanged(false);
-    }))
-    , tmrBall_Recv(clock.createTimer(kLampMs, [this] {
-        tmrBall_Recv->stop();
-        m_recvLit = false;
-        Q_EMIT recvLampChanged(false);
-    }))
     , m_settle(clock.createTimer(kSettleMs, [this] { onSettled(); }))
     , m_pause(clock.createTimer(kInputTypePauseMs, [this] { onPauseEnded(); }))
     , m_link(port, context.log, *tmrSend, *tmrRecvErr, clock)
@@ -190,7 +180,7 @@ void PollEngine::onSendTurn()
     }
     const MeterRoster& roster = m_context.tables.roster;
     if (roster.isEmpty()) {
-        lightSendLamp();
+        Q_EMIT requestSent();
         CloseLink();
         setStatus(PanelMessage, kNoMeter);
         return;
@@ -210,7 +200,7 @@ void PollEngine::onSendTurn()
         poll.CurrentCode = poll.PendingCode;
         poll.PendingCode = 0;
     }
-    lightSendLamp();
+    Q_EMIT requestSent();
 
     OutgoingRequest request = BuildRequestFrame(m_context, polled);
     if (request.frame.isEmpty() && RequestCode::entry(poll.CurrentCode).kind == RequestCode::Kind::Write) {
@@ -262,7 +252,7 @@ void PollEngine::onDataArrived()
         m_port.discardInput();
         return;
     }
-    lightRecvLamp();
+    Q_EMIT replyArrived();
     m_settle->start();
     // The settle's read takes the whole reply; waking for each byte before it would only cost CPU.
     m_port.holdInput();
@@ -480,18 +470,4 @@ void PollEngine::setOnline(bool online)
 {
     m_online = online;
     Q_EMIT SetOnline(online);
-}
-
-void PollEngine::lightSendLamp()
-{
-    m_sendLit = true;
-    Q_EMIT sendLampChanged(true);
-    tmrBall_Send->start();
-}
-
-void PollEngine::lightRecvLamp()
-{
-    m_recvLit = true;
-    Q_EMIT recvLampChanged(true);
-    tmrBall_Recv->start();
 }

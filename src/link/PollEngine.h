@@ -14,7 +14,7 @@ struct LinkSettings;
 struct MeterRoster;
 
 /// The link's main loop: scheduler turns, the receive event with its settle wait, the reply time-out,
-/// the identify pass, the port command and the activity lamps, on an injected clock and port. It tells
+/// the identify pass and the port command, on an injected clock and port. It tells
 /// the windows what to show through signals and must not know any window.
 class PollEngine final : public QObject {
     Q_OBJECT
@@ -25,7 +25,6 @@ public:
     static constexpr int kRecvTimeoutMs = 500;
     static constexpr int kSettleMs = 150;
     static constexpr int kInputTypePauseMs = 2000;
-    static constexpr int kLampMs = 250;
 
     static inline const QString kChecking = QStringLiteral("Checking ... (Connect status)");
 
@@ -51,8 +50,6 @@ public:
     /// The link is open or opening: the port command now closes it.
     bool linkOpen() const { return m_linkOpen; }
     bool online() const { return m_online; }
-    bool sendLampLit() const { return m_sendLit; }
-    bool recvLampLit() const { return m_recvLit; }
     const ReplyBuffer& replyBuffer() const { return m_buffer; }
     const LinkPort& link() const { return m_link; }
     /// No request, wait or time-out is pending: nothing is sent or handled until the port is opened.
@@ -68,8 +65,10 @@ Q_SIGNALS:
     /// What the port command does next, said at every step that opens or closes the link (also
     /// when it stays as it was): open is true while it would close the link.
     void linkOpenChanged(bool open);
-    void sendLampChanged(bool lit);
-    void recvLampChanged(bool lit);
+    /// A turn sent a request, or found the port closed and would have.
+    void requestSent();
+    /// Bytes arrived on the port.
+    void replyArrived();
     /// The selected meter's address (lblMC_No).
     void selectedMeterChanged(int address);
     /// The model text of status row row was written.
@@ -114,15 +113,11 @@ private:
     void setStatus(int panel, const QString& text);
     void setLinkOpen(bool open);
     void setOnline(bool online);
-    void lightSendLamp();
-    void lightRecvLamp();
 
     LinkContext& m_context;
     SerialPort& m_port;
     std::unique_ptr<Timer> tmrSend;
     std::unique_ptr<Timer> tmrRecvErr;
-    std::unique_ptr<Timer> tmrBall_Send;
-    std::unique_ptr<Timer> tmrBall_Recv;
     std::unique_ptr<Timer> m_settle;
     std::unique_ptr<Timer> m_pause;
     LinkPort m_link;
@@ -143,6 +138,4 @@ private:
     QString m_panels[6];
     bool m_linkOpen = false;
     bool m_online = false;
-    bool m_sendLit = false;
-    bool m_recvLit = false;
 };

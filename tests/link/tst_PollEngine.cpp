@@ -40,7 +40,6 @@ private Q_SLOTS:
     void replyAfterItsTimeout();
     void shortReplyRepeatsTheRequest();
     void rtsFramesEachRequestWithNul();
-    void lampsLightAndGoOut();
     void openFailureKeepsLinkClosed();
     void vanishedPortClosesOnceAndKeepsData();
     void meterSelection_data();
@@ -691,35 +690,6 @@ void tst_PollEngine::rtsFramesEachRequestWithNul()
     }
     QCOMPARE(w[0].bytes, who(1));
     QCOMPARE(rig.port.rtsChanges(), (QList<bool>{true, false, true, false}));
-}
-
-void tst_PollEngine::lampsLightAndGoOut()
-{
-    Rig rig({1}, {9});
-    QSignalSpy send(rig.engine.get(), &PollEngine::sendLampChanged);
-    rig.engine->portCommand();
-    rig.clock.advance(50);
-    QVERIFY(rig.engine->sendLampLit());
-    rig.clock.advance(249);
-    QVERIFY(rig.engine->sendLampLit());
-    rig.clock.advance(1);
-    QVERIFY(!rig.engine->sendLampLit());
-    QCOMPARE(send.size(), 2);
-
-    // A turn that finds the port closed lights the lamp too: the turn after the third time-out.
-    rig.clock.advance(50 + 3 * (kWhoTimeout + 50) - 300);
-    QVERIFY(!rig.port.isOpen());
-    QVERIFY(rig.engine->sendLampLit());
-
-    Rig answering({1});
-    answering.script = {FakeSerialPort::Reply{FakeMeterLine::identifyReply(1, "0033", 0), 20}, std::nullopt};
-    answering.engine->portCommand();
-    answering.clock.advance(50 + 20);
-    QVERIFY(answering.engine->recvLampLit());
-    answering.clock.advance(249);
-    QVERIFY(answering.engine->recvLampLit());
-    answering.clock.advance(1);
-    QVERIFY(!answering.engine->recvLampLit());
 }
 
 void tst_PollEngine::openFailureKeepsLinkClosed()

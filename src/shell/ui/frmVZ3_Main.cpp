@@ -2,6 +2,7 @@
 
 #include "link/MeterRoster.h"
 #include "link/PollEngine.h"
+#include "link/ui/ActivityLamps.h"
 #include "link/ui/CommMonitorPanel.h"
 #include "link/ui/LinkLampsPanel.h"
 #include "link/ui/MeterSelectPanel.h"
@@ -293,8 +294,9 @@ void frmVZ3_Main::wireEngine()
         action(MainCommand::PortOpenClose)->setText(captions.menu);
         btnMenu[3]->setText(captions.button);
     });
-    connect(e, &PollEngine::sendLampChanged, m_lamps, &LinkLampsPanel::setSendLit);
-    connect(e, &PollEngine::recvLampChanged, m_lamps, &LinkLampsPanel::setRecvLit);
+    auto* lamps = new ActivityLamps(*e, *m_env.clock, this);
+    connect(lamps, &ActivityLamps::sendLampChanged, m_lamps, &LinkLampsPanel::setSendLit);
+    connect(lamps, &ActivityLamps::recvLampChanged, m_lamps, &LinkLampsPanel::setRecvLit);
     connect(e, &PollEngine::selectedMeterChanged, m_select, &MeterSelectPanel::setSelectedMeter);
     Station* s = m_station.get();
     s->setGraphInterval([this] { return m_single->trend()->intervalSeconds(); });
