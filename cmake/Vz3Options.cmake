@@ -1,5 +1,10 @@
 # Warnings and sanitizers shared by every target of the project.
 add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+# The test build stops at the first warning; a release or package build must not fail on a newer
+# compiler's new warning, nor the clang fuzz build on one of clang's own.
+if(VZ3_BUILD_TESTS AND NOT VZ3_FUZZ)
+  add_compile_options(-Werror)
+endif()
 add_compile_definitions(QT_NO_CAST_FROM_BYTEARRAY QT_USE_QSTRINGBUILDER)
 
 if(VZ3_SANITIZE)
