@@ -1,6 +1,6 @@
 // Times a chart redraw of 3 × 1,000,000 points against a plain polyline of every point and against a
 // redraw of 3 × 1,000 points, in the same run. Prints medians in ms, one line each.
-#include "shared/chart/Chart.h"
+#include "chart/Chart.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

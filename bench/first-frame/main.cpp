@@ -1,6 +1,6 @@
 // vz3-bench-first-frame FILE ROUNDS: opens FILE in a fresh viewer main window (offscreen) and
 // prints the milliseconds from the open to the first frame drawn ("first_frame_ms N") per round.
-#include "shared/chart/Chart.h"
+#include "chart/Chart.h"
 #include "viewer/ui/frmGV_Main.h"
 
 #include <QApplication>

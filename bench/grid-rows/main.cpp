@@ -1,7 +1,7 @@
 // Times a grid over 1,000,000 rows (a model over the data) opening, scrolling to the end and painting
 // the rows in sight once, against filling a QTableWidget with 100,000 items, in the same run. Prints
 // medians in ms.
-#include "shared/grid/Grid.h"
+#include "grid/Grid.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "link/PollEngine.h"
 #include "monitor/ui/frmVZ3_Multi.h"
 #include "shared/QtClock.h"
-#include "shared/grid/Grid.h"
+#include "grid/Grid.h"
 #include "shell/ui/frmVZ3_Main.h"
 
 #include <QApplication>

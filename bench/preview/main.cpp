@@ -1,7 +1,7 @@
 // Times a preview of a 100,000-row table showing its first page and page count, against rendering
 // one page at the same scale, in the same run. Prints medians in ms.
-#include "shared/grid/Grid.h"
-#include "shared/grid/GridPreview.h"
+#include "grid/Grid.h"
+#include "grid/GridPreview.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

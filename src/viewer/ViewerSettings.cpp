@@ -2,7 +2,7 @@
 
 #include "shared/NumberText.h"
 #include "shared/SettingsFile.h"
-#include "shared/grid/GridFile.h"
+#include "grid/GridFile.h"
 
 namespace {
 

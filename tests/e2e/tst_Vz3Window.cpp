@@ -8,7 +8,7 @@
 #include "monitor/ui/SingleMeterPanel.h"
 #include "monitor/ui/TrendPanel.h"
 #include "shared/QtClock.h"
-#include "shared/chart/Chart.h"
+#include "chart/Chart.h"
 #include "shell/ui/frmVZ3_Main.h"
 #include "TestFiles.h"
 

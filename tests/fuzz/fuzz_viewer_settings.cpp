@@ -1,7 +1,7 @@
 // The viewer's settings and table files come from disk and may hold anything: every reader must end
 // with nothing, defaults or values, and a table never takes more than its file holds.
-#include "shared/grid/GridFile.h"
-#include "shared/grid/GridModel.h"
+#include "grid/GridFile.h"
+#include "grid/GridModel.h"
 #include "shared/ui/HomePage.h"
 #include "viewer/ViewerSettings.h"
 

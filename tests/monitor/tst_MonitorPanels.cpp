@@ -1,7 +1,7 @@
 #include "monitor/ui/MeterViewPanel.h"
 #include "monitor/ui/SingleMeterPanel.h"
 #include "monitor/ui/TrendPanel.h"
-#include "shared/chart/Chart.h"
+#include "chart/Chart.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

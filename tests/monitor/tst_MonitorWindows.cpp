@@ -6,7 +6,7 @@
 #include "monitor/ui/frmVZ3_AlarmCode.h"
 #include "monitor/ui/frmVZ3_Multi.h"
 #include "monitor/ui/frmVZ3_SetDT.h"
-#include "shared/grid/Grid.h"
+#include "grid/Grid.h"
 
 #include <QApplication>
 #include <QLineEdit>

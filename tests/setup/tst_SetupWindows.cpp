@@ -5,7 +5,7 @@
 #include "setup/ui/GroupDialog.h"
 #include "setup/ui/frmVZ3_P_PID.h"
 #include "setup/ui/frmVZ3_Parameter.h"
-#include "shared/grid/Grid.h"
+#include "grid/Grid.h"
 
 #include <QCheckBox>
 #include <QComboBox>

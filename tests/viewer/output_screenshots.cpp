@@ -1,7 +1,7 @@
 // Renders the viewer's output windows to PNG files and prints the chart and the list to PDF:
 // output_screenshots OUT_DIR DATA_FILE. Not a test.
-#include "shared/chart/Chart.h"
-#include "shared/grid/Grid.h"
+#include "chart/Chart.h"
+#include "grid/Grid.h"
 #include "shared/ui/MessageHook.h"
 #include "viewer/ui/PrintJob.h"
 #include "viewer/ui/ViewerOutputCommands.h"

@@ -1,5 +1,5 @@
-#include "shared/chart/Chart.h"
-#include "shared/grid/Grid.h"
+#include "chart/Chart.h"
+#include "grid/Grid.h"
 #include "viewer/ui/frmGV_DispEnable.h"
 #include "viewer/ui/frmGV_LineColor.h"
 #include "viewer/ui/frmGV_SelectDate.h"

@@ -1,4 +1,4 @@
-#include "shared/chart/Chart.h"
+#include "chart/Chart.h"
 #include "viewer/ui/BackgroundLoad.h"
 #include "viewer/ui/frmGV_LineColor.h"
 #include "viewer/ui/frmGV_Main.h"

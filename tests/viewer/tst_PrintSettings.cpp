@@ -1,5 +1,5 @@
 #include "TestFiles.h"
-#include "shared/grid/GridPrint.h"
+#include "grid/GridPrint.h"
 #include "viewer/PreviewSettings.h"
 #include "viewer/PrintRules.h"
 

@@ -1,5 +1,5 @@
 // Renders the viewer's windows to PNG files: viewer_screenshots OUT_DIR DATA_FILE. Not a test.
-#include "shared/chart/Chart.h"
+#include "chart/Chart.h"
 #include "viewer/ChartPlan.h"
 #include "viewer/ui/frmGV_DispEnable.h"
 #include "viewer/ui/frmGV_GHeader.h"

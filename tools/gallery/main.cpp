@@ -1,9 +1,9 @@
 // vz3-gallery: the chart and grid components with sample data, one mode per page.
 //   vz3-gallery [MODE]              shows the gallery (optionally opened at MODE)
 //   vz3-gallery --shot MODE FILE    renders MODE offscreen into a PNG file
-#include "shared/chart/Chart.h"
-#include "shared/grid/Grid.h"
-#include "shared/grid/GridPreview.h"
+#include "chart/Chart.h"
+#include "grid/Grid.h"
+#include "grid/GridPreview.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

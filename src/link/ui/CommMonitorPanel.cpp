@@ -3,7 +3,7 @@
 #include "link/CommLog.h"
 #include "link/CounterTable.h"
 #include "link/ui/LogGridLook.h"
-#include "shared/grid/Grid.h"
+#include "grid/Grid.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

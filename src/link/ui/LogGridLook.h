@@ -1,5 +1,5 @@
 #pragma once
-#include "shared/grid/GridTextCache.h"
+#include "grid/GridTextCache.h"
 
 #include <QIdentityProxyModel>
 #include <QSize>

@@ -1,7 +1,7 @@
 #include "link/ui/MeterSelectPanel.h"
 
 #include "link/MeterStatusTable.h"
-#include "shared/grid/Grid.h"
+#include "grid/Grid.h"
 
 #include <QHeaderView>
 #include <QLabel>

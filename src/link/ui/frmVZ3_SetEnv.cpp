@@ -1,7 +1,7 @@
 #include "link/ui/frmVZ3_SetEnv.h"
 
 #include "shared/ui/DialogButtons.h"
-#include "shared/grid/Grid.h"
+#include "grid/Grid.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

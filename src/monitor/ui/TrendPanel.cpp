@@ -1,7 +1,7 @@
 #include "monitor/ui/TrendPanel.h"
 
 #include "shared/NumberText.h"
-#include "shared/chart/Chart.h"
+#include "chart/Chart.h"
 
 #include <QApplication>
 #include <QCheckBox>

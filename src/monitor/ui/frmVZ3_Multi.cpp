@@ -7,7 +7,7 @@
 #include "monitor/ui/frmD_Edit.h"
 #include "shared/Clock.h"
 #include "shared/NumberText.h"
-#include "shared/grid/Grid.h"
+#include "grid/Grid.h"
 #include "shared/ui/DialogLook.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "monitor/ClockSetting.h"
 #include "shared/Clock.h"
-#include "shared/grid/Grid.h"
+#include "grid/Grid.h"
 #include "shared/ui/DialogLook.h"
 
 #include <QGridLayout>

@@ -4,7 +4,7 @@
 #include "setup/InputTypes.h"
 #include "shared/ui/DialogLook.h"
 #include "shared/NumberText.h"
-#include "shared/grid/Grid.h"
+#include "grid/Grid.h"
 #include "shared/ui/DialogButtons.h"
 
 #include <QComboBox>

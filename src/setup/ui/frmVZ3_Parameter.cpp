@@ -9,7 +9,7 @@
 #include "setup/ui/GroupDialog.h"
 #include "setup/ui/frmVZ3_P_PID.h"
 #include "shared/Clock.h"
-#include "shared/grid/Grid.h"
+#include "grid/Grid.h"
 #include "shared/ui/DialogLook.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "viewer/ui/ChartPicture.h"
 
-#include "shared/chart/Chart.h"
+#include "chart/Chart.h"
 
 #include "viewer/export/FileBeside.h"
 

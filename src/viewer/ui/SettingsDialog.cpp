@@ -1,7 +1,7 @@
 #include "viewer/ui/SettingsDialog.h"
 
-#include "shared/chart/Chart.h"
-#include "shared/grid/Grid.h"
+#include "chart/Chart.h"
+#include "grid/Grid.h"
 #include "shared/ui/DialogButtons.h"
 #include "viewer/ChartPlan.h"
 

@@ -1,6 +1,6 @@
 #include "viewer/ui/ViewerOutputCommands.h"
 
-#include "shared/chart/Chart.h"
+#include "chart/Chart.h"
 #include "viewer/PrintRules.h"
 #include "viewer/ViewerDocument.h"
 #include "viewer/ui/frmGV_PMargin.h"

@@ -1,6 +1,6 @@
 #include "viewer/ui/frmGV_DataList.h"
 
-#include "shared/grid/Grid.h"
+#include "grid/Grid.h"
 #include "viewer/ui/PrintJob.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "viewer/ui/frmGV_DispEnable.h"
 
-#include "shared/grid/Grid.h"
+#include "grid/Grid.h"
 
 #include <QHBoxLayout>
 

@@ -1,6 +1,6 @@
 #include "viewer/ui/frmGV_LineColor.h"
 
-#include "shared/grid/Grid.h"
+#include "grid/Grid.h"
 
 #include <QHBoxLayout>
 

@@ -1,6 +1,6 @@
 #include "viewer/ui/frmGV_Main.h"
 
-#include "shared/chart/Chart.h"
+#include "chart/Chart.h"
 #include "shared/ui/HomePage.h"
 #include "shared/ui/frmVZ3_About.h"
 #include "viewer/ChartPlan.h"

@@ -1,8 +1,8 @@
 #include "viewer/ui/frmGV_PrintPreview.h"
 
 #include "shared/NumberText.h"
-#include "shared/grid/Grid.h"
-#include "shared/grid/GridPreview.h"
+#include "grid/Grid.h"
+#include "grid/GridPreview.h"
 #include "viewer/PrintRules.h"
 #include "viewer/ui/PrintJob.h"
 

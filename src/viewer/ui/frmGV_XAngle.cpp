@@ -1,7 +1,7 @@
 #include "viewer/ui/frmGV_XAngle.h"
 
 #include "shared/NumberText.h"
-#include "shared/chart/Chart.h"
+#include "chart/Chart.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -11,7 +11,7 @@
 #include "link/ui/MeterSelectPanel.h"
 #include "link/ui/frmVZ3_SetEnv.h"
 #include "link/ui/frmVZ3_SetPort.h"
-#include "shared/grid/Grid.h"
+#include "grid/Grid.h"
 
 #include <QApplication>
 #include <QDir>

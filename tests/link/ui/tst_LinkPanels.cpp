@@ -5,7 +5,7 @@
 #include "link/ui/LinkLamp.h"
 #include "link/ui/LinkLampsPanel.h"
 #include "link/ui/MeterSelectPanel.h"
-#include "shared/grid/Grid.h"
+#include "grid/Grid.h"
 
 #include <QLabel>
 #include <QPushButton>

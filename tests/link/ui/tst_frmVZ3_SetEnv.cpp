@@ -1,6 +1,6 @@
 #include "PressInModal.h"
 #include "link/ui/frmVZ3_SetEnv.h"
-#include "shared/grid/Grid.h"
+#include "grid/Grid.h"
 
 #include <QApplication>
 #include <QComboBox>

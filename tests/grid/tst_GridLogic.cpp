@@ -1,6 +1,6 @@
-#include "shared/grid/GridFile.h"
-#include "shared/grid/GridModel.h"
-#include "shared/grid/GridPrint.h"
+#include "grid/GridFile.h"
+#include "grid/GridModel.h"
+#include "grid/GridPrint.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
-#include "shared/grid/Grid.h"
-#include "shared/grid/GridPreview.h"
+#include "grid/Grid.h"
+#include "grid/GridPreview.h"
 
 #include <QApplication>
 #include <QHeaderView>

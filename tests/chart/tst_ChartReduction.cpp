@@ -1,4 +1,4 @@
-#include "shared/chart/ChartReduction.h"
+#include "chart/ChartReduction.h"
 
 #include <QTest>
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "shared/chart/Chart.h"
-#include "shared/chart/ChartRenderer.h"
+#include "chart/Chart.h"
+#include "chart/ChartRenderer.h"
 
 #include <QImage>
 #include <QPaintEngine>

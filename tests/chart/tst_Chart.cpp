@@ -1,4 +1,4 @@
-#include "shared/chart/Chart.h"
+#include "chart/Chart.h"
 
 #include <QFile>
 #include <QImage>

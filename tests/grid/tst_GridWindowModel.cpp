@@ -1,4 +1,4 @@
-#include "shared/grid/GridWindowModel.h"
+#include "grid/GridWindowModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "shared/chart/ChartTicks.h"
+#include "chart/ChartTicks.h"
 
 #include <QTest>
 #include <cmath>
