@@ -35,6 +35,6 @@ int main(int argc, char* argv[])
     frmGV_Main window(GViewEnvironment::forRunningProgram(nullptr));
     window.show();
     if (const QStringList files = parser.positionalArguments(); !files.isEmpty())
-        window.loadDataFile(files.first());
+        window.loadInBackground(files.first());
     return app.exec();
 }

@@ -24,7 +24,7 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         QElapsedTimer t;
         t.start();
-        window.loadDataFile(path);
+        window.loadInBackground(path);
         // Waits as the event loop does, asleep until the load reports (the overload with a time limit
         // never sleeps: it would spin against the loader for the processor).
         while (window.isLoading())

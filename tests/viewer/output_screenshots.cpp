@@ -44,7 +44,7 @@ int main(int argc, char** argv)
     frmGV_Main window(env);
     window.resize(1100, 700);
     window.show();
-    window.loadDataFile(QString::fromLocal8Bit(argv[2]));
+    window.loadInBackground(QString::fromLocal8Bit(argv[2]));
     QElapsedTimer t;
     t.start();
     while (window.isLoading() && t.elapsed() < 60000)

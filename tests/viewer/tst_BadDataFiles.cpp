@@ -253,7 +253,7 @@ private Q_SLOTS:
         env.today = [] { return QDate(2024, 5, 14); };
         frmGV_Main window(env);
         window.show();
-        window.loadDataFile(path);
+        window.loadInBackground(path);
         QTRY_VERIFY_WITH_TIMEOUT(!window.isLoading(), 120000);
         QCOMPARE(messages, QStringList());
         QCOMPARE(window.document().store().SampleCount(), 2 + kJunkLines / kJunkKinds);

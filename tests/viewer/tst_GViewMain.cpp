@@ -202,7 +202,7 @@ private Q_SLOTS:
         QCOMPARE(rig.window->statusText(1), first);
         QCOMPARE(rig.chart().pointCount(), 3);
 
-        rig.window->loadDataFile(rig.data("big.DAT", lines("2024-05-03", 200000, 1)));
+        rig.window->loadInBackground(rig.data("big.DAT", lines("2024-05-03", 200000, 1)));
         rig.window->loader().cancel();
         QTRY_VERIFY(!rig.window->isLoading());
         QCOMPARE(rig.window->statusText(1), first);

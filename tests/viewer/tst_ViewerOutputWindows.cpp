@@ -154,7 +154,7 @@ struct Window {
     void startLoad(const QByteArray& bytes, const QString& name)
     {
         writeFile(path(name), bytes);
-        main->loadDataFile(path(name));
+        main->loadInBackground(path(name));
     }
     void waitForLoad()
     {

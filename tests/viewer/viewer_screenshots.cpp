@@ -28,7 +28,7 @@ void save(QWidget& w, const QString& out, const QString& name)
 
 void load(frmGV_Main& window, const QString& path)
 {
-    window.loadDataFile(path);
+    window.loadInBackground(path);
     QElapsedTimer t;
     t.start();
     while (window.isLoading() && t.elapsed() < 60000)
@@ -85,7 +85,7 @@ int main(int argc, char** argv)
     frmGV_Main window(env);
     window.resize(1280, 800);
     save(window, out, QStringLiteral("frmGV_Main-empty"));
-    window.loadDataFile(data);
+    window.loadInBackground(data);
     QElapsedTimer t;
     t.start();
     while (window.isLoading() && t.elapsed() < 60000)

@@ -458,10 +458,10 @@ void frmGV_Main::OpenDataFile()
 {
     const QString path = m_env.askOpenPath ? m_env.askOpenPath(this) : QString();
     if (!path.isEmpty())
-        loadDataFile(path);
+        loadInBackground(path);
 }
 
-void frmGV_Main::loadDataFile(const QString& path)
+void frmGV_Main::loadInBackground(const QString& path)
 {
     if (!m_load->start(path))
         return;
@@ -547,7 +547,7 @@ void frmGV_Main::dropEvent(QDropEvent* event)
     if (path.isEmpty())
         return;
     event->acceptProposedAction();
-    loadDataFile(path);
+    loadInBackground(path);
 }
 
 // ---- settings dialogs ---------------------------------------------------------------------------------

@@ -54,7 +54,7 @@ public:
 
     /// Loads path as Open does after its dialog (command line, drops): in the background, swapped in
     /// when complete; a failure is shown and leaves the previous file as it was.
-    void loadDataFile(const QString& path);
+    void loadInBackground(const QString& path);
     bool isLoading() const;
     BackgroundLoad& loader() { return *m_load; }
 
