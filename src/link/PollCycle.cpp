@@ -145,7 +145,7 @@ Step AfterGoodFrame(LinkContext& context, const QByteArray& frame, const Address
         break;
     }
     case RequestCode::Monitor: {
-        if (!context.tables.meters.storeReading(meter.row - 1, frame, c)) {
+        if (!context.tables.meters.storeMonitoringReply(meter.row - 1, frame, c)) {
             step.storeFailed = true;
             break;
         }

@@ -114,7 +114,7 @@ void PollEngine::CloseLink()
         m_port.close();
     setLinkOpen(false);
     setStatus(PanelPortStatus, kClose);
-    markOnline(false);
+    setOnline(false);
     setStatus(PanelMessage, QString());
 }
 
@@ -147,7 +147,7 @@ bool PollEngine::selectMeter(int row)
     return true;
 }
 
-void PollEngine::installRoster(MeterRoster roster)
+void PollEngine::applyRosterChange(MeterRoster roster)
 {
     const int target = m_context.poll.TargetMeter;
     ApplyRosterChange(m_context.tables, m_context.poll, std::move(roster));
@@ -402,7 +402,7 @@ void PollEngine::apply(const PollCycle::Step& step)
     if (step.message)
         setStatus(PanelMessage, *step.message);
     if (step.goOnline)
-        markOnline(true);
+        setOnline(true);
     if (step.parameterReadComplete)
         Q_EMIT parameterReadComplete();
 }
@@ -466,7 +466,7 @@ void PollEngine::setLinkOpen(bool open)
     Q_EMIT linkOpenChanged(open);
 }
 
-void PollEngine::markOnline(bool online)
+void PollEngine::setOnline(bool online)
 {
     m_online = online;
     Q_EMIT SetOnline(online);

@@ -42,7 +42,7 @@ public:
     /// A click on data row row of the status grid. False when the click is ignored.
     bool selectMeter(int row);
     /// The roster dialog's apply step.
-    void installRoster(MeterRoster roster);
+    void applyRosterChange(MeterRoster roster);
     /// New link settings (start-up, port set-up): panels 1, 2 and 5 follow.
     void setLinkSettings(const LinkSettings& settings);
 
@@ -112,7 +112,7 @@ private:
     bool busy() const;
     void setStatus(int panel, const QString& text);
     void setLinkOpen(bool open);
-    void markOnline(bool online);
+    void setOnline(bool online);
 
     LinkContext& m_context;
     SerialPort& m_port;

@@ -821,7 +821,7 @@ void tst_PollEngine::rosterChangeDuringIdentifyPass()
     MeterRoster r;
     for (int a : newRoster)
         r.add(a, QString());
-    rig.engine->installRoster(r);
+    rig.engine->applyRosterChange(r);
     QCOMPARE(rosterChanged.size(), 1);
     QVERIFY(rig.ctx.poll.PollIndex <= qMax(0, rig.ctx.tables.roster.LastIndex()));
     rig.clock.advance(5000);

@@ -206,7 +206,7 @@ void frmVZ3_Main::buildLayout()
         if (m_context.lock.allows(ShellAction::SelectMeter))
             m_engine->selectMeter(r);
     });
-    connect(m_saveFrame, &DataSaveFrame::startStopClicked, this, &frmVZ3_Main::toggleSaving);
+    connect(m_saveFrame, &DataSaveFrame::startStopClicked, this, &frmVZ3_Main::startStopSave);
     TrendPanel* trend = m_single->trend();
     connect(trend, &TrendPanel::startStopClicked, this, &frmVZ3_Main::startStopGraph);
 
@@ -318,7 +318,7 @@ void frmVZ3_Main::load()
     for (int panel = 1; panel <= 5; ++panel)
         if (panel != PollEngine::PanelPortStatus)
             m_panels[panel - 1]->setText(m_engine->statusPanel(panel));
-    m_engine->installRoster(LoadRoster(cfg));
+    m_engine->applyRosterChange(LoadRoster(cfg));
     m_publish->load(cfg);
     showLock();
     SetOnline(false);
@@ -373,7 +373,7 @@ void frmVZ3_Main::run(MainCommand command)
         if (const auto rows = frmVZ3_SetEnv::edit(ReadRosterRows(cfg), this)) {
             if (!SaveRosterRows(cfg, *rows))
                 m_env.message(this, SettingsFile::notSavedText(QLatin1String(kSetEnvName)));
-            m_engine->installRoster(RosterFromRows(*rows));
+            m_engine->applyRosterChange(RosterFromRows(*rows));
         }
         break;
     case MainCommand::DataSave: {
@@ -469,7 +469,7 @@ void frmVZ3_Main::startStopGraph()
         m_single->trend()->ResetChart();
 }
 
-void frmVZ3_Main::toggleSaving()
+void frmVZ3_Main::startStopSave()
 {
     if (m_writer->StartStopSave(m_context.lock.Locked, m_port->isOpen())) {
         m_saveFrame->setSaving(m_writer->SavingActive());
