@@ -165,6 +165,9 @@ Step AfterGoodFrame(LinkContext& context, const QByteArray& frame, const Address
     case RequestCode::ParamBlock2:
     case RequestCode::ParamBlock3:
     case RequestCode::ParamBlock4:
+        // Asked before another meter was selected: the new meter's blocks are pending, this one is stale.
+        if (meter.meter != poll.TargetMeter)
+            break;
         context.parameters.beginMeter(meter.meter);
         if (!context.parameters.StoreParameterBlock(poll.CurrentCode - 20, frame, c)) {
             step.storeFailed = true;
