@@ -269,8 +269,10 @@ private Q_SLOTS:
             accepted += client.publish(QStringLiteral("t/meter/%1").arg(i % 99 + 1), QByteArray(200, 'x')) ? 1 : 0;
         QCOMPARE(accepted, MosquittoClient::kMaxPending);
         broker.thaw();
-        // Once the broker answers again the queue drains and room comes back.
-        QTRY_VERIFY_WITH_TIMEOUT(client.publish(QStringLiteral("t/meter/1"), "after"), 10000);
+        // Once the broker answers again the queue drains and room comes back. The check runs more than
+        // once, and a second publish may meet a full queue again: the first success counts.
+        bool sent = false;
+        QTRY_VERIFY_WITH_TIMEOUT(sent || (sent = client.publish(QStringLiteral("t/meter/1"), "after")), 10000);
         client.stop("offline", 3000);
     }
 
