@@ -57,10 +57,17 @@ SerialPort::OpenResult QtSerialPortAdapter::open(const QString& device, const QS
     line.StopBit = parts.value(3);
     m_characterNs = qint64(WireTime::Ms(1, line) * 1e6);
     m_queueEmptyFor.invalidate();
+    // One owner per device among every program that keeps to the lock files. A folder that takes no
+    // lock does not stop the port: the open itself still refuses a second user of a busy tty.
+    const PortLock::Result lock = m_lock->acquire(device);
+    if (lock.outcome == PortLock::Outcome::Refused)
+        return {OpenError::InUse, lock.message};
+    m_lockNotice = lock.outcome == PortLock::Outcome::Unavailable ? lock.message : QString();
     if (m_port.open(QIODevice::ReadWrite)) {
         m_port.clearError();
         return {};
     }
+    m_lock->release();
     OpenResult result;
     result.message = m_port.errorString();
     switch (m_port.error()) {
@@ -91,6 +98,13 @@ void QtSerialPortAdapter::close()
     m_port.setReadBufferSize(0);
     if (m_port.isOpen())
         m_port.close();
+    m_lock->release();
+}
+
+void QtSerialPortAdapter::setLockFolder(const QString& folder)
+{
+    close();
+    m_lock = std::make_unique<PortLock>(folder);
 }
 
 bool QtSerialPortAdapter::isOpen() const
@@ -209,6 +223,7 @@ void QtSerialPortAdapter::onError(QSerialPort::SerialPortError error)
         if (m_port.isOpen())
             m_port.close();
         m_port.clearError();
+        m_lock->release();
         reportResourceError(message);
         return;
     }

@@ -1,8 +1,10 @@
 #pragma once
+#include "link/PortLock.h"
 #include "link/SerialPort.h"
 
 #include <QElapsedTimer>
 #include <QSerialPort>
+#include <memory>
 
 /// SerialPort over QSerialPort, with the Linux rules: a pty's refusals are not errors, and a
 /// vanished device (resource or read error) closes the port and is reported once.
@@ -23,6 +25,11 @@ public:
     void holdInput() override;
     bool transmitDone() override;
 
+    /// Where the port's lock file goes (PortLock::defaultFolder() until set).
+    void setLockFolder(const QString& folder);
+    /// Why the port open now holds no lock file (its folder cannot take one); empty while it holds one.
+    QString lockNotice() const { return m_lockNotice; }
+
     /// Bytes QSerialPort has taken from the device and not yet handed out (for tests).
     qint64 bufferedBytes() const { return m_port.bytesAvailable(); }
 
@@ -38,6 +45,8 @@ private:
     void reportResourceError(const QString& message);
 
     QSerialPort m_port;
+    std::unique_ptr<PortLock> m_lock = std::make_unique<PortLock>();
+    QString m_lockNotice;
     qint64 m_characterNs = 0;       ///< one character's time on the line
     QElapsedTimer m_queueEmptyFor;  ///< since the output queue was first seen empty
     int m_threshold = 1;
