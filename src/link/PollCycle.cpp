@@ -154,6 +154,7 @@ Step AfterGoodFrame(LinkContext& context, const QByteArray& frame, const Address
             if (poll.ReadOwedMeter == poll.TargetMeter && poll.PendingCode == 0) {
                 poll.PendingCode = RequestCode::ParamBlock1;
                 step.message = QString();
+                step.event = LinkEvent{.kind = LinkEvent::Kind::ReadAgain, .meter = meter.meter};
             }
             poll.ReadOwedMeter = 0;
         }
@@ -227,6 +228,7 @@ Step AfterTimeout(LinkContext& context, const Addressed& meter)
     if (poll.CurrentCode == RequestCode::Identify) {
         if (inRoster(roster, poll.PollIndex)) {
             step.message = kMessageCommunicationNg.arg(roster.Addresses[poll.PollIndex]);
+            step.event = LinkEvent{.kind = LinkEvent::Kind::IdentifyGivenUp, .meter = roster.Addresses[poll.PollIndex]};
             roster.Responding[poll.PollIndex] = false;
         }
         const int n = NextRosterIndex(poll, roster);
@@ -252,6 +254,7 @@ Step AfterTimeout(LinkContext& context, const Addressed& meter)
         // selected meter's blocks are read again when it answers, so the windows show what it holds.
         step.message = write ? kMessageWriteGivenUp.arg(meter.meter).arg(WriteWhat(code))
                              : kMessageReadGivenUp.arg(meter.meter);
+        step.event = LinkEvent{.kind = LinkEvent::Kind::RequestGivenUp, .meter = meter.meter, .code = code};
         if (code != RequestCode::WriteOtherMeter)
             poll.ReadOwedMeter = poll.TargetMeter;
         poll.CurrentCode = RequestCode::Monitor;

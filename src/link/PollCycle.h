@@ -1,4 +1,5 @@
 #pragma once
+#include "link/LinkEvent.h"
 #include "meters/MeterData.h"
 
 #include <QByteArray>
@@ -43,6 +44,7 @@ struct Step {
     bool pauseBeforeNext = false;       ///< the first half of an input group write was acknowledged
     bool storeFailed = false;           ///< the reply was too short for its register list
     std::optional<QString> message;     ///< new text of the message panel
+    std::optional<LinkEvent> event;     ///< what to report
     int modelRow = 0;                   ///< status row whose model text was written; 0 = none
 };
 

@@ -47,11 +47,14 @@ void PollEngine::portCommand()
         return;
     }
     m_context.poll.StopRequested = true;
+    if (m_context.poll.Connected)
+        setPhase(LinkPhase::Closing);
     // Once a meter has answered, the next turn or reply closes the link between two exchanges.
     if (m_context.poll.Connected)
         return;
-    ClosePort();
+    closePort(LinkEvent::Cause::Command);
     setLinkOpen(false);
+    setPhase(LinkPhase::Closed);
     setStatus(PanelMessage, QString()); // the connect check it ended is no longer running
 }
 
@@ -60,6 +63,7 @@ void PollEngine::openLink()
     PollState& poll = m_context.poll;
     setStatus(PanelMessage, kChecking);
     setLinkOpen(true);
+    setPhase(LinkPhase::Checking);
     m_context.log.clear();
     poll.StopRequested = false;
     poll.Connected = false;
@@ -72,10 +76,14 @@ void PollEngine::openLink()
     if (!result.ok()) {
         setStatus(PanelMessage, result.message);
         setLinkOpen(false);
+        report({.kind = LinkEvent::Kind::PortOpenFailed, .port = m_context.settings.Port, .reason = result.message});
+        setPhase(LinkPhase::Closed);
         return;
     }
-    if (m_port.isOpen())
+    if (m_port.isOpen()) {
         setStatus(PanelPortStatus, kOpen);
+        report({.kind = LinkEvent::Kind::PortOpened, .port = m_context.settings.Port});
+    }
 
     poll.TargetMeter = 0;
     poll.PollIndex = 0;
@@ -92,6 +100,11 @@ void PollEngine::openLink()
 
 void PollEngine::ClosePort()
 {
+    closePort(LinkEvent::Cause::Shutdown);
+}
+
+void PollEngine::closePort(LinkEvent::Cause cause)
+{
     m_link.ClosePort();
     m_awaited.clear();
     m_deferredTurn = false;
@@ -100,10 +113,18 @@ void PollEngine::ClosePort()
     if (!m_port.isOpen()) {
         setStatus(PanelPortStatus, kClose);
         setLinkOpen(false);
+        if (m_phase != LinkPhase::Closed)
+            report({.kind = LinkEvent::Kind::PortClosed, .cause = cause, .port = m_context.settings.Port});
+        setPhase(LinkPhase::Closed);
     }
 }
 
 void PollEngine::CloseLink()
+{
+    closeLink(LinkEvent::Cause::Command);
+}
+
+void PollEngine::closeLink(LinkEvent::Cause cause, const QString& reason)
 {
     stopSend();
     stopRecvErr();
@@ -114,6 +135,9 @@ void PollEngine::CloseLink()
         m_port.close();
     setLinkOpen(false);
     setStatus(PanelPortStatus, kClose);
+    if (m_phase != LinkPhase::Closed)
+        report({.kind = LinkEvent::Kind::PortClosed, .cause = cause, .port = m_context.settings.Port, .reason = reason});
+    setPhase(LinkPhase::Closed);
     setOnline(false);
     setStatus(PanelMessage, QString());
 }
@@ -122,7 +146,7 @@ void PollEngine::onResourceError(const QString& message)
 {
     if (!m_linkOpen && !m_port.isOpen())
         return;
-    CloseLink();
+    closeLink(LinkEvent::Cause::PortLost, message);
     setStatus(PanelMessage, kPortLost.arg(m_context.settings.Port, message));
 }
 
@@ -181,7 +205,7 @@ void PollEngine::onSendTurn()
     const MeterRoster& roster = m_context.tables.roster;
     if (roster.isEmpty()) {
         Q_EMIT requestSent();
-        CloseLink();
+        closeLink(LinkEvent::Cause::NoUsableMeter);
         setStatus(PanelMessage, kNoMeter);
         return;
     }
@@ -207,6 +231,9 @@ void PollEngine::onSendTurn()
         // A write the window left unfinished or out of range is dropped; the meter's real values are
         // read back instead.
         setStatus(PanelMessage, request.valueOutOfRange ? kWriteOutOfRange : kWriteIncomplete);
+        report({.kind = LinkEvent::Kind::WriteRefused,
+                .code = poll.CurrentCode,
+                .refusal = request.valueOutOfRange ? LinkEvent::Refusal::OutOfRange : LinkEvent::Refusal::Incomplete});
         poll.CurrentCode = RequestCode::ParamBlock1;
         request = BuildRequestFrame(m_context, polled);
     }
@@ -233,11 +260,13 @@ void PollEngine::onRecvTimeout()
     stopRecvErr();
     // The request is no longer on the line: an answer that comes now answers nothing.
     m_awaited.clear();
+    const LinkState before = linkStateOf(m_addressed);
     const PollCycle::Step step = PollCycle::AfterTimeout(m_context, m_addressed);
     Q_EMIT countersChanged();
+    reportLinkState(m_addressed, before);
     apply(step);
     if (step.closePort)
-        ClosePort();
+        closePort(LinkEvent::Cause::NoMeterAnswered);
     startSend();
 }
 
@@ -339,8 +368,10 @@ bool PollEngine::handleFrame()
         return false;
     }
     m_awaited.clear();
+    const LinkState before = linkStateOf(m_addressed);
     const PollCycle::Step step = PollCycle::AfterGoodFrame(m_context, frame, m_addressed);
     Q_EMIT countersChanged();
+    reportLinkState(m_addressed, before);
     apply(step);
     if (step.storeFailed) {
         m_port.discardInput();
@@ -370,8 +401,10 @@ void PollEngine::failReply(MeterCount counter)
 {
     // The same request goes out again; a second copy of this answer would answer nothing.
     m_awaited.clear();
+    const LinkState before = linkStateOf(m_addressed);
     PollCycle::AfterFailure(m_context, counter, m_addressed);
     Q_EMIT countersChanged();
+    reportLinkState(m_addressed, before);
     m_port.discardInput();
     stopRecvErr();
     startSend();
@@ -401,8 +434,12 @@ void PollEngine::apply(const PollCycle::Step& step)
         Q_EMIT modelTextChanged(step.modelRow, m_context.tables.meters.at(step.modelRow - 1).model);
     if (step.message)
         setStatus(PanelMessage, *step.message);
-    if (step.goOnline)
+    if (step.event)
+        report(*step.event);
+    if (step.goOnline) {
         setOnline(true);
+        setPhase(LinkPhase::Polling);
+    }
     if (step.parameterReadComplete)
         Q_EMIT parameterReadComplete();
 }
@@ -470,4 +507,31 @@ void PollEngine::setOnline(bool online)
 {
     m_online = online;
     Q_EMIT SetOnline(online);
+}
+
+void PollEngine::setPhase(LinkPhase phase)
+{
+    if (m_phase == phase)
+        return;
+    m_phase = phase;
+    Q_EMIT phaseChanged(phase);
+}
+
+void PollEngine::report(const LinkEvent& event)
+{
+    Q_EMIT linkEvent(event);
+}
+
+LinkState PollEngine::linkStateOf(const PollCycle::Addressed& meter) const
+{
+    return meter.row >= 1 ? m_context.tables.meters.at(meter.row - 1).link : LinkState::Unknown;
+}
+
+void PollEngine::reportLinkState(const PollCycle::Addressed& meter, LinkState before)
+{
+    const LinkState now = linkStateOf(meter);
+    if (meter.row < 1 || now == before || now == LinkState::Unknown)
+        return;
+    report({.kind = now == LinkState::Ok ? LinkEvent::Kind::MeterAnswering : LinkEvent::Kind::MeterSilent,
+            .meter = meter.meter});
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "link/LinkEvent.h"
 #include "link/LinkPort.h"
 #include "link/PollCycle.h"
 #include "protocol/ReplyBuffer.h"
@@ -49,6 +50,7 @@ public:
     QString statusPanel(int panel) const;
     /// The link is open or opening: the port command now closes it.
     bool linkOpen() const { return m_linkOpen; }
+    LinkPhase phase() const { return m_phase; }
     bool online() const { return m_online; }
     const ReplyBuffer& replyBuffer() const { return m_buffer; }
     const LinkPort& link() const { return m_link; }
@@ -59,6 +61,11 @@ public:
     int strayFrames() const { return m_strayFrames; }
 
 Q_SIGNALS:
+    /// The link moved to another phase; said once per change.
+    void phaseChanged(LinkPhase phase);
+    /// Something happened on the link (port opened, closed or lost, a meter answering or silent, a
+    /// request given up, a write refused); see LinkEvent.
+    void linkEvent(const LinkEvent& event);
     /// The main window switches between link down and link up.
     void SetOnline(bool online);
     void statusPanelChanged(int panel, const QString& text);
@@ -113,6 +120,15 @@ private:
     void setStatus(int panel, const QString& text);
     void setLinkOpen(bool open);
     void setOnline(bool online);
+    void setPhase(LinkPhase phase);
+    void report(const LinkEvent& event);
+    /// Reports the addressed meter answering or silent when its link state is no longer before.
+    void reportLinkState(const PollCycle::Addressed& meter, LinkState before);
+    LinkState linkStateOf(const PollCycle::Addressed& meter) const;
+    /// Closes the port; the link closes with it when the port is shut.
+    void closePort(LinkEvent::Cause cause);
+    /// Closes the link and the port at once, stopping every timer.
+    void closeLink(LinkEvent::Cause cause, const QString& reason = {});
 
     LinkContext& m_context;
     SerialPort& m_port;
@@ -138,4 +154,5 @@ private:
     QString m_panels[6];
     bool m_linkOpen = false;
     bool m_online = false;
+    LinkPhase m_phase = LinkPhase::Closed;
 };

@@ -59,6 +59,8 @@ private Q_SLOTS:
     void parameterResultsGoToTheAddressedRow();
     void silentSelectedMeterIsGivenUpAndReadAgain_data();
     void silentSelectedMeterIsGivenUpAndReadAgain();
+    void reportsPhasesAndEvents_data();
+    void reportsPhasesAndEvents();
 };
 
 void tst_PollEngine::identifyPassSkipsSilentMeterThenReadsBlocksAndAlternates()
@@ -1092,6 +1094,109 @@ void tst_PollEngine::silentSelectedMeterIsGivenUpAndReadAgain()
     QVERIFY(!g.contains(request) || request == drr(1, kBlock1));
     QCOMPARE(rig.meters.writesTo(1).size(), 0);
     QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage), QString());
+}
+
+namespace {
+
+using Kind = LinkEvent::Kind;
+using Cause = LinkEvent::Cause;
+
+LinkEvent meterEvent(Kind kind, int meter, int code = 0)
+{
+    return {.kind = kind, .meter = meter, .code = code};
+}
+LinkEvent closed(Cause cause, const QString& reason = {})
+{
+    return {.kind = Kind::PortClosed, .cause = cause, .port = QStringLiteral("/dev/fake"), .reason = reason};
+}
+const LinkEvent kOpened{.kind = Kind::PortOpened, .port = QStringLiteral("/dev/fake")};
+
+} // namespace
+
+void tst_PollEngine::reportsPhasesAndEvents_data()
+{
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<QList<LinkPhase>>("phases");
+    QTest::addColumn<QList<LinkEvent>>("events");
+    using P = LinkPhase;
+    QTest::newRow("identify pass, then the port command")
+        << "close" << QList<P>{P::Checking, P::Polling, P::Closing, P::Closed}
+        << QList<LinkEvent>{kOpened, meterEvent(Kind::MeterAnswering, 1), meterEvent(Kind::MeterSilent, 5),
+                            meterEvent(Kind::IdentifyGivenUp, 5), meterEvent(Kind::MeterAnswering, 7),
+                            closed(Cause::Command)};
+    QTest::newRow("no meter answers") << "silent" << QList<P>{P::Checking, P::Closed}
+                                      << QList<LinkEvent>{kOpened, meterEvent(Kind::MeterSilent, 1),
+                                                          meterEvent(Kind::IdentifyGivenUp, 1),
+                                                          closed(Cause::NoMeterAnswered)};
+    QTest::newRow("port lost") << "lost" << QList<P>{P::Checking, P::Polling, P::Closed}
+                               << QList<LinkEvent>{kOpened, meterEvent(Kind::MeterAnswering, 1),
+                                                   closed(Cause::PortLost, QStringLiteral("Input/output error"))};
+    QTest::newRow("open fails") << "busy" << QList<P>{P::Checking, P::Closed}
+                                << QList<LinkEvent>{{.kind = Kind::PortOpenFailed,
+                                                     .port = QStringLiteral("/dev/fake"),
+                                                     .reason = QStringLiteral("Device or resource busy")}};
+    QTest::newRow("empty roster") << "empty" << QList<P>{P::Checking, P::Closed}
+                                  << QList<LinkEvent>{kOpened, closed(Cause::NoUsableMeter)};
+    QTest::newRow("write refused") << "refused" << QList<P>{P::Checking, P::Polling}
+                                   << QList<LinkEvent>{kOpened, meterEvent(Kind::MeterAnswering, 1),
+                                                       {.kind = Kind::WriteRefused,
+                                                        .code = RequestCode::WriteSetValues,
+                                                        .refusal = LinkEvent::Refusal::OutOfRange}};
+    QTest::newRow("read given up, then read again")
+        << "given up" << QList<P>{P::Checking, P::Polling}
+        << QList<LinkEvent>{kOpened,
+                            meterEvent(Kind::MeterAnswering, 1),
+                            meterEvent(Kind::MeterAnswering, 2),
+                            meterEvent(Kind::MeterSilent, 1),
+                            meterEvent(Kind::RequestGivenUp, 1, RequestCode::ParamBlock1),
+                            meterEvent(Kind::MeterAnswering, 1),
+                            meterEvent(Kind::ReadAgain, 1)};
+}
+
+void tst_PollEngine::reportsPhasesAndEvents()
+{
+    QFETCH(QString, scenario);
+    QFETCH(QList<LinkPhase>, phases);
+    QFETCH(QList<LinkEvent>, events);
+    const QList<int> roster = scenario == u"close" ? QList<int>{1, 5, 7}
+                              : scenario == u"empty" ? QList<int>{}
+                              : scenario == u"given up" ? QList<int>{1, 2}
+                                                        : QList<int>{1};
+    const QList<int> answering = scenario == u"close" ? QList<int>{1, 7} : scenario == u"silent" ? QList<int>{42} : QList<int>{};
+    Rig rig(roster, answering);
+    QList<LinkPhase> seenPhases;
+    QList<LinkEvent> seenEvents;
+    connect(rig.engine.get(), &PollEngine::phaseChanged, this, [&](LinkPhase p) { seenPhases << p; });
+    connect(rig.engine.get(), &PollEngine::linkEvent, this, [&](const LinkEvent& e) { seenEvents << e; });
+
+    if (scenario == u"busy")
+        rig.port.failNextOpen(SerialPort::OpenError::InUse, QStringLiteral("Device or resource busy"));
+    if (scenario == u"busy" || scenario == u"empty" || scenario == u"silent") {
+        rig.engine->portCommand();
+        rig.clock.advance(20000);
+    } else {
+        rig.goMonitoring();
+    }
+    if (scenario == u"close") {
+        QCOMPARE(rig.engine->phase(), LinkPhase::Polling);
+        rig.engine->portCommand();
+        QCOMPARE(rig.engine->phase(), LinkPhase::Closing);
+        rig.clock.advance(2000);
+    } else if (scenario == u"lost") {
+        rig.port.loseDevice(QStringLiteral("Input/output error"));
+    } else if (scenario == u"refused") {
+        PlaceWrite(rig.ctx.poll, rig.ctx.write, {RequestCode::WriteSetValues, {1, 1500, 70000, 2500}, {}, {}, 0});
+        rig.clock.advance(1000);
+    } else if (scenario == u"given up") {
+        rig.meters.setSilent(1);
+        rig.ctx.poll.PendingCode = RequestCode::ParamBlock1;
+        rig.runUntilFrames(int(rig.port.frames().size()) + 8);
+        rig.meters.setSilent(1, false);
+        rig.runUntilFrames(int(rig.port.frames().size()) + 10);
+    }
+    QCOMPARE(seenPhases, phases);
+    QCOMPARE(seenEvents, events);
+    QCOMPARE(rig.engine->phase(), phases.last());
 }
 
 QTEST_GUILESS_MAIN(tst_PollEngine)
