@@ -1,5 +1,10 @@
 #include "viewer/ViewerDocument.h"
 
+#include "viewer/DataFileName.h"
+#include "viewer/TimeStamp.h"
+
+#include <algorithm>
+
 ViewerDocument::ViewerDocument(std::function<QString(const QString& name)> cfgFile)
     : m_cfgFile(std::move(cfgFile))
 {
@@ -28,6 +33,7 @@ void ViewerDocument::loadSettings()
         m_shown.title = scales.title;
     if (const auto table = LoadDisplayEnable(cfgFile(kDisplayEnableFile)))
         m_displayEnable = *table;
+    m_overlay = LoadOverlaySettings(cfgFile(kOverlayFile));
     const std::optional<SeriesColorTable> colors = LoadSeriesColors(cfgFile(kSeriesColorFile));
     for (std::size_t s = 0; s < std::size_t(ChartPlan::kSeriesCount); ++s) {
         if (colors && colors->colors[s].isValid())
@@ -108,4 +114,162 @@ QString ViewerDocument::pointLabel(qint64 point) const
     if (!hasFile() || point < 0 || point >= range.Count())
         return {};
     return range.XLabel(point);
+}
+
+// ---- several files ------------------------------------------------------------------------------------
+
+void ViewerDocument::selectAll(std::shared_ptr<const SampleStore> store)
+{
+    range.selectAll(std::move(store));
+    m_added.clear();
+    m_rangeApplied = false;
+}
+
+const SelectedRange& ViewerDocument::fileRange(int file) const
+{
+    return file <= 0 ? range : m_added.at(std::size_t(file - 1)).range;
+}
+
+bool ViewerDocument::isFileInWindow(int file) const
+{
+    return file <= 0 || m_added.at(std::size_t(file - 1)).inWindow;
+}
+
+QString ViewerDocument::fileCaption(int file) const
+{
+    return DataFileName::parse(fileRange(file).store()->FilePath).caption();
+}
+
+QColor ViewerDocument::fileColor(int file) const
+{
+    return m_overlay.colors[std::size_t(std::clamp(file, 0, kMaxFiles - 1))];
+}
+
+bool ViewerDocument::addFile(std::shared_ptr<const SampleStore> store)
+{
+    if (!hasFile()) {
+        selectAll(std::move(store));
+        saveOverlay();
+        return true;
+    }
+    if (fileCount() >= kMaxFiles)
+        return false;
+    AddedFile added;
+    added.range.selectAll(std::move(store));
+    added.range.Relabel(range.format());
+    m_added.push_back(std::move(added));
+    if (m_rangeApplied)
+        applyRangeTo(m_added.back(), dayOffset(fileCount() - 1));
+    saveOverlay();
+    return true;
+}
+
+void ViewerDocument::removeFile(int file)
+{
+    if (file < 0 || file >= fileCount())
+        return;
+    if (file == 0) {
+        if (m_added.empty()) {
+            selectAll(nullptr);
+            return;
+        }
+        range = std::move(m_added.front().range);
+        m_added.erase(m_added.begin());
+    } else {
+        m_added.erase(m_added.begin() + (file - 1));
+    }
+    saveOverlay();
+}
+
+void ViewerDocument::moveFile(int from, int to)
+{
+    const int n = fileCount();
+    if (from < 0 || from >= n || to < 0 || to >= n || from == to)
+        return;
+    // All files in one list for the move; the first one goes back to `range`.
+    std::vector<AddedFile> all;
+    all.push_back({range, true});
+    all.insert(all.end(), m_added.begin(), m_added.end());
+    AddedFile moved = std::move(all[std::size_t(from)]);
+    all.erase(all.begin() + from);
+    all.insert(all.begin() + to, std::move(moved));
+    range = all.front().range;
+    m_added.assign(all.begin() + 1, all.end());
+    // The window follows the new first file's days.
+    if (m_rangeApplied)
+        applyRange();
+    saveOverlay();
+}
+
+QStringList ViewerDocument::inRememberedOrder(QStringList paths) const
+{
+    const auto place = [this](const QString& p) {
+        const qsizetype i = m_overlay.files.indexOf(p);
+        return i < 0 ? qsizetype(kMaxFiles) : i;
+    };
+    std::stable_sort(paths.begin(), paths.end(), [&](const QString& a, const QString& b) { return place(a) < place(b); });
+    return paths;
+}
+
+bool ViewerDocument::setLayout(XLayout layout)
+{
+    m_overlay.layout = layout;
+    // Moving the window by days depends on the layout.
+    if (m_rangeApplied)
+        applyRange();
+    return saveOverlay();
+}
+
+bool ViewerDocument::setFileColor(int file, const QColor& color)
+{
+    if (file < 0 || file >= kMaxFiles || !color.isValid())
+        return false;
+    m_overlay.colors[std::size_t(file)] = color.toRgb();
+    return saveOverlay();
+}
+
+void ViewerDocument::setLabelFormat(XLabelFormat format)
+{
+    range.Relabel(format);
+    for (AddedFile& f : m_added)
+        f.range.Relabel(format);
+}
+
+qint64 ViewerDocument::dayOffset(int file) const
+{
+    const auto first = range.store()->firstSeconds();
+    const auto own = fileRange(file).store()->firstSeconds();
+    if (!first || !own)
+        return 0;
+    return *own / 86400 - *first / 86400;
+}
+
+void ViewerDocument::applyRangeTo(AddedFile& file, qint64 days)
+{
+    const auto from = TimeStamp::parse(QStringView(range.RangeStart));
+    const auto to = TimeStamp::parse(QStringView(range.RangeEnd));
+    if (!from || !to)
+        return; // as the first file: the selection stays
+
+    const qint64 shift = m_overlay.layout == XLayout::ByTimeOfDay ? days * 86400 : 0;
+    file.range.RangeStart = TimeStamp::toText(*from + shift);
+    file.range.RangeEnd = TimeStamp::toText(*to + shift);
+    file.inWindow = file.range.ApplyRange();
+}
+
+bool ViewerDocument::applyRange()
+{
+    const bool applied = range.ApplyRange();
+    m_rangeApplied = true;
+    for (std::size_t i = 0; i < m_added.size(); ++i)
+        applyRangeTo(m_added[i], dayOffset(int(i) + 1));
+    return applied;
+}
+
+bool ViewerDocument::saveOverlay()
+{
+    m_overlay.files.clear();
+    for (int f = 0; f < fileCount(); ++f)
+        m_overlay.files.append(fileRange(f).store()->FilePath);
+    return SaveOverlaySettings(cfgFile(kOverlayFile), m_overlay);
 }

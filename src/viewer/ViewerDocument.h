@@ -1,5 +1,6 @@
 #pragma once
 #include "viewer/ChartPlan.h"
+#include "viewer/OverlaySettings.h"
 #include "viewer/SelectedRange.h"
 #include "viewer/ViewerSettings.h"
 
@@ -10,8 +11,8 @@
 #include <functional>
 #include <optional>
 
-/// The viewer's one source of truth: the loaded file and its selection (with the label format), the
-/// five settings files and what the chart shows. Every change that a settings file keeps is written
+/// The viewer's one source of truth: the loaded files (up to kMaxFiles; the first is `range`) and
+/// their selections (with the label format), the settings files and what the chart shows. Every change that a settings file keeps is written
 /// here; the window applies shown() to the chart and never reads it back. Knows no widget.
 class ViewerDocument {
 public:
@@ -32,7 +33,8 @@ public:
     /// cfgFile gives the path of a settings file from its name; without it nothing is read or written.
     explicit ViewerDocument(std::function<QString(const QString& name)> cfgFile = {});
 
-    /// The time window and its samples; it holds the loaded SampleStore and the label format.
+    /// The time window and its samples; it holds the loaded SampleStore and the label format. With
+    /// several files, the first of them.
     SelectedRange range;
 
     const SampleStore& store() const { return *range.store(); }
@@ -53,8 +55,39 @@ public:
 
     /// Reads the five files at start-up: the scales and the title of HSM.CFG apply at once, as they are.
     void loadSettings();
-    /// A new file loaded: its whole range with date and time labels.
-    void selectAll(std::shared_ptr<const SampleStore> store) { range.selectAll(std::move(store)); }
+    /// A new file loaded: its whole range with date and time labels; any other file is let go.
+    void selectAll(std::shared_ptr<const SampleStore> store);
+
+    // Several files on one chart. File 0 is `range`; the others follow it in their order.
+    /// Files loaded: 0 before the first load.
+    int fileCount() const { return hasFile() ? 1 + int(m_added.size()) : 0; }
+    bool isOverlay() const { return fileCount() > 1; }
+    const SelectedRange& fileRange(int file) const;
+    /// False for a file without a sample in the time window: it shows nothing.
+    bool isFileInWindow(int file) const;
+    /// Meter and date from VZ3's file naming, or the file's name.
+    QString fileCaption(int file) const;
+    QColor fileColor(int file) const;
+    /// Adds a file after the others with the current labels and time window (as the first file when
+    /// none is loaded); false when kMaxFiles are loaded already.
+    bool addFile(std::shared_ptr<const SampleStore> store);
+    /// Removes a file; removing the only one leaves none.
+    void removeFile(int file);
+    /// Moves a file to another place in the order (its colour is its place's).
+    void moveFile(int from, int to);
+    /// Paths in the order last shown together first, the rest as given.
+    QStringList inRememberedOrder(QStringList paths) const;
+    XLayout layout() const { return m_overlay.layout; }
+    bool setLayout(XLayout layout);
+    bool setFileColor(int file, const QColor& color);
+    /// Every file labelled alike.
+    void setLabelFormat(XLabelFormat format);
+    /// The time window (range.RangeStart..RangeEnd) applied to every file: by the time of day, the
+    /// window moves by whole days to each file's own first day. False when the first file has no
+    /// sample there (its selection stays as it was).
+    bool applyRange();
+    /// Whole days from the first file's first day to this file's; 0 without times.
+    qint64 dayOffset(int file) const;
     /// Before each drawing of the selection: the scales of HSM.CFG, or every axis scaled from the
     /// data when its first cell is empty (the title then stays as shown).
     void rescale();
@@ -86,7 +119,17 @@ public:
     QString cfgFile(const char* name) const;
 
 private:
+    struct AddedFile {
+        SelectedRange range;
+        bool inWindow = true;
+    };
+    void applyRangeTo(AddedFile& file, qint64 days);
+    bool saveOverlay();
+
     std::function<QString(const QString&)> m_cfgFile;
+    std::vector<AddedFile> m_added;
+    bool m_rangeApplied = false; ///< a time window was set since the first file was loaded
+    OverlaySettings m_overlay;
     HsmSettings m_hsm;
     DisplayEnableTable m_displayEnable;
     SeriesColorTable m_seriesColors;

@@ -10,3 +10,7 @@ inline constexpr double kMissingFieldValue = 1e308;
 
 /// How the X labels of the selected samples are written.
 enum class XLabelFormat { DateTime, Time, ElapsedTime };
+
+/// How several files share the X axis: each sample at its own date and time, or different days laid
+/// over one another by the time of day.
+enum class XLayout { ByTime, ByTimeOfDay };

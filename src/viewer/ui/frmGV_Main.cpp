@@ -349,7 +349,7 @@ void frmGV_Main::setLabelFormat(XLabelFormat format)
     action(commands[int(format)])->setChecked(true);
     if (m_document.range.format() == format && !m_document.hasFile())
         return;
-    m_document.range.Relabel(format);
+    m_document.setLabelFormat(format);
     if (m_document.hasFile())
         RebuildChart();
 }
@@ -515,7 +515,7 @@ void frmGV_Main::startApplyRange()
 void frmGV_Main::ApplyRange()
 {
     tmrApplyXScale->stop();
-    m_document.range.ApplyRange();
+    m_document.applyRange();
     RebuildChart();
 }
 
