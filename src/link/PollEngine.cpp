@@ -152,6 +152,12 @@ void PollEngine::onResourceError(const QString& message)
 
 // ---- meter selection, roster, settings --------------------------------------------------------
 
+void PollEngine::dropWrite()
+{
+    if (RequestCode::entry(m_context.poll.CurrentCode).kind == RequestCode::Kind::Write)
+        m_context.poll.CurrentCode = RequestCode::ParamBlock1;
+}
+
 bool PollEngine::selectMeter(int row)
 {
     PollState& poll = m_context.poll;
@@ -319,7 +325,7 @@ void PollEngine::scanChunk()
                 dropStray();
                 break;
             }
-            failReply(MeterCount::Ng);
+            refusedReply();
             return;
         case ReplyBuffer::Outcome::Overflow:
             if (m_awaited.isEmpty()) {
@@ -364,15 +370,18 @@ bool PollEngine::handleFrame()
         return false;
     }
     if (!frame.contains("OK")) {
-        failReply(MeterCount::Ng);
+        refusedReply();
         return false;
     }
     m_awaited.clear();
     const LinkState before = linkStateOf(m_addressed);
+    const int code = m_context.poll.CurrentCode;
     const PollCycle::Step step = PollCycle::AfterGoodFrame(m_context, frame, m_addressed);
     Q_EMIT countersChanged();
     reportLinkState(m_addressed, before);
     apply(step);
+    if (code == RequestCode::ParamBlock4 && m_context.poll.CurrentCode == RequestCode::Monitor)
+        Q_EMIT parametersRead(m_addressed.meter);
     if (step.storeFailed) {
         m_port.discardInput();
         if (m_context.poll.CurrentCode > 0)
@@ -395,6 +404,15 @@ void PollEngine::onPauseEnded()
     if (m_context.poll.CurrentCode > 0)
         startSend();
     scanChunk();
+}
+
+void PollEngine::refusedReply()
+{
+    // Said before the failure is handled, so that a listener can still drop the write.
+    const int code = m_context.poll.CurrentCode;
+    if (RequestCode::entry(code).kind == RequestCode::Kind::Write)
+        Q_EMIT writeRefusedByMeter(m_addressed.meter, code);
+    failReply(MeterCount::Ng);
 }
 
 void PollEngine::failReply(MeterCount counter)

@@ -42,6 +42,9 @@ public:
     void ClosePort();
     /// A click on data row row of the status grid. False when the click is ignored.
     bool selectMeter(int row);
+    /// The write due again after the meter refused it is not sent again: the selected meter's blocks
+    /// are read instead. For a caller that decides itself what follows a refusal.
+    void dropWrite();
     /// The roster dialog's apply step.
     void applyRosterChange(MeterRoster roster);
     /// New link settings (start-up, port set-up): panels 1, 2 and 5 follow.
@@ -82,6 +85,10 @@ Q_SIGNALS:
     void modelTextChanged(int row, const QString& model);
     /// The four parameter blocks were stored while the parameter window is open.
     void parameterReadComplete();
+    /// The four parameter blocks of the selected meter were stored, whether a window is open or not.
+    void parametersRead(int meter);
+    /// A meter refused a write; it goes out again at the next turn unless dropWrite() is called now.
+    void writeRefusedByMeter(int meter, int code);
     /// The counter table or the stray frame count changed.
     void countersChanged();
     void logChanged();
@@ -109,6 +116,8 @@ private:
     bool answersRequest() const;
     void dropStray();
     void failReply(MeterCount counter);
+    /// The meter refused the request on the line.
+    void refusedReply();
     void endEvent();
     void apply(const PollCycle::Step& step);
 
