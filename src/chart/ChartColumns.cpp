@@ -1,5 +1,6 @@
 #include "ChartColumns.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <exception>
@@ -27,7 +28,15 @@ void ChartColumns::set(ChartData data)
         m_data.x.clear();
         m_n = lent.count;
         m_y = lent.values;
-        if (lent.x) {
+        if (perSeries()) {
+            m_sx = lent.seriesX;
+            m_sn = lent.seriesCounts;
+            m_sx.resize(m_y.size(), nullptr);
+            m_sn.resize(m_y.size(), 0);
+            // The first series stands for the shared X where one is asked for.
+            m_x = m_y.empty() ? nullptr : m_sx[0];
+            m_n = m_y.empty() ? 0 : m_sn[0];
+        } else if (lent.x) {
             m_x = lent.x;
         } else {
             m_indexX.reserve(m_n);
@@ -45,7 +54,15 @@ void ChartColumns::set(ChartData data)
     }
     if (m_data.labels.size() > qsizetype(m_n))
         m_data.labels.resize(qsizetype(m_n));
+    if (!perSeries())
+        shareX();
     refresh();
+}
+
+void ChartColumns::shareX()
+{
+    m_sx.assign(m_y.size(), m_x);
+    m_sn.assign(m_y.size(), m_n);
 }
 
 void ChartColumns::reset(int seriesCount, int pointCount)
@@ -61,7 +78,9 @@ void ChartColumns::reset(int seriesCount, int pointCount)
     m_y.clear();
     for (auto& v : m_data.values)
         m_y.push_back(v.data());
+    shareX();
     m_xSorted = true;
+    m_sorted.assign(m_y.size(), 1);
     // Nothing is derived from gaps that are about to be filled in.
     m_decimation.clear();
     m_extents.clear();
@@ -70,7 +89,7 @@ void ChartColumns::reset(int seriesCount, int pointCount)
 
 void ChartColumns::ownLent()
 {
-    if (!m_data.lent.owner)
+    if (!m_data.lent.owner || perSeries())
         return;
     m_data.values.clear();
     for (const double* y : m_y)
@@ -81,11 +100,12 @@ void ChartColumns::ownLent()
     m_x = m_data.x.data();
     for (std::size_t s = 0; s < m_y.size(); ++s)
         m_y[s] = m_data.values[s].data();
+    shareX();
 }
 
 void ChartColumns::setValue(int series, int point, double value)
 {
-    if (series < 0 || series >= seriesCount() || point < 0 || point >= pointCount())
+    if (series < 0 || series >= seriesCount() || point < 0 || point >= pointCount() || perSeries())
         return;
     ownLent();
     m_data.values[std::size_t(series)][std::size_t(point)] = value;
@@ -99,7 +119,7 @@ void ChartColumns::setValue(int series, int point, double value)
 
 void ChartColumns::setPoint(int point, double x, const QString& label)
 {
-    if (point < 0 || point >= pointCount())
+    if (point < 0 || point >= pointCount() || perSeries())
         return;
     ownLent();
     m_data.x[std::size_t(point)] = x;
@@ -115,7 +135,15 @@ void ChartColumns::setPoint(int point, double x, const QString& label)
 
 void ChartColumns::refresh()
 {
-    m_xSorted = !m_indexX.empty() || isAscending(m_x, m_n);
+    if (perSeries()) {
+        m_sorted.resize(m_y.size());
+        for (std::size_t s = 0; s < m_y.size(); ++s)
+            m_sorted[s] = m_sx[s] && isAscending(m_sx[s], m_sn[s]);
+        m_xSorted = m_sorted.empty() || m_sorted[0];
+    } else {
+        m_xSorted = !m_indexX.empty() || isAscending(m_x, m_n);
+        m_sorted.assign(m_y.size(), m_xSorted);
+    }
     changed();
 }
 
@@ -126,8 +154,6 @@ void ChartColumns::changed()
     // Built now so that later redraws at any width or zoom cost only the pixel columns. Long series
     // are summed up side by side: each reads only its own column and writes only its own pyramid.
     m_pyramids.assign(m_y.size(), std::nullopt);
-    if (!m_xSorted)
-        return;
     const std::size_t count = m_y.size();
     std::atomic<std::size_t> next = 0;
     std::exception_ptr failure;
@@ -135,14 +161,18 @@ void ChartColumns::changed()
     auto work = [&] {
         try {
             for (std::size_t s; (s = next++) < count;)
-                m_pyramids[s].emplace(m_x, m_y[s], m_n);
+                if (m_sorted[s])
+                    m_pyramids[s].emplace(m_sx[s], m_y[s], m_sn[s]);
         } catch (...) {
             const std::lock_guard lock(failureLock);
             failure = std::current_exception();
         }
     };
     std::vector<std::thread> helpers;
-    if (m_n >= kParallelPoints)
+    std::size_t longest = 0;
+    for (std::size_t n : m_sn)
+        longest = std::max(longest, n);
+    if (longest >= kParallelPoints)
         for (unsigned k = 1; k < std::min<std::size_t>(count, std::thread::hardware_concurrency()); ++k)
             helpers.emplace_back(work);
     work();
@@ -154,7 +184,7 @@ void ChartColumns::changed()
 
 double ChartColumns::value(int series, int point) const
 {
-    if (series < 0 || series >= seriesCount() || point < 0 || point >= pointCount())
+    if (series < 0 || series >= seriesCount() || point < 0 || std::size_t(point) >= m_sn[std::size_t(series)])
         return kNoValue;
     return m_y[std::size_t(series)][std::size_t(point)];
 }
@@ -162,15 +192,24 @@ double ChartColumns::value(int series, int point) const
 std::optional<std::pair<double, double>> ChartColumns::xExtent() const
 {
     double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-    if (m_xSorted) {
-        // Ascending: the ends hold the extremes unless they are not finite.
-        for (std::size_t i = 0; i < m_n; ++i)
-            if (std::isfinite(m_x[i])) { lo = m_x[i]; break; }
-        for (std::size_t i = m_n; i > 0; --i)
-            if (std::isfinite(m_x[i - 1])) { hi = m_x[i - 1]; break; }
+    const auto extend = [&](const double* x, std::size_t n, bool sorted) {
+        if (sorted) {
+            // Ascending: the ends hold the extremes unless they are not finite.
+            for (std::size_t i = 0; i < n; ++i)
+                if (std::isfinite(x[i])) { lo = std::min(lo, x[i]); break; }
+            for (std::size_t i = n; i > 0; --i)
+                if (std::isfinite(x[i - 1])) { hi = std::max(hi, x[i - 1]); break; }
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                if (std::isfinite(x[i])) { lo = std::min(lo, x[i]); hi = std::max(hi, x[i]); }
+        }
+    };
+    if (perSeries()) {
+        for (std::size_t s = 0; s < m_sx.size(); ++s)
+            if (m_sx[s])
+                extend(m_sx[s], m_sn[s], m_sorted[s]);
     } else {
-        for (std::size_t i = 0; i < m_n; ++i)
-            if (std::isfinite(m_x[i])) { lo = std::min(lo, m_x[i]); hi = std::max(hi, m_x[i]); }
+        extend(m_x, m_n, m_xSorted);
     }
     if (!(lo <= hi))
         return std::nullopt;
@@ -185,10 +224,10 @@ std::optional<std::pair<double, double>> ChartColumns::valueExtent(int series) c
         m_extents.resize(m_y.size());
     auto& cached = m_extents[std::size_t(series)];
     if (!cached && std::size_t(series) < m_pyramids.size() && m_pyramids[std::size_t(series)]
-        && m_pyramids[std::size_t(series)]->size() == m_n)
+        && m_pyramids[std::size_t(series)]->size() == m_sn[std::size_t(series)])
         cached = m_pyramids[std::size_t(series)]->extent(m_y[std::size_t(series)]);
     if (!cached)
-        cached = drawableExtent(m_y[std::size_t(series)], m_n);
+        cached = drawableExtent(m_y[std::size_t(series)], m_sn[std::size_t(series)]);
     return *cached;
 }
 
@@ -199,15 +238,17 @@ const DecimatedSeries& ChartColumns::decimated(int s, double from, double to, in
     Decimation& c = m_decimation[std::size_t(s)];
     if (c.columns != columns || c.from != from || c.to != to) {
         const double* y = m_y[std::size_t(s)];
-        if (m_xSorted) {
+        const double* x = m_sx[std::size_t(s)];
+        const std::size_t n = m_sn[std::size_t(s)];
+        if (m_sorted[std::size_t(s)]) {
             if (m_pyramids.size() < m_y.size())
                 m_pyramids.resize(m_y.size());
             std::optional<M4Pyramid>& pyramid = m_pyramids[std::size_t(s)];
-            if (!pyramid || pyramid->size() != m_n)
-                pyramid.emplace(m_x, y, m_n);
-            c.series = pyramid->decimate(m_x, y, m_n, true, from, to, columns);
+            if (!pyramid || pyramid->size() != n)
+                pyramid.emplace(x, y, n);
+            c.series = pyramid->decimate(x, y, n, true, from, to, columns);
         } else {
-            c.series = decimateM4(m_x, y, m_n, false, from, to, columns);
+            c.series = decimateM4(x, y, n, false, from, to, columns);
         }
         c.from = from;
         c.to = to;

@@ -13,6 +13,7 @@ class ChartColumns {
 public:
     /// Takes data whole; own series shorter than X are padded with gaps, labels cut to the points.
     void set(ChartData data);
+    // setValue and setPoint do nothing on series with X of their own.
     /// Own columns of pointCount gaps per series, X the point index, no labels; then filled point by
     /// point and closed with refresh().
     void reset(int seriesCount, int pointCount);
@@ -27,6 +28,11 @@ public:
     double value(int series, int point) const;
     bool isXSorted() const { return m_xSorted; }
     bool hasLabels() const { return m_data.hasLabels(); }
+    /// The X axis is seconds written by xText (see ChartData::xText).
+    bool hasXText() const { return bool(m_data.xText); }
+    QString xText(double x) const { return m_data.xText ? m_data.xText(x) : QString(); }
+    /// Points of a series: the point count unless each series has its own X.
+    std::size_t seriesPoints(int series) const { return m_sn[std::size_t(series)]; }
     QString label(int point) const { return m_data.label(point); }
 
     /// Lowest and highest finite X; nothing without data.
@@ -44,6 +50,9 @@ private:
     };
     void ownLent();
     void changed();
+    bool perSeries() const { return !m_data.lent.seriesX.empty(); }
+    /// Every series on the shared X.
+    void shareX();
 
     ChartData m_data;              ///< own columns and labels; its lent owner keeps lent columns alive
     LargeVector<double> m_indexX;  ///< 0, 1, 2 … for lent columns without X
@@ -51,6 +60,10 @@ private:
     const double* m_x = nullptr;
     std::size_t m_n = 0;
     bool m_xSorted = true;
+    // Per series its X, length and order: the shared ones unless the series have their own.
+    std::vector<const double*> m_sx;
+    std::vector<std::size_t> m_sn;
+    std::vector<char> m_sorted;
     mutable std::vector<Decimation> m_decimation;
     mutable std::vector<std::optional<M4Pyramid>> m_pyramids; ///< per series; empty = to be built
     mutable std::vector<std::optional<std::optional<std::pair<double, double>>>> m_extents;

@@ -13,6 +13,10 @@ struct ChartLentColumns {
     std::vector<const double*> values;   ///< [series] -> count numbers each
     const double* x = nullptr;           ///< count numbers, or null: X is the point index
     std::size_t count = 0;
+    /// Set: each series has its own X and length (several files on one axis) and x and count are
+    /// not read; series s is seriesCounts[s] points at seriesX[s], ascending.
+    std::vector<const double*> seriesX;
+    std::vector<std::size_t> seriesCounts;
 };
 
 /// The data of one chart: values per series and point; X positions and X labels per point, shared by
@@ -26,6 +30,8 @@ struct ChartData {
     std::function<QString(int)> labelOf;
     /// When its owner is set, values and x are not read.
     ChartLentColumns lent;
+    /// Set: the X axis is seconds, ticked at round clock times and written by this (without labels).
+    std::function<QString(double)> xText;
 
     std::size_t pointCount() const { return lent.owner ? lent.count : x.size(); }
     bool hasLabels() const { return labelOf ? pointCount() > 0 : !labels.isEmpty(); }

@@ -116,6 +116,9 @@ ChartLayout ChartLayout::compute(const ChartModel& model, QSizeF size, const QFo
             const int i = l.firstLabel + int((long long)(count - 1) * k / std::max(1, samples - 1));
             labelWidth = std::max(labelWidth, fm.horizontalAdvance(data.label(i)));
         }
+    } else if (data.hasXText()) {
+        for (double t : timeTickValues(l.view.x0, l.view.x1, 10))
+            labelWidth = std::max(labelWidth, fm.horizontalAdvance(data.xText(t)));
     } else {
         labelWidth = tickWidth(l.view.x0, l.view.x1, xAxis.decimals);
     }

@@ -67,7 +67,9 @@ void ChartRenderer::paintAxes(QPainter& p, const ChartLayout& l) const
     const auto resolution = [&](ChartAxisId axis) { return labelResolution(m_model.axis(axis).decimals); };
     const std::vector<double> yTicks = tickValues(l.view.y0, l.view.y1, valueTicks, resolution(ChartAxisId::Primary));
     std::vector<double> xTicks;
-    if (!data.hasLabels())
+    if (data.hasXText())
+        xTicks = timeTickValues(l.view.x0, l.view.x1, std::max(2, int(f.width() / 110)));
+    else if (!data.hasLabels())
         xTicks = tickValues(l.view.x0, l.view.x1, std::max(2, int(f.width() / 90)), resolution(ChartAxisId::X));
     std::vector<int> labelIdx;
     if (data.hasLabels())
@@ -173,7 +175,8 @@ void ChartRenderer::paintAxes(QPainter& p, const ChartLayout& l) const
     if (!data.hasLabels()) {
         for (double t : xTicks) {
             const double px = l.xMap.toPixel(t);
-            if (inX(px)) drawXLabel(px, chartNumber(t, m_model.axis(ChartAxisId::X).decimals));
+            if (inX(px))
+                drawXLabel(px, data.hasXText() ? data.xText(t) : chartNumber(t, m_model.axis(ChartAxisId::X).decimals));
         }
     } else {
         for (int i : labelIdx) {

@@ -57,6 +57,31 @@ std::vector<double> tickValues(double a, double b, int maxTicks, double minStep)
     return ticks;
 }
 
+double timeStep(double span, int maxTicks)
+{
+    span = std::fabs(span);
+    if (!(span > 0) || !std::isfinite(span))
+        return 1;
+    const double raw = span / std::max(1, maxTicks);
+    for (double s : {1.0, 2.0, 5.0, 10.0, 15.0, 30.0, 60.0, 120.0, 300.0, 600.0, 900.0, 1800.0, 3600.0, 7200.0,
+                     10800.0, 21600.0, 43200.0, 86400.0})
+        if (s >= raw * (1 - 1e-9))
+            return s;
+    return 86400 * niceStep(raw / 86400, 1);
+}
+
+std::vector<double> timeTickValues(double a, double b, int maxTicks)
+{
+    const double lo = std::min(a, b), hi = std::max(a, b);
+    if (!std::isfinite(lo) || !std::isfinite(hi))
+        return {};
+    std::vector<double> ticks;
+    const double step = timeStep(hi - lo, maxTicks);
+    for (double v = std::ceil(lo / step) * step; v <= hi && ticks.size() <= 1000; v += step)
+        ticks.push_back(v);
+    return ticks;
+}
+
 double labelResolution(int decimals)
 {
     return std::pow(10.0, -std::clamp(decimals, 0, 10));

@@ -33,6 +33,12 @@ double niceStep(double span, int maxTicks);
 /// repeat ("0 0 0 1 1").
 std::vector<double> tickValues(double a, double b, int maxTicks, double minStep = 0);
 
+/// Ticks for an X axis of seconds: a clock step (1, 2, 5, 10, 15, 30 s; 1, 2, 5, 10, 15, 30 min;
+/// 1, 2, 3, 6, 12 h; then whole days of a nice number) at its multiples, so that with seconds counted
+/// from a midnight the ticks fall on round clock times.
+double timeStep(double span, int maxTicks);
+std::vector<double> timeTickValues(double a, double b, int maxTicks);
+
 /// The finest step whose labels differ when written with decimals digits after the point.
 double labelResolution(int decimals);
 

@@ -10,6 +10,9 @@ const QList<GViewCommandSpec>& gviewCommands()
     using N = GViewNeeds;
     static const QList<GViewCommandSpec> table{
         {C::FileLoad, M::File, "mFileLoad", "&Open", K(Qt::Key_F5), false, "FL", "File Open", "Open", false, false, N::Nothing},
+        {C::AddFile, M::File, "mFileAdd", "&Add File...", K(Qt::CTRL | Qt::SHIFT | Qt::Key_O), false, nullptr, nullptr, nullptr, false, false, N::Nothing},
+        {C::OpenFolder, M::File, "mFileFolder", "Open F&older...", {}, false, nullptr, nullptr, nullptr, false, false, N::Nothing},
+        {C::Files, M::File, "mFileFiles", "&Files on Chart", {}, false, nullptr, nullptr, nullptr, false, true, N::Nothing},
         {C::SaveText, M::File, "mFileSaveText", "Save to &Text", K(Qt::Key_F2), true, "FT", "Save to Text", "Text", true, false, N::File},
         {C::SaveExcel, M::File, "mFileSaveExcel", "Save to &Excel", K(Qt::Key_F3), false, "FE", "Save to Excel", "Excel", false, false, N::File},
         {C::SaveGraph, M::File, "mFileSaveGraph", "Save &Graph", K(Qt::Key_F4), true, "FG", "Save Graph", "Picture", true, false, N::Nothing},
@@ -19,6 +22,8 @@ const QList<GViewCommandSpec>& gviewCommands()
         {C::TimeDT, M::XLabelFormat, "mGraphTimeDT", "Date/Time", {}, false, nullptr, nullptr, nullptr, false, true, N::File},
         {C::TimeT, M::XLabelFormat, "mGraphTimeT", "Time", {}, false, nullptr, nullptr, nullptr, false, true, N::File},
         {C::TimeRT, M::XLabelFormat, "mGraphTimeRT", "Elapsed Time", {}, false, nullptr, nullptr, nullptr, false, true, N::File},
+        {C::LayoutByTime, M::XLayout, "mGraphLayoutTime", "By Time", {}, false, nullptr, nullptr, nullptr, false, true, N::Nothing},
+        {C::LayoutByTimeOfDay, M::XLayout, "mGraphLayoutDay", "By Time of Day", {}, false, nullptr, nullptr, nullptr, false, true, N::Nothing},
         {C::Zoom, M::Graph, "mGraphZoom", "&Zoom", K(Qt::Key_F12), true, "GZ", "Zoom", "Zoom", true, true, N::Nothing},
         {C::Graph3D, M::Graph, "mGraph3D", "3&D", K(Qt::Key_F11), false, "GD", "3D", "3D", false, true, N::Nothing},
         {C::Cluster, M::Graph, "mGraphCluster", "Cluster(Z &Axis)", {}, false, "GA", "Cluster(Z Axis)", "Cluster", false, true, N::Nothing},

@@ -10,9 +10,10 @@ enum class GViewCommand {
     Enable, LineColor, TimeDT, TimeT, TimeRT, Zoom, Graph3D, Cluster, ScrollBar,
     XLabelAngle, YScale, XScale, YResolve, Header, DataList,
     PrintMargin, Print, About, Help,
+    AddFile, OpenFolder, Files, LayoutByTime, LayoutByTimeOfDay,
 };
 
-enum class GViewMenu { File, Graph, XLabelFormat, Print, Helper };
+enum class GViewMenu { File, Graph, XLabelFormat, Print, Helper, XLayout };
 
 /// What a command needs before it does anything: a loaded file (its path in the status bar), or a
 /// file with samples (a first time).

@@ -11,6 +11,11 @@ GViewEnvironment GViewEnvironment::forRunningProgram(QWidget* dialogParent)
         return QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), QString(),
                                             QStringLiteral("QD Data(*.DAT *.dat)"));
     };
+    env.askOpenPaths = [](QWidget* parent) {
+        return QFileDialog::getOpenFileNames(parent, QStringLiteral("Open"), QString(),
+                                             QStringLiteral("QD Data(*.DAT *.dat)"));
+    };
+    env.askFolder = [](QWidget* parent) { return QFileDialog::getExistingDirectory(parent, QStringLiteral("Open Folder")); };
     env.pickColor = [](const QColor& initial, QWidget* parent) { return QColorDialog::getColor(initial, parent); };
     env.today = [] { return QDate::currentDate(); };
     return env;

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QDate>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -20,6 +21,10 @@ struct GViewEnvironment {
     /// The colour picker; an invalid colour when the user cancels.
     std::function<QColor(const QColor& initial, QWidget* parent)> pickColor;
     std::function<QDate()> today;
+    /// The open dialog with several files picked at once; when set, Open and Add File use it.
+    std::function<QStringList(QWidget* parent)> askOpenPaths;
+    /// The folder dialog of Open Folder; empty when the user cancels.
+    std::function<QString(QWidget* parent)> askFolder;
 
     /// The running program's: its own folder, the desktop, real dialogs and message boxes.
     static GViewEnvironment forRunningProgram(QWidget* dialogParent);

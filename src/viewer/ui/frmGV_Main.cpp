@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -81,6 +82,7 @@ frmGV_Main::frmGV_Main(GViewEnvironment environment, QWidget* parent)
     connect(m_load, &BackgroundLoad::finished, this, &frmGV_Main::loadFinished);
 
     installCoreCommands();
+    buildFileList();
     m_output = std::make_unique<ViewerOutputCommands>(
         m_document, *m_chart, [this](const QString& text) { showBanner(text); }, m_env, this);
     for (auto& [command, handler] : m_output->handlers())
@@ -138,8 +140,11 @@ void frmGV_Main::buildMenusAndToolbar()
     QMenu* helper = menuBar()->addMenu(QStringLiteral("&Helper"));
     QMenu* labelFormat = new QMenu(QStringLiteral("X Label Format"), graph);
     labelFormat->setObjectName(QStringLiteral("mGraphTime"));
-    QMenu* menus[] = {file, graph, labelFormat, print, helper};
+    QMenu* xLayout = new QMenu(QStringLiteral("X Layout of Files"), graph);
+    xLayout->setObjectName(QStringLiteral("mGraphLayout"));
+    QMenu* menus[] = {file, graph, labelFormat, print, helper, xLayout};
     auto* formats = new QActionGroup(this);
+    auto* layouts = new QActionGroup(this);
 
     Toolbar1 = addToolBar(QStringLiteral("Toolbar"));
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
@@ -152,6 +157,8 @@ void frmGV_Main::buildMenusAndToolbar()
             menu->addSeparator();
         if (spec.menu == GViewMenu::XLabelFormat && labelFormat->isEmpty())
             graph->addMenu(labelFormat);
+        if (spec.menu == GViewMenu::XLayout && xLayout->isEmpty())
+            graph->addMenu(xLayout);
         QAction* a = menu->addAction(QString::fromUtf8(spec.menuCaption));
         a->setObjectName(QString::fromLatin1(spec.menuObject));
         a->setCheckable(spec.checkable);
@@ -161,6 +168,8 @@ void frmGV_Main::buildMenusAndToolbar()
         }
         if (spec.menu == GViewMenu::XLabelFormat)
             formats->addAction(a);
+        if (spec.menu == GViewMenu::XLayout)
+            layouts->addAction(a);
         const GViewCommand command = spec.command;
         connect(a, &QAction::triggered, this, [this, command] {
             const GViewCommandSpec* s = nullptr;
@@ -211,8 +220,7 @@ void frmGV_Main::buildMenusAndToolbar()
             b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         connect(optThick[i], &QAction::triggered, this, [this, i] {
             m_document.setLineWidth(i + 1);
-            for (int s = 0; s < ChartPlan::kSeriesCount; ++s)
-                m_chart->setSeriesLineWidth(s, m_document.shown().lineWidth);
+            applyLineWidth();
         });
     }
     optThick[0]->setChecked(true);
@@ -276,6 +284,11 @@ void frmGV_Main::installCoreCommands()
     using C = GViewCommand;
     const std::pair<C, CommandHandler> handlers[] = {
         {C::FileLoad, [this] { OpenDataFile(); }},
+        {C::AddFile, [this] { addFiles(); }},
+        {C::OpenFolder, [this] { openFolder(); }},
+        {C::Files, [this] { showFiles(); }},
+        {C::LayoutByTime, [this] { setLayout(XLayout::ByTime); }},
+        {C::LayoutByTimeOfDay, [this] { setLayout(XLayout::ByTimeOfDay); }},
         {C::Quit, [this] { close(); }},
         {C::Enable, [this] { showDisplayEnable(); }},
         {C::LineColor, [this] { showLineColor(); }},
@@ -359,6 +372,8 @@ void frmGV_Main::setLabelFormat(XLabelFormat format)
 void frmGV_Main::loadSettings()
 {
     m_document.loadSettings();
+    action(m_document.layout() == XLayout::ByTime ? GViewCommand::LayoutByTime : GViewCommand::LayoutByTimeOfDay)
+        ->setChecked(true);
     m_chart->setXLabelAngle(m_document.shown().xLabelAngle);
     applyScales();
     emptyChart();
@@ -407,12 +422,18 @@ void frmGV_Main::applyScales()
 
 void frmGV_Main::applySeriesVisibility()
 {
-    for (int s = 0; s < ChartPlan::kSeriesCount; ++s)
+    // Several files: the table's row f switches file f's series.
+    const int count = m_overlay ? m_chart->seriesCount() : ChartPlan::kSeriesCount;
+    for (int s = 0; s < count; ++s)
         m_chart->setSeriesVisible(s, m_document.isSeriesShown(s));
 }
 
 void frmGV_Main::applySeriesColors()
 {
+    if (m_overlay) {
+        applyOverlayColors();
+        return;
+    }
     for (int s = 0; s < ChartPlan::kSeriesCount; ++s)
         m_chart->setSeriesColor(s, m_document.shown().colors[std::size_t(s)]);
 }
@@ -423,6 +444,11 @@ void frmGV_Main::RebuildChart()
 {
     m_document.rescale();
     applyScales();
+    if (m_document.isOverlay()) {
+        rebuildOverlay();
+        emit rangeChanged();
+        return;
+    }
 
     const SelectedRange& range = m_document.range;
     const qsizetype n = range.Count();
@@ -451,11 +477,27 @@ void frmGV_Main::RebuildChart()
 
     applySeriesLook();
     applySeriesVisibility();
+    if (m_overlayShown) {
+        // Back to one file: the series as they are without the others.
+        m_overlayShown = false;
+        m_overlay.reset();
+        applySeriesColors();
+        applyLineWidth();
+        m_filesReadout->hide();
+        action(GViewCommand::Files)->setChecked(false);
+        showFiles();
+    }
     emit rangeChanged();
 }
 
 void frmGV_Main::OpenDataFile()
 {
+    if (m_env.askOpenPaths) {
+        const QStringList paths = m_env.askOpenPaths(this);
+        if (!paths.isEmpty())
+            loadFiles(paths, false);
+        return;
+    }
     const QString path = m_env.askOpenPath ? m_env.askOpenPath(this) : QString();
     if (!path.isEmpty())
         loadInBackground(path);
@@ -465,6 +507,7 @@ void frmGV_Main::loadInBackground(const QString& path)
 {
     if (!m_load->start(path))
         return;
+    m_loadingAdd = false;
     showBanner(QStringLiteral("Data Loading ..."));
     action(GViewCommand::FileLoad)->setEnabled(false);
     setCursor(Qt::BusyCursor);
@@ -483,11 +526,25 @@ void frmGV_Main::loadFinished(const QString& path, const LoadResult& result)
     // After this handler: a waiting command's dialog must not run inside the load's signal.
     if (!m_waiting.isEmpty())
         QTimer::singleShot(0, this, &frmGV_Main::runWaiting);
-    if (result.outcome == LoadOutcome::Cancelled)
+    if (result.outcome == LoadOutcome::Cancelled) {
+        m_queue.clear(); // Cancel stops the files waiting too
         return;
+    }
+    // The next of several files starts once this one is in (a failure does not stop the others).
+    const auto next = qScopeGuard([this] { QTimer::singleShot(0, this, &frmGV_Main::startNextLoad); });
     if (result.outcome != LoadOutcome::Loaded) {
         if (m_env.message)
             m_env.message(this, LoadFailureText(result, path));
+        return;
+    }
+    if (m_loadingAdd && m_document.hasFile()) {
+        if (!m_document.addFile(result.store)) {
+            if (m_env.message)
+                m_env.message(this, tr("At most %1 files are shown on one chart; %2 was not added.").arg(kMaxFiles).arg(path));
+            return;
+        }
+        RebuildChart();
+        emit filesChanged();
         return;
     }
     m_document.selectAll(result.store);
@@ -523,7 +580,10 @@ void frmGV_Main::cursorReadout(QPoint pixel)
 {
     // Only the pixel's place in the plot comes from the chart; what it shows comes from the document.
     const double x = m_chart->xValueAt(pixel);
-    m_panels[3]->setText(m_document.pointLabel(ChartPlan::pointIndexAt(x)));
+    if (m_overlay)
+        overlayReadout(pixel, x);
+    else
+        m_panels[3]->setText(m_document.pointLabel(ChartPlan::pointIndexAt(x)));
     const double y1 = m_chart->primaryValueAt(pixel);
     const int decimals = std::clamp(m_document.shown().primaryDecimals, 0, ChartPlan::kMaxAxisDecimals);
     m_panels[5]->setText(ChartPlan::readoutNumber(y1, decimals));
@@ -547,6 +607,15 @@ void frmGV_Main::dropEvent(QDropEvent* event)
     if (path.isEmpty())
         return;
     event->acceptProposedAction();
+    // With Ctrl or Shift held the dropped files join the chart.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)) {
+        QStringList paths;
+        for (const QUrl& url : event->mimeData()->urls())
+            if (url.isLocalFile())
+                paths.append(url.toLocalFile());
+        loadFiles(paths, true);
+        return;
+    }
     loadInBackground(path);
 }
 

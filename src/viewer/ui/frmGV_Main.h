@@ -11,6 +11,9 @@
 
 class BackgroundLoad;
 class Chart;
+class FileListPanel;
+class OverlayColumns;
+class QDockWidget;
 class DocumentOpener;
 class QAction;
 class QLabel;
@@ -55,6 +58,12 @@ public:
     /// Loads path as Open does after its dialog (command line, drops): in the background, swapped in
     /// when complete; a failure is shown and leaves the previous file as it was.
     void loadInBackground(const QString& path);
+    /// Loads files one after another: with add, each joins the chart (up to kMaxFiles); without, the
+    /// first replaces what is shown as Open does and the others join it.
+    void loadFiles(const QStringList& paths, bool add);
+    FileListPanel& fileList() { return *m_fileList; }
+    /// The read-out of every file at the cursor (several files on the chart); empty otherwise.
+    QString filesReadout() const;
     bool isLoading() const;
     BackgroundLoad& loader() { return *m_load; }
 
@@ -71,6 +80,8 @@ Q_SIGNALS:
     void dataLoaded();
     /// The selection or its labels changed and the chart was rebuilt.
     void rangeChanged();
+    /// A file was added to the chart, removed or moved.
+    void filesChanged();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -105,6 +116,22 @@ private:
     void showXLabelAngle();
     void showXScale();
 
+    // Several files on one chart (frmGV_MainFiles.cpp).
+    void buildFileList();
+    void addFiles();
+    void openFolder();
+    void setLayout(XLayout layout);
+    void rebuildOverlay();
+    void overlayReadout(QPoint pixel, double x);
+    void showFiles();
+    void removeFile(int file);
+    void moveFile(int from, int to);
+    void pickFileColor(int file);
+    void startNextLoad();
+    void applyOverlayColors();
+    void showFileList();
+    void applyLineWidth();
+
     GViewEnvironment m_env;
     ViewerDocument m_document;
     std::unique_ptr<DocumentOpener> m_opener;
@@ -119,4 +146,11 @@ private:
     BackgroundLoad* m_load = nullptr;
     QTimer* tmrApplyXScale = nullptr;
     std::unique_ptr<ViewerOutputCommands> m_output; ///< before the document and the chart go
+    FileListPanel* m_fileList = nullptr;
+    QDockWidget* m_fileDock = nullptr;
+    QLabel* m_filesReadout = nullptr;
+    std::shared_ptr<const OverlayColumns> m_overlay; ///< what the chart shows of several files
+    bool m_overlayShown = false;
+    QStringList m_queue;         ///< files waiting to load, after the one loading
+    bool m_loadingAdd = false;   ///< the running load joins the chart
 };

@@ -1,0 +1,122 @@
+#include "viewer/OverlayColumns.h"
+
+#include "viewer/TimeStamp.h"
+#include "viewer/ViewerDocument.h"
+#include "viewer/XLabelText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr qint64 kDay = 86400;
+
+qint64 midnightOf(qint64 seconds)
+{
+    return seconds - seconds % kDay;
+}
+
+} // namespace
+
+std::shared_ptr<const OverlayColumns> OverlayColumns::build(const ViewerDocument& document)
+{
+    auto c = std::make_shared<OverlayColumns>();
+    c->m_layout = document.layout();
+    c->m_format = document.range.format();
+    std::optional<qint64> earliest;
+    for (int f = 0; f < document.fileCount(); ++f)
+        if (const auto t = document.fileRange(f).store()->firstSeconds())
+            earliest = earliest ? std::min(*earliest, *t) : *t;
+    c->m_origin = earliest ? midnightOf(*earliest) : 0;
+    c->m_elapsedFrom = std::numeric_limits<double>::infinity();
+
+    for (int f = 0; f < document.fileCount(); ++f) {
+        const SelectedRange& r = document.fileRange(f);
+        File file;
+        file.store = r.sharedStore();
+        file.caption = document.fileCaption(f);
+        file.color = document.fileColor(f);
+        const SampleStore& store = *file.store;
+        const auto first = store.firstSeconds();
+        const qint64 origin = c->m_layout == XLayout::ByTimeOfDay ? (first ? midnightOf(*first) : 0) : c->m_origin;
+        const qsizetype n = document.isFileInWindow(f) ? r.Count() : 0;
+        file.x.reserve(std::size_t(n));
+        file.storeIndex.reserve(std::size_t(n));
+        for (qsizetype k = 0; k < n; ++k) {
+            const qsizetype i = r.storeIndex(k);
+            if (const auto t = store.seconds(i)) {
+                file.x.push_back(double(*t - origin));
+                file.storeIndex.push_back(i);
+            }
+        }
+        const std::span<const double> columns[3] = {store.PV(), store.SV(), store.MV()};
+        if (r.isRun() && file.count() == n) {
+            for (int s = 0; s < 3; ++s)
+                file.values[s] = columns[s].data() + r.FirstIndex();
+        } else {
+            for (int s = 0; s < 3; ++s) {
+                file.own[s].reserve(file.x.size());
+                for (qsizetype i : file.storeIndex)
+                    file.own[s].push_back(columns[s][std::size_t(i)]);
+                file.values[s] = file.own[s].data();
+            }
+        }
+        file.sorted = std::is_sorted(file.x.begin(), file.x.end());
+        if (!file.x.empty())
+            c->m_elapsedFrom = std::min(c->m_elapsedFrom, *std::min_element(file.x.begin(), file.x.end()));
+        c->m_files.push_back(std::move(file));
+    }
+    if (!std::isfinite(c->m_elapsedFrom))
+        c->m_elapsedFrom = 0;
+    return c;
+}
+
+QString OverlayColumns::xText(double x) const
+{
+    if (!std::isfinite(x))
+        return {};
+    const qint64 t = std::llround(std::clamp(x, -1e15, 1e15));
+    QByteArray out;
+    if (m_format == XLabelFormat::ElapsedTime) {
+        XLabelText::appendElapsed(t - std::llround(m_elapsedFrom), out);
+        return QString::fromLatin1(out);
+    }
+    if (m_layout == XLayout::ByTime) {
+        const QString text = TimeStamp::toText(m_origin + t);
+        return m_format == XLabelFormat::DateTime ? text : text.mid(11);
+    }
+    const qint64 a = std::abs(t);
+    return QStringLiteral("%1%2:%3:%4")
+        .arg(t < 0 ? QStringLiteral("-") : QString())
+        .arg(a / 3600, 2, 10, QLatin1Char('0'))
+        .arg(a / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(a % 60, 2, 10, QLatin1Char('0'));
+}
+
+qsizetype OverlayColumns::pointAt(int file, double x) const
+{
+    if (file < 0 || file >= int(m_files.size()))
+        return -1;
+    const std::vector<double>& xs = m_files[std::size_t(file)].x;
+    if (xs.empty())
+        return -1;
+    // A file out of time order: the nearest point by a plain search.
+    if (!m_files[std::size_t(file)].sorted) {
+        const auto lo = std::min_element(xs.begin(), xs.end()), hi = std::max_element(xs.begin(), xs.end());
+        if (x < *lo || x > *hi)
+            return -1;
+        qsizetype best = 0;
+        for (qsizetype i = 1; i < qsizetype(xs.size()); ++i)
+            if (std::fabs(xs[std::size_t(i)] - x) < std::fabs(xs[std::size_t(best)] - x))
+                best = i;
+        return best;
+    }
+    if (x < xs.front() || x > xs.back())
+        return -1;
+    const auto it = std::lower_bound(xs.begin(), xs.end(), x);
+    qsizetype i = it - xs.begin();
+    if (i > 0 && (it == xs.end() || x - xs[std::size_t(i - 1)] <= *it - x))
+        --i;
+    return i;
+}
