@@ -15,7 +15,7 @@
 namespace ExcelExport {
 namespace {
 
-const char* const kHeader[] = {"Date/Time", "PV", "SV", "MV"};
+const char* const kHeader[] = {"Date/Time"};
 
 // The library's own words are generic ("Zip generic error"); the system's say what went wrong.
 QString why(lxw_error error, int systemError)
@@ -75,6 +75,7 @@ ExportResult write(const QString& path, const ExportSamples& samples, const Expo
         return failed(why(LXW_ERROR_CREATING_XLSX_FILE, errno));
 
     const qsizetype total = samples.count();
+    const int columns = samples.columnCount();
     lxw_worksheet* sheet = nullptr;
     QByteArray label;
     // An empty selection still gives a workbook: Data1 with its header row.
@@ -84,8 +85,9 @@ ExportResult write(const QString& path, const ExportSamples& samples, const Expo
             sheet = workbook_add_worksheet(book.book, sheetName.constData());
             if (!sheet)
                 return failed(QStringLiteral("cannot add sheet %1").arg(QLatin1String(sheetName)));
-            for (lxw_col_t c = 0; c < 4; ++c)
-                worksheet_write_string(sheet, 0, c, kHeader[c], nullptr);
+            worksheet_write_string(sheet, 0, 0, kHeader[0], nullptr);
+            for (int c = 0; c < columns; ++c)
+                worksheet_write_string(sheet, 0, lxw_col_t(c + 1), samples.columnName(c, false).constData(), nullptr);
         }
         if (i >= total)
             break;
@@ -96,12 +98,9 @@ ExportResult write(const QString& path, const ExportSamples& samples, const Expo
         if (std::any_of(label.cbegin(), label.cend(), [](char c) { return (c & 0x80) || c == '\0'; }))
             label = QString::fromLatin1(label).replace(QChar(0), QChar::ReplacementCharacter).toUtf8();
         lxw_error e = worksheet_write_string(sheet, row, 0, label.constData(), nullptr);
-        if (e == LXW_NO_ERROR)
-            e = writeValue(sheet, row, 1, samples.pv(i));
-        if (e == LXW_NO_ERROR)
-            e = writeValue(sheet, row, 2, samples.sv(i));
-        if (e == LXW_NO_ERROR)
-            e = writeValue(sheet, row, 3, samples.mv(i));
+        for (int c = 0; c < columns && e == LXW_NO_ERROR; ++c)
+            if (const std::optional<double> v = samples.value(i, c))
+                e = writeValue(sheet, row, lxw_col_t(c + 1), *v);
         if (e != LXW_NO_ERROR)
             return failed(why(e, 0));
         if (progress && (i + 1) % kExportProgressStep == 0 && !progress(i + 1, total))

@@ -2,8 +2,10 @@
 #include "viewer/SelectedRange.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <QString>
 #include <functional>
+#include <optional>
 
 /// The samples a data export writes, in order: the label and PV, SV, MV of each. Knows nothing of
 /// files or where the samples come from.
@@ -16,7 +18,25 @@ public:
     virtual double pv(qsizetype i) const = 0;
     virtual double sv(qsizetype i) const = 0;
     virtual double mv(qsizetype i) const = 0;
+
+    /// Several files: a column per file and series, rows on the union of their times. One file
+    /// (the default) is PV, SV and MV as above.
+    virtual int columnCount() const { return 3; }
+    /// A column's heading; brief for the text file's fixed columns.
+    virtual QByteArray columnName(int column, bool brief) const;
+    /// Nothing where a file has no sample at the row's time (an empty cell).
+    virtual std::optional<double> value(qsizetype i, int column) const
+    {
+        return column == 0 ? pv(i) : column == 1 ? sv(i) : mv(i);
+    }
+    virtual bool isSingleFile() const { return true; }
 };
+
+inline QByteArray ExportSamples::columnName(int column, bool) const
+{
+    static const char* const names[] = {"PV", "SV", "MV"};
+    return names[std::clamp(column, 0, 2)];
+}
 
 /// The selected range of the viewer as it was when the export began: a load or range change that
 /// comes meanwhile does not reach it.

@@ -20,6 +20,40 @@ char* putField(char* o, double value, char point)
     return o + n;
 }
 
+QByteArray headerOf(const ExportSamples& samples)
+{
+    if (samples.isSingleFile())
+        return headerLine();
+    QByteArray line = QByteArrayLiteral("Date/Time          ");
+    line += ' ';
+    for (int c = 0; c < samples.columnCount(); ++c) {
+        const QByteArray name = samples.columnName(c, true);
+        line += QByteArray(name.size() < kFieldWidth ? kFieldWidth - name.size() : 1, ' ');
+        line += name;
+    }
+    return line + "\r\n";
+}
+
+// A row of several files: an empty field where a file has no sample.
+void appendColumns(QByteArray& out, const ExportSamples& samples, qsizetype i, char point)
+{
+    const qsizetype at = out.size();
+    out.resize(at + 3 + samples.columnCount() * (ValueText::kMaxLength + 1));
+    char* o = out.data() + at;
+    *o++ = ' ';
+    for (int c = 0; c < samples.columnCount(); ++c) {
+        if (const std::optional<double> v = samples.value(i, c)) {
+            o = putField(o, *v, point);
+        } else {
+            std::memset(o, ' ', kFieldWidth);
+            o += kFieldWidth;
+        }
+    }
+    *o++ = '\r';
+    *o++ = '\n';
+    out.resize(o - out.constData());
+}
+
 } // namespace
 
 QByteArray headerLine()
@@ -48,7 +82,8 @@ ExportResult write(const QString& path, const ExportSamples& samples, char point
     const auto failed = [&] { return ExportResult::failed(QStringLiteral("cannot write %1: %2").arg(path, file.error())); };
     if (!file.isValid())
         return failed();
-    QByteArray buffer = headerLine();
+    QByteArray buffer = headerOf(samples);
+    const bool single = samples.isSingleFile();
     buffer.reserve(kChunk + 256);
     const qsizetype total = samples.count();
     auto flush = [&] {
@@ -58,7 +93,10 @@ ExportResult write(const QString& path, const ExportSamples& samples, char point
     };
     for (qsizetype i = 0; i < total; ++i) {
         samples.appendLabel(i, buffer);
-        appendValues(buffer, samples.pv(i), samples.sv(i), samples.mv(i), point);
+        if (single)
+            appendValues(buffer, samples.pv(i), samples.sv(i), samples.mv(i), point);
+        else
+            appendColumns(buffer, samples, i, point);
         if (buffer.size() >= kChunk && !flush())
             return failed();
         if (progress && (i + 1) % kExportProgressStep == 0 && !progress(i + 1, total))

@@ -3,6 +3,9 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <memory>
+
+class ExportSamples;
 
 /// The data list's table, read in place from the viewer's arrays (nothing is copied per cell):
 /// "Date / Time", "PV", "SV", "MV" of the selected range, or of the whole file with the rows inside
@@ -16,6 +19,8 @@ public:
     static inline const QColor kHighlight{0xFF, 0xFF, 0xC0};
 
     explicit DataListModel(const SelectedRange& range, QObject* parent = nullptr);
+    /// Several files: the rows of their union table instead (both views alike, nothing highlighted).
+    void setSeveral(std::shared_ptr<const ExportSamples> samples);
     void setView(View view); ///< fills the table again
     View view() const { return m_view; }
 
@@ -30,4 +35,5 @@ private:
     const SelectedRange& m_live;
     SelectedRange m_range; ///< what the rows show, taken from m_live at each fill of the same file
     View m_view = View::SelectedRange;
+    std::shared_ptr<const ExportSamples> m_several;
 };

@@ -48,7 +48,9 @@ void ViewerExports::saveData(Kind kind)
         return;
     // What is shown now is what gets written, whatever loads while the dialogs are up or the file
     // is written.
-    const RangeSamples samples(m_range);
+    const RangeSamples range(m_range);
+    const std::shared_ptr<const ExportSamples> several = m_source ? m_source() : nullptr;
+    const ExportSamples& samples = several ? *several : range;
     const QStringList filters = kind == Kind::Text
         ? QStringList{QStringLiteral("Text File(*.TXT *.txt)")}
         : QStringList{QStringLiteral("Excel File(*.xlsx)"), QStringLiteral("Excel File(*.XLS)")};

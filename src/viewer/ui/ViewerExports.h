@@ -6,8 +6,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class Chart;
+class ExportSamples;
 class SelectedRange;
 class QWidget;
 
@@ -37,6 +39,9 @@ public:
     ViewerExports(QWidget* window, const SelectedRange& range, const Chart& chart, std::function<bool()> loaded,
                   Hooks hooks);
 
+    /// Several files: what the data exports write instead of the selected range (null: the range).
+    void setSamplesSource(std::function<std::shared_ptr<const ExportSamples>()> source) { m_source = std::move(source); }
+
     void saveText();
     void saveExcel();
     void saveGraph();
@@ -50,4 +55,5 @@ private:
     const Chart& m_chart;
     std::function<bool()> m_loaded;
     Hooks m_hooks;
+    std::function<std::shared_ptr<const ExportSamples>()> m_source;
 };

@@ -2,7 +2,9 @@
 
 #include "chart/Chart.h"
 #include "viewer/PrintRules.h"
+#include "viewer/OverlayColumns.h"
 #include "viewer/ViewerDocument.h"
+#include "viewer/export/OverlaySamples.h"
 #include "viewer/ui/frmGV_PMargin.h"
 #include "viewer/ui/frmGV_PrintPreview.h"
 
@@ -53,6 +55,11 @@ void ViewerOutputCommands::setHooks(Hooks hooks)
     m_hooks = std::move(hooks);
     m_exports = std::make_unique<ViewerExports>(m_window, m_document.range, m_chart,
                                                 [this] { return m_document.hasFile(); }, m_hooks.exports);
+    m_exports->setSamplesSource([this]() -> std::shared_ptr<const ExportSamples> {
+        if (!m_document.isOverlay())
+            return nullptr;
+        return std::make_shared<OverlaySamples>(OverlayColumns::build(m_document));
+    });
 }
 
 void ViewerOutputCommands::showPrintMargin()
@@ -77,5 +84,7 @@ void ViewerOutputCommands::printChart()
 void ViewerOutputCommands::showDataList()
 {
     frmGV_DataList list(m_document.range, m_env.today(), m_hooks.showPreview, m_window);
+    if (m_document.isOverlay())
+        list.showSeveral(std::make_shared<OverlaySamples>(OverlayColumns::build(m_document)));
     list.exec();
 }

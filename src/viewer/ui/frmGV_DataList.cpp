@@ -72,3 +72,14 @@ void frmGV_DataList::print()
     PrintJob job{sprdList, windowTitle(), QStringLiteral("Print Date : ") + m_today.toString(QStringLiteral("yyyy-MM-dd"))};
     m_showPreview(job, this);
 }
+
+void frmGV_DataList::showSeveral(std::shared_ptr<const ExportSamples> samples)
+{
+    m_model->setSeveral(std::move(samples));
+    for (int c = 2; c <= m_model->columnCount(); ++c)
+        sprdList->setColumnWidthChars(c, 16);
+    int width = sprdList->chromeWidth() + 8;
+    for (int c = 0; c <= m_model->columnCount(); ++c)
+        width += sprdList->columnWidth(c);
+    resize(std::min(width + 24, 1200), 560);
+}

@@ -20,6 +20,8 @@ public:
     using ShowPreview = std::function<void(PrintJob& job, QWidget* parent)>;
 
     frmGV_DataList(const SelectedRange& range, QDate today, ShowPreview showPreview, QWidget* parent = nullptr);
+    /// Several files: their union table (see DataListModel::setSeveral).
+    void showSeveral(std::shared_ptr<const ExportSamples> samples);
 
     Grid* sheet() const { return sprdList; }
     DataListModel& model() { return *m_model; }
