@@ -1,6 +1,7 @@
 #include "link/PortLock.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <csignal>
@@ -80,7 +81,9 @@ qint64 PortLock::ownerOf(const QByteArray& text)
 PortLock::Result PortLock::acquire(const QString& device)
 {
     release();
-    const QString path = m_folder + u'/' + fileNameFor(device);
+    // Every name of a device (a by-id link, a symbolic link to a pty) shares the one lock of the device.
+    const QString real = QFileInfo(device).canonicalFilePath();
+    const QString path = m_folder + u'/' + fileNameFor(real.isEmpty() ? device : real);
     const QByteArray encoded = QFile::encodeName(path);
     const qint64 self = ::getpid();
     const QByteArray record = QByteArray::number(self).rightJustified(10, ' ') + '\n';

@@ -28,7 +28,7 @@ public:
     PortLock(const PortLock&) = delete;
     PortLock& operator=(const PortLock&) = delete;
 
-    /// Takes the lock for device, first letting go of one held for another device.
+    /// Takes the lock for device (symbolic links followed), first letting go of one held for another.
     Result acquire(const QString& device);
     /// Removes the lock file if it still names this process.
     void release();

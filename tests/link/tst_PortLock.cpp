@@ -115,6 +115,17 @@ private Q_SLOTS:
         QCOMPARE(read(path), tenChar(::getpid()));
     }
 
+    void aLinkSharesTheLockOfItsDevice()
+    {
+        QTemporaryDir dir;
+        const QString device = dir.filePath(QStringLiteral("ttyV9"));
+        write(device, {});
+        QVERIFY(QFile::link(device, dir.filePath(QStringLiteral("by-id"))));
+        PortLock lock(dir.path());
+        QVERIFY(lock.acquire(dir.filePath(QStringLiteral("by-id"))).outcome == PortLock::Outcome::Locked);
+        QCOMPARE(lock.path(), dir.filePath(QStringLiteral("LCK..ttyV9")));
+    }
+
     void releaseLeavesAnotherOwnersLock()
     {
         QTemporaryDir dir;

@@ -29,6 +29,7 @@
 #include "setup/ui/frmVZ3_Parameter.h"
 #include "shell/WindowPlacement.h"
 #include "shell/ui/LockCommand.h"
+#include "station/StationSettings.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -39,6 +40,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QSysInfo>
 #include <QVBoxLayout>
 
 namespace {
@@ -309,17 +311,15 @@ void frmVZ3_Main::wireEngine()
 void frmVZ3_Main::load()
 {
     const QString cfg = m_env.folder.cfgDir();
-    m_station->trend() = TrendSampler(LoadGraphMaxPoints(cfg));
+    // The same start as the headless station's.
+    ApplyStationSettings(*m_station, m_context.log,
+                         LoadStationSettings({cfg, m_env.folder.programDir(), m_env.folder.defaultDataDir(),
+                                              QSysInfo::machineHostName()}));
     m_single->trend()->setAutoScale(TrendScale::LoadAutoScale(cfg));
-    m_context.log = LoadLogSettings(cfg, m_env.folder.programDir(), m_env.folder.defaultDataDir());
     m_saveFrame->showSettings(m_context.log);
-    m_context.link.settings = LoadLinkSettings(cfg);
-    m_engine->setLinkSettings(m_context.link.settings);
     for (int panel = 1; panel <= 5; ++panel)
         if (panel != PollEngine::PanelPortStatus)
             m_panels[panel - 1]->setText(m_engine->statusPanel(panel));
-    m_engine->applyRosterChange(LoadRoster(cfg));
-    m_publish->load(cfg);
     showLock();
     SetOnline(false);
     m_station->start();
