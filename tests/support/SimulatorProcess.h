@@ -19,6 +19,8 @@ public:
     void terminate();
     /// SIGKILL: no chance to tidy up, as when it crashes.
     void kill();
+    /// The process, for a test that stops and continues it (SIGSTOP, SIGCONT).
+    qint64 processId() const { return m_process.processId(); }
     /// From a --log file: how many requests reached each meter address.
     static QHash<int, qint64> requestsPerMeter(const QString& logPath);
 
