@@ -58,7 +58,10 @@ StationService::StationService(StationFolders folders, QString portOverride, Clo
                                           m_folders.programDir);
     PollEngine& engine = m_station->engine();
     connect(&engine, &PollEngine::linkEvent, this, &StationService::linkEvent);
-    connect(&engine, &PollEngine::onlineChanged, this, &StationService::online);
+    connect(&engine, &PollEngine::phaseChanged, this, [this](LinkPhase phase) {
+        if (phase == LinkPhase::Polling)
+            online();
+    });
     connect(m_station.get(), &Station::ticked, this, &StationService::ticked);
     connect(&m_station->publisher(), &Publisher::changed, this, &StationService::publisherChanged);
 }
