@@ -420,6 +420,7 @@ void frmVZ3_Main::run(MainCommand command)
                                     link.tables.status.text(link.poll.SelectedIndex + 1, MeterStatusTable::ColModel),
                                     this);
         connect(m_engine, &PollEngine::parameterReadComplete, &parameters, &frmVZ3_Parameter::startRefresh);
+        parameters.enableSettingsFiles(*m_engine, [this] { return m_context.lock.Locked; });
         parameters.exec();
         break;
     }
