@@ -1,5 +1,7 @@
 #include "chart/Chart.h"
+#include "grid/Grid.h"
 #include "viewer/ui/FileListPanel.h"
+#include "viewer/ui/frmGV_DispEnable.h"
 #include "viewer/ui/FolderDialog.h"
 #include "viewer/ui/frmGV_Main.h"
 #include "TestFiles.h"
@@ -118,6 +120,17 @@ private Q_SLOTS:
         QTest::mouseClick(rig.window->fileList().findChild<QPushButton*>("btnFileColor"), Qt::LeftButton);
         QCOMPARE(chart.seriesColor(3), QColor(0x10, 0x20, 0x30));
         QVERIFY(readFile(rig.dir.filePath("CFG/GOverlay.CFG")).contains("Color2=#102030"));
+
+        // Display Enable: a row per file; the second file's SV off leaves the first file's.
+        QTimer::singleShot(0, rig.window.get(), [] {
+            auto* dialog = qobject_cast<frmGV_DispEnable*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->grid()->rowCount(), 2);
+            dialog->grid()->setText(3, 2, QStringLiteral("0"));
+            QTest::mouseClick(dialog->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
+        });
+        rig.window->run(GViewCommand::Enable);
+        QVERIFY(chart.isSeriesVisible(1) && !chart.isSeriesVisible(4) && chart.isSeriesVisible(3));
     }
 
     // Removing the added file gives back exactly the chart of the one file.

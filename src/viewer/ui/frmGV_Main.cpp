@@ -623,7 +623,11 @@ void frmGV_Main::dropEvent(QDropEvent* event)
 
 void frmGV_Main::showDisplayEnable()
 {
-    frmGV_DispEnable dialog(m_document.displayEnable(), this);
+    DisplayEnableTable table = m_document.displayEnable();
+    // Several files: a row for each, its series shown until switched off.
+    while (m_document.isOverlay() && int(table.rows.size()) < m_document.fileCount())
+        table.rows.push_back({QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")});
+    frmGV_DispEnable dialog(table, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_document.setDisplayEnable(dialog.table());

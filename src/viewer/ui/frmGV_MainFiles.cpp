@@ -143,6 +143,8 @@ void frmGV_Main::rebuildOverlay()
         m_overlayShown = true;
         action(GViewCommand::Files)->setChecked(true);
         showFiles();
+        // Narrow: the chart is what the user came for.
+        resizeDocks({m_fileDock}, {240}, Qt::Horizontal);
     }
     applySeriesColors();
     applySeriesVisibility();
