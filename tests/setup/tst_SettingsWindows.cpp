@@ -6,7 +6,11 @@
 #include "setup/ui/frmVZ3_Parameter.h"
 #include "setup/ui/frmVZ3_SettingsDiff.h"
 
+#include "link/ParameterMap.h"
+#include "setup/SettingsDiff.h"
+
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -132,6 +136,7 @@ private Q_SLOTS:
         QCOMPARE(writes(rig), QStringList{"01DWR,01,0301,0640"});
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
         QCOMPARE(window.hint(), QStringLiteral("Meter 01: written"));
+        shot(window, QStringLiteral("frmVZ3_Parameter-settings"));
 
         // Locked: nothing is asked and nothing sent.
         locked = true;
@@ -139,6 +144,38 @@ private Q_SLOTS:
         window.copyToMeters();
         QCOMPARE(chooserCalls, 1);
         QVERIFY(!window.settingsBusy());
+    }
+
+    void anotherInputTypeIsSaidAndItsRangeStaysTicked()
+    {
+        ParameterMap b;
+        const QMap<int, int> j = jSetup();
+        for (auto it = j.begin(); it != j.end(); ++it)
+            b.setValue(it.key(), QString::number(it.value()));
+        for (const auto& [reg, v] : QList<QPair<int, int>>{{610, 7}, {612, 1800}, {613, 0}, {614, 0}, {615, 1800},
+                                                            {616, 0}, {301, 600}, {416, 650}, {604, 2}, {318, 900}})
+            b.setValue(reg, QString::number(v));
+        MeterSettings file;
+        file.meter = 1;
+        for (auto it = j.begin(); it != j.end(); ++it)
+            file.values[it.key()] = it.value();
+        const QString change = SettingsDiff::setupChange(b, file, 2).value_or(QString());
+        QVERIFY(!change.isEmpty());
+        frmVZ3_SettingsDiff dialog(SettingsDiff::differences(b, file), QStringLiteral("one.VZP (meter 1 Oven 1, 2026-12-15 00:30)"),
+                                   QStringLiteral("Meter 02"), change);
+        auto* warning = dialog.findChild<QLabel*>(QStringLiteral("lblSetupChange"));
+        QVERIFY(warning);
+        QCOMPARE(warning->text(), change);
+        shot(dialog, QStringLiteral("frmVZ3_SettingsDiff-input-type"));
+        auto* write = dialog.findChild<QPushButton*>(QStringLiteral("btnWrite"));
+        QVERIFY(write && write->isEnabled());
+        dialog.model().setTicked(612, false);
+        QVERIFY(dialog.ticked().contains(612));
+        for (int reg : dialog.ticked())
+            dialog.model().setTicked(reg, false);
+        dialog.model().setTicked(610, false);
+        QVERIFY(dialog.ticked().isEmpty());
+        QVERIFY(!write->isEnabled());
     }
 
     void copyGoesToThePickedMetersWithAResultEach()

@@ -154,7 +154,7 @@ frmVZ3_Parameter::frmVZ3_Parameter(LinkContext& link, Clock& clock, const QStrin
     btnCopyMeters = DialogLook::commandButton(QStringLiteral("Copy to &meters..."), QStringLiteral("btnCopyMeters"), this);
     for (QPushButton* b : {btnSaveSettings, btnLoadSettings, btnCopyMeters}) {
         b->hide();
-        bottom->addWidget(b);
+        top->addWidget(b);
     }
     connect(btnSaveSettings, &QPushButton::clicked, this, &frmVZ3_Parameter::saveSettings);
     connect(btnLoadSettings, &QPushButton::clicked, this, &frmVZ3_Parameter::loadSettings);
