@@ -6,10 +6,14 @@
 #include "shared/QtClock.h"
 #include "station/StationOptions.h"
 #include "station/StationService.h"
+#include "setup/SettingsCommand.h"
+#include "station/StationSettings.h"
+#include "link/LinkContext.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QSocketNotifier>
 #include <QSysInfo>
 #include <QTimer>
@@ -37,6 +41,39 @@ void printLine(const QString& line, bool stamped)
         + line.toUtf8() + '\n';
     std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
     std::fflush(stderr);
+}
+
+/// --backup and --restore: the settings command on its own link, no saving or publishing; its exit code.
+int runSettingsCommand(const StationFolders& folders, const StationOptions& options)
+{
+    const StationSettings settings = LoadStationSettings(folders);
+    LinkContext link;
+    link.settings = settings.link;
+    if (!options.port.isEmpty())
+        link.settings.Port = options.port;
+    link.tables.setRoster(settings.roster);
+    QtClock clock;
+    QtSerialPortAdapter port;
+    const auto print = [](std::FILE* to) {
+        return [to](const QString& line) {
+            std::fputs((line + u'\n').toUtf8().constData(), to);
+            std::fflush(to);
+        };
+    };
+    SettingsCommand command(link, port, clock, print(stdout), print(stderr));
+    int exitCode = -1;
+    QEventLoop loop;
+    QObject::connect(&command, &SettingsCommand::finished, &loop, [&](int code) {
+        exitCode = code;
+        loop.quit();
+    });
+    const bool backup = options.backupMeter > 0;
+    command.start({backup, backup ? QList<int>{options.backupMeter} : options.restoreMeters, options.settingsFile,
+                   options.dryRun},
+                  QDateTime::currentDateTime());
+    if (exitCode < 0)
+        loop.exec();
+    return exitCode;
 }
 
 } // namespace
@@ -84,6 +121,9 @@ int main(int argc, char* argv[])
             std::fprintf(check.ok ? stdout : stderr, "%s\n", line.toUtf8().constData());
         return check.ok ? 0 : 1;
     }
+
+    if (options.backupMeter > 0 || !options.restoreMeters.isEmpty())
+        return runSettingsCommand(folders, options);
 
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0) {
         printLine(QStringLiteral("vz3-station: no signal channel"), false);

@@ -23,6 +23,36 @@ const QList<StationOption>& stationOptions()
              o.check = true;
              return QString();
          }},
+        {QStringLiteral("--backup"), {QStringLiteral("ADDR"), QStringLiteral("FILE")},
+         QStringLiteral("save the settings of meter ADDR to FILE (.VZP) and exit"),
+         [](StationOptions& o, const QStringList& v) {
+             bool ok = false;
+             o.backupMeter = v.value(0).toInt(&ok);
+             o.settingsFile = v.value(1);
+             if (!ok || o.backupMeter < 1 || o.backupMeter > 99)
+                 return QStringLiteral("--backup needs a meter address 1 to 99");
+             return o.settingsFile.isEmpty() ? QStringLiteral("--backup needs a file") : QString();
+         }},
+        {QStringLiteral("--restore"), {QStringLiteral("FILE"), QStringLiteral("ADDR[,ADDR...]")},
+         QStringLiteral("write the settings of FILE to the meters one after the other, print what differed, and exit "
+                        "(0: every register reads back as written)"),
+         [](StationOptions& o, const QStringList& v) {
+             o.settingsFile = v.value(0);
+             o.restoreMeters.clear();
+             for (const QString& part : v.value(1).split(u',')) {
+                 bool ok = false;
+                 const int meter = part.trimmed().toInt(&ok);
+                 if (!ok || meter < 1 || meter > 99 || o.restoreMeters.contains(meter))
+                     return QStringLiteral("--restore needs meter addresses 1 to 99, each once: %1").arg(v.value(1));
+                 o.restoreMeters << meter;
+             }
+             return o.settingsFile.isEmpty() ? QStringLiteral("--restore needs a file") : QString();
+         }},
+        {QStringLiteral("--dry-run"), {}, QStringLiteral("with --restore: read and compare only, write nothing"),
+         [](StationOptions& o, const QStringList&) {
+             o.dryRun = true;
+             return QString();
+         }},
         {QStringLiteral("--help"), {}, QStringLiteral("show this text"),
          [](StationOptions& o, const QStringList&) {
              o.help = true;
@@ -64,6 +94,11 @@ ParsedStationOptions ParseStationOptions(const QStringList& arguments)
             return parsed;
         }
     }
+    const StationOptions& o = parsed.options;
+    if (o.backupMeter > 0 && !o.restoreMeters.isEmpty())
+        parsed.error = QStringLiteral("--backup and --restore exclude each other");
+    else if (o.dryRun && o.restoreMeters.isEmpty())
+        parsed.error = QStringLiteral("--dry-run goes with --restore");
     return parsed;
 }
 

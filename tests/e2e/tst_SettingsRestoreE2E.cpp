@@ -9,6 +9,8 @@
 #include "shared/QtClock.h"
 #include "shared/SettingsFile.h"
 
+#include <QDir>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -197,6 +199,74 @@ private Q_SLOTS:
         const QString failed = writes[2];
         QCOMPARE(writes.mid(2), (QStringList{failed, failed, failed}));
         QVERIFY2(r.out.contains(QStringLiteral("meter 02: no answer: HYS not written")), qPrintable(r.out.join(u'\n')));
+    }
+
+    void stationCommandLine()
+    {
+        QDir().mkpath(m_dir.filePath(QStringLiteral("CFG")));
+        QDir().mkpath(m_dir.filePath(QStringLiteral("lock")));
+        writeFile(m_dir.filePath(QStringLiteral("CFG/SetEnv.INI")), "O\tOven 1\r\nO\tOven 2\r\n");
+        const QString file = m_dir.filePath(QStringLiteral("one.VZP"));
+        const QString lockDir = m_dir.filePath(QStringLiteral("lock"));
+        struct Result {
+            int exitCode;
+            QString out, err;
+        };
+        const auto station = [&](const QStringList& args) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("VZ3_LOCK_DIR"), lockDir);
+            p.setProcessEnvironment(env);
+            p.start(qEnvironmentVariable("VZ3_BIN_DIR") + QStringLiteral("/vz3-station"),
+                    QStringList{"--config", m_dir.filePath(QStringLiteral("CFG")), "--port", m_sim->path()} + args);
+            p.waitForFinished(90000);
+            return Result{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                          QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        };
+        Result backup = station({"--backup", "1", file});
+        QVERIFY2(backup.exitCode == 0, qPrintable(backup.err));
+        QCOMPARE(backup.out, QStringLiteral("meter 01: settings saved to %1\n").arg(file));
+
+        Result dry = station({"--restore", file, "2", "--dry-run"});
+        QVERIFY2(dry.exitCode == 0, qPrintable(dry.err));
+        QCOMPARE(dry.out, QStringLiteral("meter 02: 14 register(s) differ\n"
+                                         "  reg   name    meter now  file       note\n"
+                                         "  0301  SV1     600        150.0\n"
+                                         "  0302  SV2     800        200.0\n"
+                                         "  0303  SV3     1000       250.0\n"
+                                         "  0318  1.RP    900        400.0\n"
+                                         "  0328  2.RP    1800       999.9\n"
+                                         "  0416  AL-1    650        170.0\n"
+                                         "  0417  AL-2    200        50.0\n"
+                                         "  0604  HYS     2          0.5\n"
+                                         "  0610  INP     7          3\n"
+                                         "  0612  FR-H    1800       999.9      follows the input type\n"
+                                         "  0613  FR-L    0          -199.9     follows the input type\n"
+                                         "  0614  DP-P    0          1          follows the input type\n"
+                                         "  0615  SL-H    1800       999.9      follows the input type\n"
+                                         "  0616  SL-L    0          -199.9     follows the input type\n"
+                                         "meter 02: compared, nothing written\n"));
+        QVERIFY(!readFile(m_log).contains("DWR"));
+
+        for (const QStringList& bad : {QStringList{"--restore", file, "100"}, QStringList{"--dry-run"},
+                                       QStringList{"--backup", "1"}, QStringList{"--backup", "1", file, "--restore", file, "2"}})
+            QCOMPARE(station(bad).exitCode, 2);
+        writeFile(m_dir.filePath(QStringLiteral("broken.VZP")), "format: 1\n0301 SV2 1\n");
+        Result broken = station({"--restore", m_dir.filePath(QStringLiteral("broken.VZP")), "2"});
+        QCOMPARE(broken.exitCode, 2);
+        QVERIFY2(broken.err.contains(QStringLiteral("line 2: register 301 is SV1, not SV2")), qPrintable(broken.err));
+
+        // A port owned by another program is not touched.
+        qputenv("VZ3_LOCK_DIR", lockDir.toUtf8());
+        QtSerialPortAdapter owner;
+        QVERIFY(owner.open(m_sim->path(), QStringLiteral("9600,N,8,1")).ok());
+        const qsizetype logged = readFile(m_log).size();
+        Result refused = station({"--restore", file, "2"});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains(QStringLiteral("is in use by")), qPrintable(refused.err));
+        QCOMPARE(readFile(m_log).size(), logged);
+        owner.close();
+        qunsetenv("VZ3_LOCK_DIR");
     }
 
 private:
