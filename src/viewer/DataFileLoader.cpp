@@ -20,6 +20,9 @@ constexpr qint64 kChunk = 1 << 18;
 constexpr qint64 kSplitBytes = 2 << 20;
 /// How far past the middle a line end is looked for before a file is read as one part.
 constexpr qint64 kSplitSearch = 1 << 20;
+/// The probes of a part whose lines guess how many the part holds.
+constexpr qint64 kProbeBytes = 1 << 13;
+constexpr int kProbes = 16;
 
 /// The bytes [from, to) of a file, which one thread reads and parses.
 struct FilePart {
@@ -75,6 +78,32 @@ void readPart(int fd, FilePart& part, LoadControl* control, Take take)
         if (control)
             control->bytesRead += n;
     }
+}
+
+/// Room for the samples of a part, guessed from the line ends in a few probes spread over it, with
+/// spare (a little for a part that another follows, whose rows are moved up to it afterwards, more
+/// for the last one, whose unused room is never touched), and never more than the part can hold:
+/// a line that gives a sample has at least six bytes.
+qsizetype guessedRows(int fd, const FilePart& part, bool last)
+{
+    const qint64 length = part.to - part.from;
+    const qsizetype most = qsizetype(length / 6) + 2;
+    const qint64 probe = std::min<qint64>(kProbeBytes, length);
+    const int probes = int(std::min<qint64>(kProbes, length / probe));
+    std::vector<char> head(static_cast<std::size_t>(probe));
+    qint64 probed = 0;
+    qsizetype lineEnds = 0;
+    for (int k = 0; k < probes; ++k) {
+        const ssize_t n = ::pread(fd, head.data(), head.size(), part.from + (length - probe) * k / std::max(probes - 1, 1));
+        if (n <= 0)
+            continue; // a failed read shows when the part is read
+        probed += n;
+        lineEnds += countLineEnds(head.data(), qsizetype(n));
+    }
+    if (lineEnds == 0)
+        return std::min<qsizetype>(most, 64);
+    const double rows = double(length) * double(lineEnds) / double(probed) * (last ? 1.25 : 1.05);
+    return std::min(most, qsizetype(rows) + 512);
 }
 
 /// Where a second part can start: just after the first line end from the middle on, when one comes
@@ -154,17 +183,12 @@ LoadResult LoadDataFile(const QString& path, LoadControl* control)
     const int fd = file.handle();
     const qint64 size = file.size();
     if (control)
-        control->totalBytes = 2 * size;
+        control->totalBytes = size;
 
-    // Each part's line ends are counted first, so that both parts can fill one store at once: a
-    // part has at most as many samples as lines, and the first part ends with a line end.
     const qint64 split = secondPartStart(fd, size);
     std::vector<FilePart> parts{{0, split}};
     if (split < size)
         parts.push_back({split, size});
-    const auto countPart = [&](FilePart& part) {
-        readPart(fd, part, control, [&](const char* bytes, qsizetype n) { part.lineEnds += countLineEnds(bytes, n); });
-    };
     const auto eachPart = [&](const auto& work) {
         if (parts.size() == 1)
             work(parts[0]);
@@ -185,41 +209,67 @@ LoadResult LoadDataFile(const QString& path, LoadControl* control)
         }
         return false;
     };
-    eachPart(countPart);
-    if (failed())
-        return result;
-
-    auto store = std::make_unique<SampleStore>();
-    qsizetype rows = 1; // a last line without a line end
-    for (const FilePart& part : parts)
+    // Both parts fill one store at once, so each needs its room before the first byte is parsed.
+    // A guess from the line lengths at its start costs nothing; when a part turns out to hold more
+    // lines than guessed, its lines are counted and the parts parsed again.
+    const auto parseInto = [&](SampleStore& store) {
+        std::vector<SampleStore::Run> runs;
+        qsizetype first = 0;
+        for (const FilePart& part : parts) {
+            runs.push_back(store.fixedRun(first, part.lineEnds));
+            first += part.lineEnds;
+        }
+        eachPart([&](FilePart& part) {
+            SampleStore::Run& run = runs[std::size_t(&part - parts.data())];
+            DataFileParser parser(run);
+            readPart(fd, part, control, [&](const char* bytes, qsizetype n) { parser.feed(bytes, n); });
+            parser.endInput();
+        });
+        const bool fits = std::none_of(runs.begin(), runs.end(), [](const SampleStore::Run& run) { return run.overflowed(); });
+        if (fits && !failed())
+            store.close(runs);
+        return fits;
+    };
+    qsizetype rows = 0;
+    for (FilePart& part : parts) {
+        part.lineEnds = guessedRows(fd, part, &part == &parts.back());
         rows += part.lineEnds;
-    store->allocate(rows);
-    std::vector<SampleStore::Run> runs;
-    qsizetype first = 0;
-    for (std::size_t k = 0; k < parts.size(); ++k) {
-        const qsizetype room = parts[k].lineEnds + (k + 1 == parts.size() ? 1 : 0);
-        runs.push_back(store->fixedRun(first, room));
-        first += room;
     }
-    eachPart([&](FilePart& part) {
-        SampleStore::Run& run = runs[std::size_t(&part - parts.data())];
-        DataFileParser parser(run);
-        readPart(fd, part, control, [&](const char* bytes, qsizetype n) { parser.feed(bytes, n); });
-        parser.endInput();
-    });
+    auto store = std::make_unique<SampleStore>();
+    store->allocate(rows);
+    bool fits = parseInto(*store);
     if (failed())
         return result;
-    if (std::any_of(runs.begin(), runs.end(), [](const SampleStore::Run& run) { return run.overflowed(); })) {
-        runs.clear();
+    if (!fits) {
         store.reset();
-        parts = {{0, size}};
         if (control)
-            control->totalBytes += size;
-        store = parseAsStream(fd, parts[0], rows, control);
+            control->totalBytes += 2 * size;
+        const auto countPart = [&](FilePart& part) {
+            part.lineEnds = 0;
+            readPart(fd, part, control, [&](const char* bytes, qsizetype n) { part.lineEnds += countLineEnds(bytes, n); });
+        };
+        eachPart(countPart);
         if (failed())
             return result;
-    } else {
-        store->close(runs);
+        parts.back().lineEnds += 1; // a last line without a line end
+        rows = 0;
+        for (const FilePart& part : parts)
+            rows += part.lineEnds;
+        store = std::make_unique<SampleStore>();
+        store->allocate(rows);
+        fits = parseInto(*store);
+        if (failed())
+            return result;
+        if (!fits) {
+            // The file changed between the count of its lines and their parse: read it as a stream.
+            store.reset();
+            parts = {{0, size}};
+            if (control)
+                control->totalBytes += size;
+            store = parseAsStream(fd, parts[0], rows, control);
+            if (failed())
+                return result;
+        }
     }
     file.close();
     store->FilePath = QDir::toNativeSeparators(info.absoluteFilePath());

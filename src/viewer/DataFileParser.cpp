@@ -139,9 +139,20 @@ void DataFileParser::line(const char* begin, const char* end, const char* const*
 
     const std::string_view date = withoutLeadingBlanks(begin, tab[0]);
     const std::string_view time = withoutLeadingBlanks(tab[0] + 1, tab[1]);
-    const double sv = value(tab[1] + 1, tab[2]);
-    const double pv = value(tab[2] + 1, tab[3]);
-    const double mv = value(tab[3] + 1, end);
+    // The three divisions of the plain shape are left to the end, where they run side by side.
+    double whole[3], divisor[3];
+    double sv, pv, mv;
+    if (FieldNumberDetail::plainDecimalParts(tab[1] + 1, tab[2], &whole[0], &divisor[0])
+        && FieldNumberDetail::plainDecimalParts(tab[2] + 1, tab[3], &whole[1], &divisor[1])
+        && FieldNumberDetail::plainDecimalParts(tab[3] + 1, end, &whole[2], &divisor[2])) {
+        sv = whole[0] / divisor[0];
+        pv = whole[1] / divisor[1];
+        mv = whole[2] / divisor[2];
+    } else {
+        sv = value(tab[1] + 1, tab[2]);
+        pv = value(tab[2] + 1, tab[3]);
+        mv = value(tab[3] + 1, end);
+    }
     // Lines of one day follow each other: the date is worked out once per run of them.
     std::optional<qint64> day;
     if (m_lastDay >= 0 && date.size() == sizeof m_lastDate && std::memcmp(date.data(), m_lastDate, sizeof m_lastDate) == 0) {

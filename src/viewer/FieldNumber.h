@@ -9,10 +9,11 @@ double FieldNumber(std::string_view field);
 
 namespace FieldNumberDetail {
 
-/// The shape every data file holds, "-12.5": at most 15 digits are exact as a whole number, and one
-/// division by an exact power of ten rounds as correctly as from_chars does, at a fraction of its cost.
-/// False for any other text, which then takes the general rule.
-inline bool plainDecimal(const char* p, const char* end, double* value)
+/// The shape every data file holds, "-12.5", as a whole number and the power of ten to divide it by:
+/// at most 15 digits are exact as a whole number, and one division by an exact power of ten rounds as
+/// correctly as from_chars does, at a fraction of its cost. False for any other text, which then
+/// takes the general rule.
+inline bool plainDecimalParts(const char* p, const char* end, double* whole, double* divisor)
 {
     static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const bool negative = p != end && *p == '-';
@@ -37,8 +38,17 @@ inline bool plainDecimal(const char* p, const char* end, double* value)
     }
     if (digits == 0)
         return false;
-    const double v = double(mantissa) / kPow10[fraction > 0 ? fraction : 0];
-    *value = negative ? -v : v;
+    *whole = negative ? -double(mantissa) : double(mantissa);
+    *divisor = kPow10[fraction > 0 ? fraction : 0];
+    return true;
+}
+
+inline bool plainDecimal(const char* p, const char* end, double* value)
+{
+    double whole, divisor;
+    if (!plainDecimalParts(p, end, &whole, &divisor))
+        return false;
+    *value = whole / divisor;
     return true;
 }
 

@@ -49,6 +49,45 @@ qsizetype SampleStore::memoryBytes() const
            + m_irregularText.capacity();
 }
 
+std::unique_ptr<SampleStore> SampleStore::joined(const SampleStore& head, const SampleStore& tail)
+{
+    auto store = std::make_unique<SampleStore>();
+    store->FilePath = head.FilePath;
+    const qsizetype before = head.SampleCount();
+    store->resizeColumns(before + tail.SampleCount());
+    const auto join = [&](const auto& a, const auto& b, auto& into) {
+        std::copy(b.begin(), b.end(), std::copy(a.begin(), a.end(), into.begin()));
+    };
+    join(head.m_time, tail.m_time, store->m_time);
+    join(head.m_sv, tail.m_sv, store->m_sv);
+    join(head.m_pv, tail.m_pv, store->m_pv);
+    join(head.m_mv, tail.m_mv, store->m_mv);
+    store->m_irregularText = head.m_irregularText + tail.m_irregularText;
+    store->m_irregularEnd = head.m_irregularEnd;
+    if (!tail.m_irregularEnd.empty()) {
+        const auto texts = qint64(head.m_irregularEnd.size());
+        for (auto t = store->m_time.begin() + before; t != store->m_time.end(); ++t)
+            if (*t < 0)
+                *t -= texts;
+        for (qsizetype end : tail.m_irregularEnd)
+            store->m_irregularEnd.push_back(head.m_irregularText.size() + end);
+    }
+    const auto pick = [](std::optional<qint64> a, std::optional<qint64> b, auto better) {
+        return a && b ? std::optional<qint64>(better(*a, *b)) : a ? a : b;
+    };
+    store->m_firstSeconds = pick(head.m_firstSeconds, tail.m_firstSeconds, [](qint64 a, qint64 b) { return std::min(a, b); });
+    store->m_lastSeconds = pick(head.m_lastSeconds, tail.m_lastSeconds, [](qint64 a, qint64 b) { return std::max(a, b); });
+    // The smallest and largest texts of the two are those of the whole.
+    const auto extreme = [](const QString& a, const QString& b, bool first) {
+        if (a.isEmpty() || b.isEmpty())
+            return a.isEmpty() ? b : a;
+        return (first ? b < a : a < b) ? b : a;
+    };
+    store->m_firstTime = extreme(head.m_firstTime, tail.m_firstTime, true);
+    store->m_lastTime = extreme(head.m_lastTime, tail.m_lastTime, false);
+    return store;
+}
+
 void SampleStore::resizeColumns(qsizetype rows)
 {
     m_time.resize(std::size_t(rows));
@@ -77,7 +116,10 @@ SampleStore::Run SampleStore::fixedRun(qsizetype first, qsizetype rows)
 void SampleStore::close(std::span<Run> runs)
 {
     qsizetype rows = 0;
+    qint64 earliest = std::numeric_limits<qint64>::max(), latest = -1;
     for (Run& run : runs) {
+        earliest = std::min(earliest, run.m_earliest);
+        latest = std::max(latest, run.m_latest);
         const qsizetype n = run.count();
         if (run.m_first != rows) {
             // Runs start where their rows could start at the most; skipped lines leave a gap to close.
@@ -112,7 +154,7 @@ void SampleStore::close(std::span<Run> runs)
         m_pv.shrink_to_fit();
         m_mv.shrink_to_fit();
     }
-    finish();
+    finish(earliest, latest);
 }
 
 SampleStore::Run::Run(SampleStore* store, qsizetype first, qsizetype rows, bool grows)
@@ -146,7 +188,7 @@ void SampleStore::Run::appendIrregular(std::string_view date, std::string_view t
     append(-qint64(m_irregularEnd.size()), sv, pv, mv);
 }
 
-void SampleStore::finish()
+void SampleStore::finish(qint64 earliest, qint64 latest)
 {
     m_firstTime.clear();
     m_lastTime.clear();
@@ -154,13 +196,9 @@ void SampleStore::finish()
         return;
     // Date-time texts sort as their seconds do, so only the extremes of each kind need comparing as text.
     std::optional<qint64> lo, hi;
-    for (qint64 t : m_time) {
-        if (t < 0)
-            continue;
-        if (!lo || t < *lo)
-            lo = t;
-        if (!hi || t > *hi)
-            hi = t;
+    if (latest >= 0) {
+        lo = earliest;
+        hi = latest;
     }
     QByteArrayView first, last;
     bool any = false;

@@ -4,6 +4,9 @@
 #include <QtGlobal>
 
 #include "shared/LargeArray.h"
+#include <algorithm>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -46,6 +49,10 @@ public:
     QString firstRealTime() const;
     QString lastRealTime() const;
 
+    /// The samples of head followed by those of tail (a file read again from where head ended), in a
+    /// store of their own; FilePath is head's.
+    static std::unique_ptr<SampleStore> joined(const SampleStore& head, const SampleStore& tail);
+
     /// Bytes held by the samples, for the record.
     qsizetype memoryBytes() const;
 
@@ -66,7 +73,7 @@ public:
 private:
     QByteArrayView irregularText(qint64 time) const;
     void resizeColumns(qsizetype rows);
-    void finish();
+    void finish(qint64 earliest, qint64 latest);
 
     // A time of -1 - k stands for the k-th irregular text: the bytes of m_irregularText from
     // m_irregularEnd[k - 1] (0 for the first) to m_irregularEnd[k]. One block for all of them, as a
@@ -88,6 +95,10 @@ public:
         if (m_next == m_end && !makeRoom())
             return;
         const auto i = std::size_t(m_next++);
+        if (seconds >= 0) {
+            m_earliest = std::min(m_earliest, seconds);
+            m_latest = std::max(m_latest, seconds);
+        }
         m_store->m_time[i] = seconds;
         m_store->m_sv[i] = sv;
         m_store->m_pv[i] = pv;
@@ -109,6 +120,9 @@ private:
     qsizetype m_first, m_next, m_end;
     bool m_grows;
     bool m_overflowed = false;
+    // The extremes of the real times filled, so that closing needs no pass over the times.
+    qint64 m_earliest = std::numeric_limits<qint64>::max();
+    qint64 m_latest = -1;
     // Run-local: the k-th irregular text of this run has time -1 - k until close renumbers it.
     QByteArray m_irregularText;
     LargeVector<qsizetype> m_irregularEnd;

@@ -58,6 +58,12 @@ private Q_SLOTS:
             << plain.left(middle) + QByteArray(4 << 20, '7') + "\n" + plain.mid(middle) + "later\tline\t1\t2\t3";
         QTest::newRow("irregular times only before the middle")
             << QByteArray("a\tb\t1\t2\t3\n").repeated(200000) + plain;
+        // Room for the samples is guessed from a few places in the file; a short stretch of many
+        // short lines among long ones holds far more samples than the guess.
+        QByteArray sparse = QByteArray(8500, 'x') + "\n" + QByteArray("1\t2\t3\t4\t5\n").repeated(15000);
+        while (sparse.size() < (3 << 20))
+            sparse += QByteArray(9000, 'y') + "\n";
+        QTest::newRow("a stretch of short lines among long ones") << sparse + plain;
     }
     void partsJoinAsOnePass()
     {
