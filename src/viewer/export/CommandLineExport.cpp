@@ -2,6 +2,7 @@
 
 #include "viewer/DataFileLoader.h"
 #include "viewer/export/ExcelExport.h"
+#include "viewer/export/StatsCommand.h"
 #include "viewer/export/TextExport.h"
 #include "viewer/export/ValueText.h"
 
@@ -60,6 +61,19 @@ void complain(QTextStream& err, const QString& message)
 
 } // namespace
 
+bool selectTimes(SelectedRange& range, const QString& from, const QString& to)
+{
+    if (from.isEmpty() && to.isEmpty())
+        return true;
+    // The open end is the file's earliest or latest real time: its first or last text in text
+    // order may be a line's junk, which is no time and would select nothing.
+    range.RangeStart = from.isEmpty() ? range.store()->firstRealTime() : from;
+    range.RangeEnd = to.isEmpty() ? range.store()->lastRealTime() : to;
+    // The window keeps its previous selection when a range holds nothing; a script asked for
+    // exactly this window of time, so it gets no samples rather than the whole file.
+    return range.ApplyRange();
+}
+
 int runExport(const ExportCommand& command, QTextStream& err)
 {
     const LoadResult loaded = LoadDataFile(command.file);
@@ -69,16 +83,7 @@ int runExport(const ExportCommand& command, QTextStream& err)
     }
     SelectedRange range;
     range.selectAll(loaded.store);
-    bool empty = false;
-    if (!command.from.isEmpty() || !command.to.isEmpty()) {
-        // The open end is the file's earliest or latest real time: its first or last text in text
-        // order may be a line's junk, which is no time and would select nothing.
-        range.RangeStart = command.from.isEmpty() ? range.store()->firstRealTime() : command.from;
-        range.RangeEnd = command.to.isEmpty() ? range.store()->lastRealTime() : command.to;
-        // The window keeps its previous selection when a range holds nothing; a script asked for
-        // exactly this window of time, so it gets no samples rather than the whole file.
-        empty = !range.ApplyRange();
-    }
+    const bool empty = !selectTimes(range, command.from, command.to);
     range.Relabel(command.labels);
     const RangeSamples selected(range);
     const NoSamples none;
@@ -99,6 +104,8 @@ int runExport(const ExportCommand& command, QTextStream& err)
 
 int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
+    if (StatsCommand::wanted(arguments))
+        return StatsCommand::run(arguments, out, err);
     const ParsedExportCommand parsed = parseExportCommand(arguments);
     if (!parsed.ok()) {
         complain(err, parsed.error);

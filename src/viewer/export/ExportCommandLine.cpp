@@ -3,16 +3,12 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
-namespace {
-
-bool isTimeText(const QString& text)
+bool isCommandTime(const QString& text)
 {
     static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
     return form.match(text).hasMatch()
         && QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid();
 }
-
-} // namespace
 
 QString printableText(const QString& text)
 {
@@ -45,6 +41,7 @@ QString exportUsage()
         "  VZ3_GView --export-text OUT [--from \"YYYY-MM-DD HH:MM:SS\"] [--to \"YYYY-MM-DD HH:MM:SS\"]\n"
         "            [--labels datetime|time|elapsed] FILE\n"
         "  VZ3_GView --export-excel OUT [same options] FILE\n"
+        "  VZ3_GView --stats [--from \"YYYY-MM-DD HH:MM:SS\"] [--to \"YYYY-MM-DD HH:MM:SS\"] FILE...\n"
         "  VZ3_GView --help\n"
         "  VZ3_GView [FILE]     opens the viewer's window (with FILE loaded)\n"
         "\n"
@@ -53,7 +50,15 @@ QString exportUsage()
         "  --from, --to   first and last time of the range, both included (default: the whole file)\n"
         "  --labels       first column: date and time (default), time only, or elapsed time\n"
         "OUT is written at the path given (no extension is added); an existing file is replaced.\n"
-        "Exit status 0 on success; otherwise a message on standard error and no OUT written.\n");
+        "Exit status 0 on success; otherwise a message on standard error and no OUT written.\n"
+        "\n"
+        "--stats prints, for each FILE and series (PV, SV, MV, in this order), one line of ten\n"
+        "TAB-separated fields over the samples from --from to --to (default: the whole file):\n"
+        "  file  series  samples  min  min-time  max  max-time  mean  first  last\n"
+        "A point without a value is no sample. Numbers with a \".\" point (25.3, 100, -0.5), times\n"
+        "\"YYYY-MM-DD HH:MM:SS\" (of the first minimum and maximum); with no samples the fields after\n"
+        "samples are empty. Exit status 1 when a FILE cannot be read (the others are still printed),\n"
+        "2 for wrong arguments.\n");
 }
 
 ParsedExportCommand parseExportCommand(const QStringList& arguments)
@@ -92,7 +97,7 @@ ParsedExportCommand parseExportCommand(const QStringList& arguments)
             seen = true;
             if (!value(time))
                 return fail(QStringLiteral("%1 needs a time \"YYYY-MM-DD HH:MM:SS\"").arg(a));
-            if (!isTimeText(time))
+            if (!isCommandTime(time))
                 return fail(QStringLiteral("%1: \"%2\" is not a time \"YYYY-MM-DD HH:MM:SS\"").arg(a, printableText(time)));
         } else if (a == QLatin1String("--labels")) {
             if (haveLabels)

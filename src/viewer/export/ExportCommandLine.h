@@ -32,6 +32,9 @@ ParsedExportCommand parseExportCommand(const QStringList& arguments);
 /// starts with "--" (Qt's own one-dash options still reach the window).
 bool wantsCommandLine(const QStringList& arguments);
 
+/// A time as --from and --to take it: "YYYY-MM-DD HH:MM:SS" of a real date and time.
+bool isCommandTime(const QString& text);
+
 /// The --help text.
 QString exportUsage();
 

@@ -1,0 +1,27 @@
+#pragma once
+#include "viewer/WindowStats.h"
+
+#include <QByteArray>
+#include <QString>
+
+/// The statistics of the time window as text, for scripts (VZ3_GView --stats) and the clipboard. One
+/// line per file and series; fields, TAB-separated, always in this order:
+///   file, series (PV, SV or MV), samples, min, time of min, max, time of max, mean, first, last
+/// Numbers as the program writes them everywhere (25.3, 100, -0.5) with a "." point; times
+/// "YYYY-MM-DD HH:MM:SS"; without samples every field after samples is empty. Control characters of
+/// the file name are written as \xHH, so that a line stays one line of ten fields.
+namespace StatsText {
+
+struct Row {
+    QString file;
+    int series = 0; ///< 0 PV, 1 SV, 2 MV
+    SeriesStats stats;
+    QString minTime, maxTime;
+};
+Row row(const QString& file, const SelectedRange& range, int series);
+/// The row as one line without its line end.
+QByteArray line(const Row& row);
+/// The names of the ten fields, for a heading line.
+QByteArray heading();
+
+} // namespace StatsText
