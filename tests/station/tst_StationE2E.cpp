@@ -209,11 +209,15 @@ private Q_SLOTS:
     {
         SimulatorProcess sim({QStringLiteral("--meters"), QStringLiteral("1")});
         Folder folder(sim.path(), {1});
+        // The PID of a process that has ended.
         QProcess gone;
         gone.start(QStringLiteral("true"), {});
+        QVERIFY(gone.waitForStarted());
+        const qint64 dead = gone.processId();
         QVERIFY(gone.waitForFinished());
+        QVERIFY(dead > 0);
         const QString lock = folder.lockDir() + QStringLiteral("/LCK..") + sim.path().mid(5).replace(u'/', u'_');
-        writeFile(lock, lockRecord(gone.processId()).toLatin1());
+        writeFile(lock, lockRecord(dead).toLatin1());
         StationProcess station(folder, folder.lockDir());
         QVERIFY2(station.waitFor(QStringLiteral("online: polling 1 of 1")), qPrintable(station.said().join('\n')));
         QCOMPARE(readFile(lock), lockRecord(station.pid()).toLatin1());
