@@ -1,6 +1,7 @@
 // vz3-station as a program against the simulated meters on a pty, in real time, with no display.
 #include "SimulatorProcess.h"
 #include "TestFiles.h"
+#include "WidgetShot.h"
 #include "link/QtSerialPortAdapter.h"
 #include "shared/QtClock.h"
 #include "shell/ui/frmVZ3_Main.h"
@@ -198,6 +199,7 @@ private Q_SLOTS:
             w->run(MainCommand::PortOpenClose);
             QVERIFY(!w->engine().linkOpen());
             QCOMPARE(w->statusText(4), refusal);
+            shot(*w, QStringLiteral("vz3_main_port_in_use"));
         }
         if (firstStation) {
             // The first owner went on undisturbed.
