@@ -7,9 +7,17 @@ if(VZ3_BUILD_TESTS AND NOT VZ3_FUZZ)
 endif()
 add_compile_definitions(QT_NO_CAST_FROM_BYTEARRAY QT_USE_QSTRINGBUILDER)
 
+if(VZ3_SANITIZE AND VZ3_TSAN)
+  message(FATAL_ERROR "VZ3_SANITIZE and VZ3_TSAN cannot be combined: ThreadSanitizer needs a build folder of its own")
+endif()
 if(VZ3_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g)
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(VZ3_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -g -O1)
+  add_link_options(-fsanitize=thread)
 endif()
 
 # A logic library: Qt Core only (plus what it names), never Qt Widgets.
