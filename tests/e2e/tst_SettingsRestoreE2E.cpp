@@ -116,6 +116,12 @@ private Q_SLOTS:
         for (const QByteArray& f : dry.sent)
             QVERIFY2(!f.contains("DWR"), f.constData());
 
+        // AL-2 of meter 2 first as meter 1 has it in raw numbers (500), so that it agrees with the file
+        // until the new decimals make it 500.0: it must then be written too.
+        const QString al2 = m_dir.filePath(QStringLiteral("al2.VZP"));
+        QVERIFY(SettingsFile::writeLines(al2, {"format: 1", "0417  AL-2  500"}));
+        QCOMPARE(runCommand(m_sim->path(), restore(al2, {2})).exitCode, 0);
+
         Run r = runCommand(m_sim->path(), restore(one, {2}));
         QVERIFY2(r.exitCode == 0, qPrintable((r.out + r.err).join(u'\n')));
         QVERIFY(r.out.contains(QStringLiteral("meter 02: written")));

@@ -229,6 +229,60 @@ private Q_SLOTS:
         QCOMPARE(finished[0][0].toBool(), false);
     }
 
+    void refusedWriteToTheSelectedMeterIsNotSentAgain()
+    {
+        // Nothing else is placed after it here (no other meter, no meter to select again): the engine
+        // alone would send the refused write again at once, for ever.
+        Rig rig({1});
+        give(rig.meters, 1, jSetup());
+        rig.goMonitoring();
+        rig.port.setResponder([&](const QByteArray& request) -> std::optional<FakeSerialPort::Reply> {
+            if (request.startsWith("\x02" "01DWR"))
+                return FakeSerialPort::Reply{FakeMeterLine::refusal(1, "DWR", 0)};
+            return rig.meters(request);
+        });
+        QMap<int, int> file = jSetup();
+        file[301] = 1600;
+        SettingsJob job(*rig.engine);
+        QSignalSpy done(&job, &SettingsJob::meterFinished);
+        rig.port.clearWrites();
+        QVERIFY(job.restore(fileOf(file), {1}));
+        runUntilIdle(rig, job);
+        const qint64 end = rig.clock.elapsedMs() + 3000;
+        while (rig.clock.elapsedMs() < end && rig.clock.advanceToNextTimer()) {
+        }
+        QCOMPARE(done.last()[0].value<MeterRestoreResult>().text(), QStringLiteral("refused by the meter: SV1 not written"));
+        QCOMPARE(exchangesWith(rig, 1).mid(0, 6), (kFullRead + QStringList{"DWR,01,0301,0640", "DRR21"}));
+        QCOMPARE(exchangesWith(rig, 1).count(QStringLiteral("DWR,01,0301,0640")), 1);
+    }
+
+    void everyRegisterThatReadsBackDifferentIsReported()
+    {
+        Rig rig({1, 2});
+        give(rig.meters, 1, jSetup());
+        give(rig.meters, 2, jSetup());
+        rig.goMonitoring();
+        // Meter 2 acknowledges SV1 but keeps its old value.
+        rig.port.setResponder([&](const QByteArray& request) -> std::optional<FakeSerialPort::Reply> {
+            if (request.startsWith("\x02" "02DWR,01,0301"))
+                return FakeSerialPort::Reply{FakeMeterLine::writeAck(2, 0)};
+            return rig.meters(request);
+        });
+        QMap<int, int> file = jSetup();
+        file[301] = 1600;
+        file[604] = 7;
+        SettingsJob job(*rig.engine);
+        QSignalSpy done(&job, &SettingsJob::meterFinished);
+        QSignalSpy finished(&job, &SettingsJob::finished);
+        QVERIFY(job.restore(fileOf(file), {2}));
+        runUntilIdle(rig, job);
+        const auto result = done.last()[0].value<MeterRestoreResult>();
+        QCOMPARE(result.text(), QStringLiteral("written; 1 read back different"));
+        QCOMPARE(result.mismatches, (QList<ReadBackMismatch>{{301, QStringLiteral("SV1"), 1600, 1500}}));
+        QVERIFY(!result.ok());
+        QCOMPARE(finished.last()[0].toBool(), false);
+    }
+
     void lockedOrDryRunSendsNoWrite()
     {
         Rig rig({1, 2});
