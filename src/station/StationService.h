@@ -74,5 +74,6 @@ private:
     bool m_stopping = false;
     bool m_downSaid = false; ///< the link's going down was said; the next coming up says "back"
     bool m_everOpened = false;
+    QString m_lockNotice; ///< why the port has no lock file, as last said
     int m_publishState = -1;
 };

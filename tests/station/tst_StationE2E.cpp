@@ -225,6 +225,20 @@ private Q_SLOTS:
         QCOMPARE(readFile(lock), lockRecord(station.pid()).toLatin1());
     }
 
+    /// A lock folder that takes no lock does not keep the station off the line; it says so once.
+    void noLockFolderIsSaidAndTheLineStillWorks()
+    {
+        SimulatorProcess sim({QStringLiteral("--meters"), QStringLiteral("1")});
+        Folder folder(sim.path(), {1});
+        const QString missing = folder.dir.filePath(QStringLiteral("no-such-folder"));
+        StationProcess station(folder, missing);
+        QVERIFY2(station.waitFor(QStringLiteral("online: polling 1 of 1")), qPrintable(station.said().join('\n')));
+        QCOMPARE(station.count(QRegularExpression::escape(QStringLiteral("No lock for %1 in %2: ").arg(sim.path(), missing))
+                               + QStringLiteral(".*; the port is open without a lock file$")),
+                 1);
+        QVERIFY(QTest::qWaitFor([&] { return folder.data(1).count('\n') >= 1; }, 5000));
+    }
+
     void aVanishedPortIsReopenedWhenItReturns()
     {
         QTemporaryDir links;
