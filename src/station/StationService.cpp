@@ -167,11 +167,11 @@ void StationService::linkEvent(const LinkEvent& event)
     case LinkEvent::Kind::PortOpened:
         if (!m_everOpened)
             m_say(QStringLiteral("port %1 opened (%2)").arg(port, m_link.settings.PortSettingsText()));
-        if (const auto* adapter = qobject_cast<const QtSerialPortAdapter*>(&m_station->port());
-            adapter && !adapter->lockNotice().isEmpty() && adapter->lockNotice() != m_lockNotice)
-            m_say(QStringLiteral("%1; the port is open without a lock file").arg(adapter->lockNotice()));
-        if (const auto* adapter = qobject_cast<const QtSerialPortAdapter*>(&m_station->port()))
+        if (const auto* adapter = qobject_cast<const QtSerialPortAdapter*>(&m_station->port())) {
+            if (!adapter->lockNotice().isEmpty() && adapter->lockNotice() != m_lockNotice)
+                m_say(QStringLiteral("%1; the port is open without a lock file").arg(adapter->lockNotice()));
             m_lockNotice = adapter->lockNotice();
+        }
         m_everOpened = true;
         startSavingIfAllowed();
         break;
