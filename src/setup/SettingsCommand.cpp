@@ -111,8 +111,9 @@ bool SettingsCommand::start(const Request& request, const QDateTime& now)
             return false;
         }
         m_file = *read.settings;
-        // Checked on its own before anything is opened: a value no meter can take refuses the file.
-        const QMap<int, QString> refused = SettingsDiff::refusals(ParameterMap(), m_file);
+        // Checked on its own before anything is opened: a value no register can take refuses the file;
+        // what depends on the meter is checked against each before anything is sent to it.
+        const QMap<int, QString> refused = SettingsDiff::unholdable(m_file);
         if (!refused.isEmpty()) {
             m_err(QStringLiteral("%1: %2").arg(request.file, QString(refused.first()).replace(u'\n', QStringLiteral("; "))));
             finish(kBadInput);

@@ -86,6 +86,21 @@ QMap<int, QString> refusals(const ParameterMap& meter, const MeterSettings& file
     return out;
 }
 
+QMap<int, QString> unholdable(const MeterSettings& file)
+{
+    const ParameterMap blank;
+    const DialogView view = dialogsOf(blank, file.laidOver(blank));
+    QMap<int, QString> out;
+    for (auto it = file.values.begin(); it != file.values.end(); ++it) {
+        WriteCheck::Value check = view.checked.value(it.key());
+        check.registerValue = it.value();
+        check.limits.clear();
+        if (const auto why = WriteCheck::refusal({check}))
+            out[it.key()] = *why;
+    }
+    return out;
+}
+
 QList<SettingsDifference> differences(const ParameterMap& meter, const MeterSettings& file)
 {
     const ParameterMap after = file.laidOver(meter);

@@ -34,6 +34,11 @@ QList<SettingsDifference> differences(const ParameterMap& meter, const MeterSett
 /// Why each of the file's values cannot be written, by register; empty when all can.
 QMap<int, QString> refusals(const ParameterMap& meter, const MeterSettings& file);
 
+/// The file on its own: why each value that no register can give back as it stands cannot be written,
+/// by register. Limits that depend on the meter (a field's range, the reference points within the
+/// meter's range) are left to the comparison with each meter.
+QMap<int, QString> unholdable(const MeterSettings& file);
+
 /// What changes when the file goes to a meter with another input type, unit or decimals, said for the
 /// operator to confirm; none when the file keeps them.
 std::optional<QString> setupChange(const ParameterMap& meter, const MeterSettings& file, int meterAddress);

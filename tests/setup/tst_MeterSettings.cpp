@@ -174,6 +174,19 @@ private Q_SLOTS:
         QCOMPARE(rows[0].refusal.value_or(QString()), refusal);
     }
 
+    void fileOnItsOwnRefusesOnlyWhatNoRegisterHolds()
+    {
+        // A reference point alone: its limits come from the meter's range, which this file leaves out.
+        MeterSettings partial;
+        partial.values = {{318, 4000}, {410, 99}};
+        QVERIFY(SettingsDiff::unholdable(partial).isEmpty());
+        partial.values[302] = 70000;
+        partial.values[610] = 3;
+        partial.values[614] = 1;
+        QCOMPARE(SettingsDiff::unholdable(partial),
+                 (QMap<int, QString>{{302, "SV2: 7000.0 cannot be written.\nAllowed: -409.6 ~ 6143.9"}}));
+    }
+
     void anotherInputTypeShowsBothSidesInTheirOwnDecimals()
     {
         // The file of a B thermocouple meter (whole degrees) against the J meter (tenths).
