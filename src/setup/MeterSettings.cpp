@@ -164,10 +164,17 @@ ReadResult parse(const QStringList& lines)
     if (has(Key::saved))
         s.saved = QDateTime::fromString(header[Key::saved].second, kTimeFormat);
 
-    // What the file says twice must say the same both times.
+    // What the file says twice must say the same both times. Without the input type, unit and decimal
+    // point the file cannot say how a value with decimals shows: that one is not compared.
     const ParameterMap map = s.laidOver(ParameterMap());
+    const bool setupGiven = s.values.contains(SettingsRegisters::kInputType) && s.values.contains(SettingsRegisters::kUnit)
+                            && s.values.contains(SettingsRegisters::kDecimalPoint);
     for (auto it = shown.begin(); it != shown.end(); ++it) {
         const SettingsRegister& r = *SettingsRegisters::find(it.key());
+        const bool followsDecimals = ParameterSheet::displayText(map, r.column, r.row, 0)
+                                     != ParameterSheet::displayText(map, r.column, r.row, 1);
+        if (!setupGiven && followsDecimals)
+            continue;
         const QString expected = shownText(map, r);
         if (!agrees(it.value().second, expected))
             return fail(it.value().first, QStringLiteral("%1: the raw value %2 shows as %3, not %4")
@@ -185,8 +192,6 @@ ReadResult parse(const QStringList& lines)
             return std::nullopt;
         return fail(header[key].first, QStringLiteral("%1 \"%2\" does not match the register lines (%3)").arg(key, given, expected));
     };
-    const bool setupGiven = s.values.contains(SettingsRegisters::kInputType) && s.values.contains(SettingsRegisters::kUnit)
-                            && s.values.contains(SettingsRegisters::kDecimalPoint);
     if (auto e = checkHeader(Key::inputType, SettingsRegisters::kInputType,
                              inputTypeText(s.values.value(SettingsRegisters::kInputType))))
         return *e;

@@ -111,6 +111,9 @@ private Q_SLOTS:
         QTest::newRow("raw only") << fileLines(j + QStringList{"0301 SV1 1600"}) << "";
         QTest::newRow("shown without decimals") << fileLines(j + QStringList{"301 SV1 1600 160"}) << "";
         QTest::newRow("comments, blanks, CR") << fileLines(QStringList{"# x", "", "  0301   SV1   1600   1600  "}) << "";
+        QTest::newRow("decimals unknown") << fileLines(QStringList{"0301 SV1 1600 160.0", "0310 1.P 50 5.0"}) << "";
+        QTest::newRow("tenths known without the setup") << fileLines(QStringList{"0310 1.P 50 50"})
+                                                        << "line 2: 1.P: the raw value 50 shows as 5.0, not 50";
         QTest::newRow("shown edited alone") << fileLines(j + QStringList{"0301 SV1 1500 160.0"})
                                             << "line 5: SV1: the raw value 1500 shows as 150.0, not 160.0";
         QTest::newRow("word edited alone") << fileLines(QStringList{"0102 ZONE 0 ON"})
