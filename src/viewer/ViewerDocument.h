@@ -71,6 +71,8 @@ public:
     /// Adds a file after the others with the current labels and time window (as the first file when
     /// none is loaded); false when kMaxFiles are loaded already.
     bool addFile(std::shared_ptr<const SampleStore> store);
+    /// A file read again (Follow): its samples replaced, its time window and labels kept.
+    void replaceStore(int file, std::shared_ptr<const SampleStore> store);
     /// Removes a file; removing the only one leaves none.
     void removeFile(int file);
     /// Moves a file to another place in the order (its colour is its place's).

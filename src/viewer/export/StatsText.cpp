@@ -1,7 +1,10 @@
 #include "viewer/export/StatsText.h"
 
 #include "viewer/ChartPlan.h"
+#include "viewer/ViewerDocument.h"
 #include "viewer/export/ValueText.h"
+
+#include <QFileInfo>
 
 namespace StatsText {
 namespace {
@@ -51,6 +54,32 @@ QByteArray line(const Row& row)
 QByteArray heading()
 {
     return "file\tseries\tsamples\tmin\tmin time\tmax\tmax time\tmean\tfirst\tlast";
+}
+
+QList<Row> rowsOf(const ViewerDocument& document)
+{
+    QList<Row> rows;
+    for (int f = 0; f < document.fileCount(); ++f) {
+        const SelectedRange& range = document.fileRange(f);
+        const QString name = QFileInfo(range.store()->FilePath).fileName();
+        for (int series = 0; series < ChartPlan::kSeriesCount; ++series) {
+            if (!document.isSeriesShown(series))
+                continue;
+            Row r = row(name, range, series);
+            if (!document.isFileInWindow(f))
+                r.stats = {};
+            rows.append(r);
+        }
+    }
+    return rows;
+}
+
+QByteArray text(const QList<Row>& rows)
+{
+    QByteArray out = heading() + '\n';
+    for (const Row& r : rows)
+        out += line(r) + '\n';
+    return out;
 }
 
 } // namespace StatsText

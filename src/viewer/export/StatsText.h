@@ -2,7 +2,10 @@
 #include "viewer/WindowStats.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+
+class ViewerDocument;
 
 /// The statistics of the time window as text, for scripts (VZ3_GView --stats) and the clipboard. One
 /// line per file and series; fields, TAB-separated, always in this order:
@@ -23,5 +26,10 @@ Row row(const QString& file, const SelectedRange& range, int series);
 QByteArray line(const Row& row);
 /// The names of the ten fields, for a heading line.
 QByteArray heading();
+
+/// The rows of what the chart shows: per file (by its name) each series that Display Enable shows.
+QList<Row> rowsOf(const ViewerDocument& document);
+/// The heading and the rows, each line ended by a line end: what Ctrl+C copies.
+QByteArray text(const QList<Row>& rows);
 
 } // namespace StatsText

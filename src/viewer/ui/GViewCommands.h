@@ -11,6 +11,7 @@ enum class GViewCommand {
     XLabelAngle, YScale, XScale, YResolve, Header, DataList,
     PrintMargin, Print, About, Help,
     AddFile, OpenFolder, Files, LayoutByTime, LayoutByTimeOfDay,
+    Follow, Statistics,
 };
 
 enum class GViewMenu { File, Graph, XLabelFormat, Print, Helper, XLayout };

@@ -83,6 +83,7 @@ frmGV_Main::frmGV_Main(GViewEnvironment environment, QWidget* parent)
 
     installCoreCommands();
     buildFileList();
+    buildFollowAndStats();
     m_output = std::make_unique<ViewerOutputCommands>(
         m_document, *m_chart, [this](const QString& text) { showBanner(text); }, m_env, this);
     for (auto& [command, handler] : m_output->handlers())

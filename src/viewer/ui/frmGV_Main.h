@@ -12,6 +12,8 @@
 class BackgroundLoad;
 class Chart;
 class FileListPanel;
+class FollowController;
+class StatsPanel;
 class OverlayColumns;
 class QDockWidget;
 class DocumentOpener;
@@ -66,6 +68,8 @@ public:
     QString filesReadout() const;
     bool isLoading() const;
     BackgroundLoad& loader() { return *m_load; }
+    FollowController& follow() { return *m_follow; }
+    StatsPanel& statistics() { return *m_statsPanel; }
 
     /// Redraws everything from the selected range and the current settings.
     void RebuildChart();
@@ -116,6 +120,10 @@ private:
     void showXLabelAngle();
     void showXScale();
 
+    // Follow and the window statistics (frmGV_MainFollow.cpp).
+    void buildFollowAndStats();
+    void showStatistics();
+
     // Several files on one chart (frmGV_MainFiles.cpp).
     void buildFileList();
     void addFiles();
@@ -153,4 +161,7 @@ private:
     bool m_overlayShown = false;
     QStringList m_queue;         ///< files waiting to load, after the one loading
     bool m_loadingAdd = false;   ///< the running load joins the chart
+    FollowController* m_follow = nullptr;
+    StatsPanel* m_statsPanel = nullptr;
+    QDockWidget* m_statsDock = nullptr;
 };
