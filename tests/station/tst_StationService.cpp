@@ -99,6 +99,36 @@ private Q_SLOTS:
         }
     }
 
+    /// --check: what would be done, or why it cannot run.
+    void checkSaysWhatItWouldDo_data()
+    {
+        QTest::addColumn<QByteArray>("port");
+        QTest::addColumn<QList<int>>("meters");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("fine") << QByteArray("/dev/ttyUSB7") << QList<int>{1, 12} << true
+                              << "port /dev/ttyUSB7 at 9600,N,8,1, protocol STD, RTS switching OFF (not present now: tried every 5 s)";
+        QTest::newRow("COM name") << QByteArray("COM2") << QList<int>{1} << true
+                                  << "port /dev/ttyS1 (COM2) at 9600,N,8,1, protocol STD, RTS switching OFF";
+        QTest::newRow("no device") << QByteArray("COM0") << QList<int>{1} << false << "port COM0 names no device";
+        QTest::newRow("no meter") << QByteArray("COM1") << QList<int>{} << false << "no usable meter in the roster (SetEnv.INI)";
+    }
+    void checkSaysWhatItWouldDo()
+    {
+        QFETCH(QByteArray, port);
+        QFETCH(QList<int>, meters);
+        QFETCH(bool, ok);
+        QFETCH(QString, line);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("CFG/Comm.CFG"), port + "\r\n9600\r\nN\r\n8\r\n1\r\nSTD\r\nOFF\r\n");
+        writeFile(dir.filePath("CFG/SetEnv.INI"), Vz3Rig::setEnv(meters));
+        const StationService::Check c =
+            StationService::check({dir.filePath("CFG"), dir.path(), dir.path(), QStringLiteral("host")}, {});
+        QCOMPARE(c.ok, ok);
+        const bool said = std::any_of(c.lines.begin(), c.lines.end(), [&](const QString& l) { return l.startsWith(line); });
+        QVERIFY2(said, qPrintable(c.lines.join(u'\n')));
+    }
+
     /// Each event once: a silent meter, a lost port and the failed reopens until it is back.
     void saysEachEventOnce()
     {
