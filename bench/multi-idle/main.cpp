@@ -4,6 +4,7 @@
 //   --mode multi   the same, with the multi-monitoring window open and refreshing every second
 #include "BenchProcess.h"
 #include "link/PollEngine.h"
+#include "link/ui/LinkStatusPresenter.h"
 #include "monitor/ui/frmVZ3_Multi.h"
 #include "shared/QtClock.h"
 #include "grid/Grid.h"
@@ -58,9 +59,9 @@ int main(int argc, char** argv)
     double cpuAtStart = 0;
     QElapsedTimer wall;
     int failed = 0;
-    QObject::connect(&engine, &PollEngine::SetOnline, &app, [&](bool online) {
+    QObject::connect(&engine, &PollEngine::onlineChanged, &app, [&](bool online) {
         if (!online) {
-            std::fprintf(stderr, "link went down: %s\n", qPrintable(engine.statusPanel(PollEngine::PanelMessage)));
+            std::fprintf(stderr, "link went down: %s\n", qPrintable(window.statusText(LinkStatusPresenter::PanelMessage)));
             failed = 1;
             app.exit(2);
             return;

@@ -4,6 +4,7 @@
 #include "link/LinkContext.h"
 #include "link/PollEngine.h"
 #include "link/QtSerialPortAdapter.h"
+#include "link/ui/LinkStatusPresenter.h"
 #include "shared/QtClock.h"
 
 #include <QCoreApplication>
@@ -80,9 +81,14 @@ int main(int argc, char** argv)
     qint64 msAtOnline = 0;
     size_t sendsAtOnline = 0;
     QTimer extra; // parameter reads and a write now and then, so that every code is measured
-    QObject::connect(&engine, &PollEngine::SetOnline, [&](bool online) {
+    QString linkMessage;
+    QObject::connect(&engine, &PollEngine::linkEvent, [&](const LinkEvent& event) {
+        if (const auto text = LinkStatusPresenter::message(event))
+            linkMessage = *text;
+    });
+    QObject::connect(&engine, &PollEngine::onlineChanged, [&](bool online) {
         if (!online) {
-            std::fprintf(stderr, "link went down: %s\n", qPrintable(engine.statusPanel(PollEngine::PanelMessage)));
+            std::fprintf(stderr, "link went down: %s\n", qPrintable(linkMessage));
             app.exit(2);
             return;
         }
@@ -110,7 +116,7 @@ int main(int argc, char** argv)
     engine.portCommand();
     if (!port.isOpen()) {
         std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(portPath),
-                     qPrintable(engine.statusPanel(PollEngine::PanelMessage)));
+                     qPrintable(linkMessage));
         return 2;
     }
     const int rc = app.exec();

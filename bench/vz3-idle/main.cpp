@@ -7,6 +7,7 @@
 #include "link/LinkContext.h"
 #include "link/PollEngine.h"
 #include "link/QtSerialPortAdapter.h"
+#include "link/ui/LinkStatusPresenter.h"
 #include "monitor/ui/SingleMeterPanel.h"
 #include "monitor/ui/TrendPanel.h"
 #include "shared/QtClock.h"
@@ -78,9 +79,14 @@ int main(int argc, char** argv)
     double cpuAtStart = 0;
     QElapsedTimer wall;
     int failed = 0;
-    QObject::connect(engine, &PollEngine::SetOnline, &app, [&](bool online) {
+    QString linkMessage;
+    QObject::connect(engine, &PollEngine::linkEvent, &app, [&](const LinkEvent& event) {
+        if (const auto text = LinkStatusPresenter::message(event))
+            linkMessage = *text;
+    });
+    QObject::connect(engine, &PollEngine::onlineChanged, &app, [&](bool online) {
         if (!online) {
-            std::fprintf(stderr, "link went down: %s\n", qPrintable(engine->statusPanel(PollEngine::PanelMessage)));
+            std::fprintf(stderr, "link went down: %s\n", qPrintable(linkMessage));
             failed = 1;
             app.exit(2);
             return;

@@ -1,4 +1,6 @@
 #pragma once
+#include "link/SerialPort.h"
+
 #include <QMetaType>
 #include <QString>
 
@@ -14,7 +16,7 @@ enum class LinkPhase {
 struct LinkEvent {
     enum class Kind {
         PortOpened,      ///< port: the port reports itself open
-        PortOpenFailed,  ///< port, reason: the port would not open; the link stays closed
+        PortOpenFailed,  ///< port, device, openError, reason: the port would not open; the link stays closed
         PortClosed,      ///< port, cause, reason: the link closed and the port with it
         MeterAnswering,  ///< meter: its exchange ended well after it had not (or first since the open)
         MeterSilent,     ///< meter: its exchange failed (time-out, refusal, bad sum) after it had not
@@ -44,6 +46,8 @@ struct LinkEvent {
     Refusal refusal = Refusal::Incomplete;
     QString port;   ///< the port as the settings name it
     QString reason; ///< what the system said
+    QString device; ///< the device the port names; empty when it names none
+    SerialPort::OpenError openError = SerialPort::OpenError::None;
 
     bool operator==(const LinkEvent&) const = default;
 };

@@ -19,13 +19,8 @@ SerialPort::OpenResult LinkPort::OpenPort(const LinkSettings& settings)
 {
     const QString device = DevicePathForPort(settings.Port);
     if (device.isEmpty())
-        return {SerialPort::OpenError::NotFound, QStringLiteral("No such port: %1").arg(settings.Port)};
-    SerialPort::OpenResult result = m_port.open(device, settings.PortSettingsText());
-    if (result.error == SerialPort::OpenError::NoPermission)
-        result.message = QStringLiteral("%1: %2 - your user must be in the group dialout "
-                                        "(sudo usermod -aG dialout $USER, then log in again)")
-                             .arg(device, result.message);
-    return result;
+        return {SerialPort::OpenError::NotFound, QString()};
+    return m_port.open(device, settings.PortSettingsText());
 }
 
 bool LinkPort::ClosePort()

@@ -16,7 +16,8 @@ public:
     LinkPort(SerialPort& port, CommLog& log, Timer& tmrSend, Timer& tmrRecvErr, Clock& clock);
     ~LinkPort();
 
-    /// Opens the port that settings.Port names with the settings text.
+    /// Opens the port that settings.Port names with the settings text. A name that maps to no device
+    /// fails as NotFound with no message.
     SerialPort::OpenResult OpenPort(const LinkSettings& settings);
     /// Stops tmrSend, discards the input and closes the port. True when the port is closed now.
     bool ClosePort();

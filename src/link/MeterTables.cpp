@@ -12,7 +12,7 @@ void MeterTables::setRoster(MeterRoster newRoster)
     }
 }
 
-void ApplyRosterChange(MeterTables& tables, PollState& poll, MeterRoster newRoster)
+void installRoster(MeterTables& tables, PollState& poll, MeterRoster newRoster)
 {
     tables.setRoster(std::move(newRoster));
     const MeterRoster& r = tables.roster;

@@ -24,4 +24,4 @@ public:
 /// The roster dialog's apply step: installs the new roster (every entry not responding), makes the
 /// first entry the selected meter when the selected one is gone, and keeps the poll position inside
 /// the roster.
-void ApplyRosterChange(MeterTables& tables, PollState& poll, MeterRoster newRoster);
+void installRoster(MeterTables& tables, PollState& poll, MeterRoster newRoster);

@@ -63,7 +63,7 @@ public:
     /// the cells written so far keep their new values.
     bool StoreMonitoringReply(int rosterIndex, const QByteArray& reply, int checksumLength)
     {
-        return m_meters->storeMonitoringReply(rosterIndex, reply, checksumLength);
+        return m_meters->storeReading(rosterIndex, reply, checksumLength);
     }
 
     /// The column that monitoring reply value k (1..19) goes to.

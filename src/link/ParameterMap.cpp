@@ -54,6 +54,13 @@ void ParameterMap::setValue(int registerAddress, const QString& text)
         setCell(c.row, c.column, text);
 }
 
+std::optional<int> ParameterMap::number(int registerAddress) const
+{
+    bool ok = false;
+    const int v = value(registerAddress).toInt(&ok);
+    return ok ? std::optional<int>(v) : std::nullopt;
+}
+
 bool ParameterMap::StoreParameterBlock(int block, const QByteArray& reply, int checksumLength)
 {
     if (block < 1 || block > 4)

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <optional>
 
 /// The parameter registers of the selected meter, in seven groups of a name and a value column,
 /// as the meter said them (signed decimal texts). Data rows count from 1, columns from 1.
@@ -31,6 +32,8 @@ public:
     /// The stored text of a register; empty when never read.
     QString value(int registerAddress) const;
     void setValue(int registerAddress, const QString& text);
+    /// The value of a register as a number; none when never read.
+    std::optional<int> number(int registerAddress) const;
 
     /// Decodes parameter block 1..4 from its read reply. A reply shorter than the block's register list
     /// stops at the first missing value and returns false; values written so far stay.

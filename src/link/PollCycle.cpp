@@ -62,37 +62,6 @@ Addressed AddressedMeter(const LinkContext& context, int polledAddress)
     return {};
 }
 
-QString WriteWhat(int code)
-{
-    switch (code) {
-    case RequestCode::WriteAlarm:
-        return QStringLiteral("alarm settings");
-    case RequestCode::WriteAutoTuning:
-        return QStringLiteral("auto tuning");
-    case RequestCode::WriteControl:
-        return QStringLiteral("control settings");
-    case RequestCode::WriteHeaterBreak:
-        return QStringLiteral("heater break alarm");
-    case RequestCode::WriteInputType:
-        return QStringLiteral("input type");
-    case RequestCode::WriteOutput:
-        return QStringLiteral("output settings");
-    case RequestCode::WritePid:
-        return QStringLiteral("PID settings");
-    case RequestCode::WriteSetValues:
-        return QStringLiteral("set values");
-    case RequestCode::WriteInputRange:
-        return QStringLiteral("input range");
-    case RequestCode::WritePrinterKey:
-    case RequestCode::WriteOtherMeter:
-        return QStringLiteral("printer key");
-    case RequestCode::WriteClock:
-        return QStringLiteral("clock");
-    default:
-        return QStringLiteral("write %1").arg(code);
-    }
-}
-
 int NextRosterIndex(const PollState& poll, const MeterRoster& roster)
 {
     return poll.PollIndex + 1 <= roster.LastIndex() ? poll.PollIndex + 1 : 0;
@@ -137,7 +106,6 @@ Step AfterGoodFrame(LinkContext& context, const QByteArray& frame, const Address
             poll.PollIndex = n;
             poll.PendingCode = RequestCode::Identify;
         } else {
-            step.message = QString();
             step.goOnline = true;
             poll.PollIndex = FirstResponding(roster);
             poll.CurrentCode = RequestCode::ParamBlock1;
@@ -145,7 +113,7 @@ Step AfterGoodFrame(LinkContext& context, const QByteArray& frame, const Address
         break;
     }
     case RequestCode::Monitor: {
-        if (!context.tables.meters.storeMonitoringReply(meter.row - 1, frame, c)) {
+        if (!context.tables.meters.storeReading(meter.row - 1, frame, c)) {
             step.storeFailed = true;
             break;
         }
@@ -153,7 +121,6 @@ Step AfterGoodFrame(LinkContext& context, const QByteArray& frame, const Address
         if (poll.ReadOwedMeter != 0 && poll.ReadOwedMeter == meter.meter) {
             if (poll.ReadOwedMeter == poll.TargetMeter && poll.PendingCode == 0) {
                 poll.PendingCode = RequestCode::ParamBlock1;
-                step.message = QString();
                 step.event = LinkEvent{.kind = LinkEvent::Kind::ReadAgain, .meter = meter.meter};
             }
             poll.ReadOwedMeter = 0;
@@ -227,7 +194,6 @@ Step AfterTimeout(LinkContext& context, const Addressed& meter)
 
     if (poll.CurrentCode == RequestCode::Identify) {
         if (inRoster(roster, poll.PollIndex)) {
-            step.message = kMessageCommunicationNg.arg(roster.Addresses[poll.PollIndex]);
             step.event = LinkEvent{.kind = LinkEvent::Kind::IdentifyGivenUp, .meter = roster.Addresses[poll.PollIndex]};
             roster.Responding[poll.PollIndex] = false;
         }
@@ -240,7 +206,6 @@ Step AfterTimeout(LinkContext& context, const Addressed& meter)
             step.closePort = true;
         } else {
             step.goOnline = true;
-            step.message = QString();
             poll.PendingCode = RequestCode::ParamBlock1;
             poll.PollIndex = FirstResponding(roster);
         }
@@ -252,8 +217,6 @@ Step AfterTimeout(LinkContext& context, const Addressed& meter)
         // One silent meter must not hold the line: the request is given up for now. A write is not
         // kept for later, where it would go out with values the operator may no longer mean; the
         // selected meter's blocks are read again when it answers, so the windows show what it holds.
-        step.message = write ? kMessageWriteGivenUp.arg(meter.meter).arg(WriteWhat(code))
-                             : kMessageReadGivenUp.arg(meter.meter);
         step.event = LinkEvent{.kind = LinkEvent::Kind::RequestGivenUp, .meter = meter.meter, .code = code};
         if (code != RequestCode::WriteOtherMeter)
             poll.ReadOwedMeter = poll.TargetMeter;

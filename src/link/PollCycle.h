@@ -3,7 +3,6 @@
 #include "meters/MeterData.h"
 
 #include <QByteArray>
-#include <QString>
 #include <optional>
 
 struct LinkContext;
@@ -20,11 +19,6 @@ int NextRosterIndex(const PollState& poll, const MeterRoster& roster);
 /// The first responding index from start to the end (from 0 when start is past the end); -1 for none.
 int NextRespondingIndex(const MeterRoster& roster, int start);
 
-inline const QString kMessageCommunicationNg = QStringLiteral("Meter [%1] ==> Communication NG");
-/// A parameter read or a write given up after three time-outs in a row.
-inline const QString kMessageReadGivenUp = QStringLiteral("Meter [%1] ==> No answer: parameters not read");
-inline const QString kMessageWriteGivenUp = QStringLiteral("Meter [%1] ==> No answer: %2 not written");
-
 /// The meter a request went to: its address, and its row in the per-meter tables (0 when it has none).
 struct Addressed {
     int meter = 0;
@@ -32,8 +26,6 @@ struct Addressed {
 };
 /// The meter the current code sends to: the polled one, the selected one or the one handed over.
 Addressed AddressedMeter(const LinkContext& context, int polledAddress);
-/// What a write code changes, for the message that it was not written ("PID settings").
-QString WriteWhat(int code);
 
 /// What the engine has to do after the bookkeeping.
 struct Step {
@@ -43,7 +35,6 @@ struct Step {
     bool parameterReadComplete = false; ///< block 24 stored while the parameter window is open
     bool pauseBeforeNext = false;       ///< the first half of an input group write was acknowledged
     bool storeFailed = false;           ///< the reply was too short for its register list
-    std::optional<QString> message;     ///< new text of the message panel
     std::optional<LinkEvent> event;     ///< what to report
     int modelRow = 0;                   ///< status row whose model text was written; 0 = none
 };

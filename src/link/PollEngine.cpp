@@ -5,18 +5,6 @@
 #include "link/PollCycle.h"
 #include "link/RequestFrame.h"
 #include "shared/Clock.h"
-#include "shared/NumberText.h"
-
-namespace {
-
-const QString kOpen = QStringLiteral("OPEN");
-const QString kClose = QStringLiteral("CLOSE");
-const QString kNoMeter = QStringLiteral("No usable meter in the roster");
-const QString kWriteIncomplete = QStringLiteral("Write request incomplete: not sent");
-const QString kWriteOutOfRange = QStringLiteral("Write request holds a value no register can hold: not sent");
-const QString kPortLost = QStringLiteral("Port %1 lost: %2");
-
-} // namespace
 
 PollEngine::PollEngine(LinkContext& context, SerialPort& port, Clock& clock, QObject* parent)
     : QObject(parent)
@@ -32,7 +20,6 @@ PollEngine::PollEngine(LinkContext& context, SerialPort& port, Clock& clock, QOb
     connect(&m_port, &SerialPort::resourceError, this, &PollEngine::onResourceError);
     connect(&m_context.log, &CommLog::activeRowChanged, this, &PollEngine::logChanged);
     connect(&m_context.log, &CommLog::modelReset, this, &PollEngine::logChanged);
-    m_panels[PanelPortStatus] = kClose;
     setLinkSettings(m_context.settings);
 }
 
@@ -52,16 +39,14 @@ void PollEngine::portCommand()
     // Once a meter has answered, the next turn or reply closes the link between two exchanges.
     if (m_context.poll.Connected)
         return;
-    closePort(LinkEvent::Cause::Command);
+    ClosePort(LinkEvent::Cause::Command);
     setLinkOpen(false);
     setPhase(LinkPhase::Closed);
-    setStatus(PanelMessage, QString()); // the connect check it ended is no longer running
 }
 
 void PollEngine::openLink()
 {
     PollState& poll = m_context.poll;
-    setStatus(PanelMessage, kChecking);
     setLinkOpen(true);
     setPhase(LinkPhase::Checking);
     m_context.log.clear();
@@ -74,16 +59,17 @@ void PollEngine::openLink()
     // Every open resets the trend and the save point, also one that fails.
     Q_EMIT trendResetRequested();
     if (!result.ok()) {
-        setStatus(PanelMessage, result.message);
         setLinkOpen(false);
-        report({.kind = LinkEvent::Kind::PortOpenFailed, .port = m_context.settings.Port, .reason = result.message});
+        report({.kind = LinkEvent::Kind::PortOpenFailed,
+                .port = m_context.settings.Port,
+                .reason = result.message,
+                .device = DevicePathForPort(m_context.settings.Port),
+                .openError = result.error});
         setPhase(LinkPhase::Closed);
         return;
     }
-    if (m_port.isOpen()) {
-        setStatus(PanelPortStatus, kOpen);
+    if (m_port.isOpen())
         report({.kind = LinkEvent::Kind::PortOpened, .port = m_context.settings.Port});
-    }
 
     poll.TargetMeter = 0;
     poll.PollIndex = 0;
@@ -98,12 +84,7 @@ void PollEngine::openLink()
     startSend();
 }
 
-void PollEngine::ClosePort()
-{
-    closePort(LinkEvent::Cause::Shutdown);
-}
-
-void PollEngine::closePort(LinkEvent::Cause cause)
+void PollEngine::ClosePort(LinkEvent::Cause cause)
 {
     m_link.ClosePort();
     m_awaited.clear();
@@ -111,7 +92,6 @@ void PollEngine::closePort(LinkEvent::Cause cause)
     stopRecvErr();
     cancelWaits();
     if (!m_port.isOpen()) {
-        setStatus(PanelPortStatus, kClose);
         setLinkOpen(false);
         if (m_phase != LinkPhase::Closed)
             report({.kind = LinkEvent::Kind::PortClosed, .cause = cause, .port = m_context.settings.Port});
@@ -119,12 +99,7 @@ void PollEngine::closePort(LinkEvent::Cause cause)
     }
 }
 
-void PollEngine::CloseLink()
-{
-    closeLink(LinkEvent::Cause::Command);
-}
-
-void PollEngine::closeLink(LinkEvent::Cause cause, const QString& reason)
+void PollEngine::CloseLink(LinkEvent::Cause cause, const QString& reason)
 {
     stopSend();
     stopRecvErr();
@@ -134,20 +109,17 @@ void PollEngine::closeLink(LinkEvent::Cause cause, const QString& reason)
     if (m_port.isOpen())
         m_port.close();
     setLinkOpen(false);
-    setStatus(PanelPortStatus, kClose);
     if (m_phase != LinkPhase::Closed)
         report({.kind = LinkEvent::Kind::PortClosed, .cause = cause, .port = m_context.settings.Port, .reason = reason});
     setPhase(LinkPhase::Closed);
-    setOnline(false);
-    setStatus(PanelMessage, QString());
+    markOnline(false);
 }
 
 void PollEngine::onResourceError(const QString& message)
 {
     if (!m_linkOpen && !m_port.isOpen())
         return;
-    closeLink(LinkEvent::Cause::PortLost, message);
-    setStatus(PanelMessage, kPortLost.arg(m_context.settings.Port, message));
+    CloseLink(LinkEvent::Cause::PortLost, message);
 }
 
 // ---- meter selection, roster, settings --------------------------------------------------------
@@ -180,7 +152,7 @@ bool PollEngine::selectMeter(int row)
 void PollEngine::applyRosterChange(MeterRoster roster)
 {
     const int target = m_context.poll.TargetMeter;
-    ApplyRosterChange(m_context.tables, m_context.poll, std::move(roster));
+    installRoster(m_context.tables, m_context.poll, std::move(roster));
     Q_EMIT rosterChanged();
     if (m_context.poll.TargetMeter != target)
         Q_EMIT selectedMeterChanged(m_context.poll.TargetMeter);
@@ -189,9 +161,7 @@ void PollEngine::applyRosterChange(MeterRoster roster)
 void PollEngine::setLinkSettings(const LinkSettings& settings)
 {
     m_context.settings = settings;
-    setStatus(PanelPort, settings.Port);
-    setStatus(PanelPortSettings, settings.PortSettingsText());
-    setStatus(PanelProtocol, settings.Protocol);
+    Q_EMIT linkSettingsChanged();
 }
 
 // ---- scheduler turn ---------------------------------------------------------------------------
@@ -211,8 +181,7 @@ void PollEngine::onSendTurn()
     const MeterRoster& roster = m_context.tables.roster;
     if (roster.isEmpty()) {
         Q_EMIT requestSent();
-        closeLink(LinkEvent::Cause::NoUsableMeter);
-        setStatus(PanelMessage, kNoMeter);
+        CloseLink(LinkEvent::Cause::NoUsableMeter);
         return;
     }
     if (poll.NextIndex >= 1) {
@@ -236,7 +205,6 @@ void PollEngine::onSendTurn()
     if (request.frame.isEmpty() && RequestCode::entry(poll.CurrentCode).kind == RequestCode::Kind::Write) {
         // A write the window left unfinished or out of range is dropped; the meter's real values are
         // read back instead.
-        setStatus(PanelMessage, request.valueOutOfRange ? kWriteOutOfRange : kWriteIncomplete);
         report({.kind = LinkEvent::Kind::WriteRefused,
                 .code = poll.CurrentCode,
                 .refusal = request.valueOutOfRange ? LinkEvent::Refusal::OutOfRange : LinkEvent::Refusal::Incomplete});
@@ -272,7 +240,7 @@ void PollEngine::onRecvTimeout()
     reportLinkState(m_addressed, before);
     apply(step);
     if (step.closePort)
-        closePort(LinkEvent::Cause::NoMeterAnswered);
+        ClosePort(LinkEvent::Cause::NoMeterAnswered);
     startSend();
 }
 
@@ -450,12 +418,10 @@ void PollEngine::apply(const PollCycle::Step& step)
         Q_EMIT selectedMeterChanged(m_context.poll.TargetMeter);
     if (step.modelRow > 0)
         Q_EMIT modelTextChanged(step.modelRow, m_context.tables.meters.at(step.modelRow - 1).model);
-    if (step.message)
-        setStatus(PanelMessage, *step.message);
     if (step.event)
         report(*step.event);
     if (step.goOnline) {
-        setOnline(true);
+        markOnline(true);
         setPhase(LinkPhase::Polling);
     }
     if (step.parameterReadComplete)
@@ -502,29 +468,16 @@ void PollEngine::cancelWaits()
     m_chunkPos = 0;
 }
 
-void PollEngine::setStatus(int panel, const QString& text)
-{
-    if (panel < PanelPort || panel > PanelProtocol)
-        return;
-    m_panels[panel] = text;
-    Q_EMIT statusPanelChanged(panel, text);
-}
-
-QString PollEngine::statusPanel(int panel) const
-{
-    return panel >= PanelPort && panel <= PanelProtocol ? m_panels[panel] : QString();
-}
-
 void PollEngine::setLinkOpen(bool open)
 {
     m_linkOpen = open;
     Q_EMIT linkOpenChanged(open);
 }
 
-void PollEngine::setOnline(bool online)
+void PollEngine::markOnline(bool online)
 {
     m_online = online;
-    Q_EMIT SetOnline(online);
+    Q_EMIT onlineChanged(online);
 }
 
 void PollEngine::setPhase(LinkPhase phase)

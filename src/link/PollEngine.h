@@ -15,19 +15,16 @@ struct LinkSettings;
 struct MeterRoster;
 
 /// The link's main loop: scheduler turns, the receive event with its settle wait, the reply time-out,
-/// the identify pass and the port command, on an injected clock and port. It tells
-/// the windows what to show through signals and must not know any window.
+/// the identify pass and the port command, on an injected clock and port. It reports its phase and
+/// events in numbers through signals and knows no window and no display text.
 class PollEngine final : public QObject {
     Q_OBJECT
 public:
-    enum StatusPanel { PanelPort = 1, PanelPortSettings = 2, PanelPortStatus = 3, PanelMessage = 4, PanelProtocol = 5 };
     static constexpr int kSendMs = 50;
     /// The reply time-out before the wire time of the request and its answer is added.
     static constexpr int kRecvTimeoutMs = 500;
     static constexpr int kSettleMs = 150;
     static constexpr int kInputTypePauseMs = 2000;
-
-    static inline const QString kChecking = QStringLiteral("Checking ... (Connect status)");
 
     PollEngine(LinkContext& context, SerialPort& port, Clock& clock, QObject* parent = nullptr);
     ~PollEngine() override;
@@ -36,10 +33,12 @@ public:
 
     /// The port command: opens the link and starts the identify pass, or asks the link to close.
     void portCommand();
-    /// Closes the port and switches the windows offline.
-    void CloseLink();
-    /// Stops polling and closes the port (shutdown; no meter answered).
-    void ClosePort();
+    /// Closes the link and the port at once, stopping every timer, and goes offline. reason: the
+    /// system's words, for a lost port.
+    void CloseLink(LinkEvent::Cause cause = LinkEvent::Cause::Command, const QString& reason = {});
+    /// Stops polling and closes the port (shutdown; no meter answered); the link closes with it when
+    /// the port is shut.
+    void ClosePort(LinkEvent::Cause cause = LinkEvent::Cause::Shutdown);
     /// A click on data row row of the status grid. False when the click is ignored.
     bool selectMeter(int row);
     /// The write due again after the meter refused it is not sent again: the selected meter's blocks
@@ -47,10 +46,9 @@ public:
     void dropWrite();
     /// The roster dialog's apply step.
     void applyRosterChange(MeterRoster roster);
-    /// New link settings (start-up, port set-up): panels 1, 2 and 5 follow.
+    /// New link settings (start-up, port set-up).
     void setLinkSettings(const LinkSettings& settings);
 
-    QString statusPanel(int panel) const;
     /// The link is open or opening: the port command now closes it.
     bool linkOpen() const { return m_linkOpen; }
     LinkPhase phase() const { return m_phase; }
@@ -69,9 +67,10 @@ Q_SIGNALS:
     /// Something happened on the link (port opened, closed or lost, a meter answering or silent, a
     /// request given up, a write refused); see LinkEvent.
     void linkEvent(const LinkEvent& event);
-    /// The main window switches between link down and link up.
-    void SetOnline(bool online);
-    void statusPanelChanged(int panel, const QString& text);
+    /// The link went up (the identify pass found a meter) or down (the link closed).
+    void onlineChanged(bool online);
+    /// setLinkSettings took new settings.
+    void linkSettingsChanged();
     /// What the port command does next, said at every step that opens or closes the link (also
     /// when it stays as it was): open is true while it would close the link.
     void linkOpenChanged(bool open);
@@ -126,18 +125,13 @@ private:
     void stopRecvErr();
     void cancelWaits();
     bool busy() const;
-    void setStatus(int panel, const QString& text);
     void setLinkOpen(bool open);
-    void setOnline(bool online);
+    void markOnline(bool online);
     void setPhase(LinkPhase phase);
     void report(const LinkEvent& event);
     /// Reports the addressed meter answering or silent when its link state is no longer before.
     void reportLinkState(const PollCycle::Addressed& meter, LinkState before);
     LinkState linkStateOf(const PollCycle::Addressed& meter) const;
-    /// Closes the port; the link closes with it when the port is shut.
-    void closePort(LinkEvent::Cause cause);
-    /// Closes the link and the port at once, stopping every timer.
-    void closeLink(LinkEvent::Cause cause, const QString& reason = {});
 
     LinkContext& m_context;
     SerialPort& m_port;
@@ -160,7 +154,6 @@ private:
     bool m_deferredTurn = false;  ///< tmrSend fell due during a wait
     bool m_deferredTimeout = false; ///< tmrRecvErr fell due during a wait
 
-    QString m_panels[6];
     bool m_linkOpen = false;
     bool m_online = false;
     LinkPhase m_phase = LinkPhase::Closed;

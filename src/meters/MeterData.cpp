@@ -72,7 +72,7 @@ void MeterData::setModel(int index, const QString& model)
     Q_EMIT modelChanged(index);
 }
 
-bool MeterData::storeMonitoringReply(int index, const QByteArray& reply, int checksumLength)
+bool MeterData::storeReading(int index, const QByteArray& reply, int checksumLength)
 {
     if (!contains(index))
         return false;

@@ -50,7 +50,7 @@ public:
     /// Decodes the values of a monitoring read reply into the meter at index and marks it OK. A reply
     /// shorter than the register list stops at the first missing value and returns false; the values
     /// before it are kept.
-    bool storeMonitoringReply(int index, const QByteArray& reply, int checksumLength);
+    bool storeReading(int index, const QByteArray& reply, int checksumLength);
     /// Sets or forgets one register, as a reply would have.
     void setValue(int index, MeterReading::Value value, std::optional<int> raw);
 

@@ -18,11 +18,11 @@ PlacedWrite oneRegister(int reg, int value, int meter)
 
 } // namespace
 
-int keyValue(int key, const QString& current)
+int keyValue(int key, int current)
 {
     if (key == Print || key == Feed)
         return 1;
-    return NumberText::leadingNumber(current) > 0 ? 0 : 1;
+    return current > 0 ? 0 : 1;
 }
 
 int speedValue(const QString& text)
@@ -52,7 +52,7 @@ bool speedEntrySends(SpeedEntryEnd end, const QString& shown, const QString& ent
     return end == SpeedEntryEnd::Enter || entered != shown;
 }
 
-PlacedWrite keyWrite(int key, const QString& current, int meter)
+PlacedWrite keyWrite(int key, int current, int meter)
 {
     return oneRegister(keyRegister(key), keyValue(key, current), meter);
 }

@@ -17,9 +17,9 @@ inline int keyRegister(int key)
 {
     return kFirstKeyRegister + key;
 }
-/// Print and Feed always write 1; Text, List and Zoom toggle what the meter holds now
-/// (0 when it is above 0, else 1).
-int keyValue(int key, const QString& current);
+/// Print and Feed always write 1; Text, List and Zoom toggle the register value the meter holds now
+/// (0 when it is above 0, else 1; a value never read counts 0).
+int keyValue(int key, int current);
 /// Text, List and Zoom: their value depends on what the meter holds now.
 inline bool togglesMetersState(int key)
 {
@@ -37,7 +37,7 @@ enum class SpeedEntryEnd { Enter, Left, Escape };
 bool speedEntrySends(SpeedEntryEnd end, const QString& shown, const QString& entered);
 
 /// A key of the selected meter (code 120) or of the given meter (code 220 when meter > 0).
-PlacedWrite keyWrite(int key, const QString& current, int meter = 0);
+PlacedWrite keyWrite(int key, int current, int meter = 0);
 /// A print speed for the selected meter (code 120) or the given meter (code 220 when meter > 0).
 PlacedWrite speedWrite(const QString& text, int meter = 0);
 

@@ -18,7 +18,7 @@ Station::Station(LinkContext& link, const LogSettings& log, Clock& clock, std::u
     , m_publisher(clock, std::move(makeBrokerClient))
     , tmrDispGraph(clock.createTimer(kTickMs, [this] { tick(); }, false))
 {
-    connect(&m_engine, &PollEngine::SetOnline, this, &Station::linkUp);
+    connect(&m_engine, &PollEngine::onlineChanged, this, &Station::linkUp);
     connect(&m_engine, &PollEngine::trendResetRequested, this, [this] {
         m_trend.portOpened();
         m_writer.portOpened();

@@ -3,6 +3,7 @@
 #include "link/LinkContext.h"
 #include "link/PollEngine.h"
 #include "link/QtSerialPortAdapter.h"
+#include "link/ui/LinkStatusPresenter.h"
 #include "shared/QtClock.h"
 
 #include <QMap>
@@ -58,7 +59,8 @@ void tst_PollEngineE2E::pollsWritesAndSurvivesTheSimulatorsEnd()
     QtClock clock;
     QtSerialPortAdapter port;
     PollEngine engine(ctx, port, clock);
-    QSignalSpy online(&engine, &PollEngine::SetOnline);
+    const LinkStatusPresenter status(engine);
+    QSignalSpy online(&engine, &PollEngine::onlineChanged);
 
     engine.portCommand();
     QVERIFY(port.isOpen());
@@ -68,7 +70,7 @@ void tst_PollEngineE2E::pollsWritesAndSurvivesTheSimulatorsEnd()
     QCOMPARE(ctx.tables.roster.Responding, (QList<bool>{true, false, true}));
     QCOMPARE(ctx.poll.TargetMeter, 1);
     QCOMPARE(ctx.tables.counters.text(2, CounterTable::TimeOver), QStringLiteral("3"));
-    QCOMPARE(engine.statusPanel(PollEngine::PanelMessage), QString());
+    QCOMPARE(status.statusPanel(LinkStatusPresenter::PanelMessage), QString());
 
     // Parameter blocks, then monitoring rounds over 1 and 7 only.
     QTRY_VERIFY_WITH_TIMEOUT(ctx.tables.counters.text(3, CounterTable::Ok).toInt() >= 3, 5000);
@@ -95,8 +97,8 @@ void tst_PollEngineE2E::pollsWritesAndSurvivesTheSimulatorsEnd()
     QCOMPARE(online.last().first().toBool(), false);
     QVERIFY(!port.isOpen());
     QVERIFY(!engine.linkOpen());
-    QCOMPARE(engine.statusPanel(PollEngine::PanelPortStatus), QStringLiteral("CLOSE"));
-    QVERIFY(engine.statusPanel(PollEngine::PanelMessage).contains(QStringLiteral("lost")));
+    QCOMPARE(status.statusPanel(LinkStatusPresenter::PanelPortStatus), QStringLiteral("CLOSE"));
+    QVERIFY(status.statusPanel(LinkStatusPresenter::PanelMessage).contains(QStringLiteral("lost")));
     // Nothing is left to run: no turn, no time-out, no wait.
     QVERIFY(engine.idle());
     QCOMPARE(online.size(), 2);

@@ -101,8 +101,7 @@ private Q_SLOTS:
         r.port.failNextOpen(SerialPort::OpenError::NoPermission, QStringLiteral("Permission denied"));
         const auto result = r.link.OpenPort(LinkSettings{"/dev/ttyUSB0"});
         QCOMPARE(result.error, SerialPort::OpenError::NoPermission);
-        QVERIFY2(result.message.startsWith(QStringLiteral("/dev/ttyUSB0: Permission denied")), qPrintable(result.message));
-        QVERIFY2(result.message.contains(QStringLiteral("group dialout")), qPrintable(result.message));
+        QCOMPARE(result.message, QStringLiteral("Permission denied"));
 
         r.port.failNextOpen(SerialPort::OpenError::InUse, QStringLiteral("Device or resource busy"));
         QCOMPARE(r.link.OpenPort(LinkSettings{"/dev/ttyUSB0"}).message, QStringLiteral("Device or resource busy"));
@@ -113,6 +112,7 @@ private Q_SLOTS:
         Rig r;
         const auto result = r.link.OpenPort(LinkSettings{"COM0"});
         QCOMPARE(result.error, SerialPort::OpenError::NotFound);
+        QCOMPARE(result.message, QString());
         QVERIFY(!r.port.isOpen());
     }
 };

@@ -155,7 +155,7 @@ private Q_SLOTS:
         MeterRoster r;
         for (int a : addresses)
             r.add(a, QString());
-        ApplyRosterChange(t, poll, r);
+        installRoster(t, poll, r);
         QCOMPARE(t.roster.Addresses, addresses);
         QCOMPARE(t.status.rows(), int(addresses.size()));
         QCOMPARE(poll.TargetMeter, expectedTarget);

@@ -66,13 +66,13 @@ private Q_SLOTS:
 void tst_PollEngine::identifyPassSkipsSilentMeterThenReadsBlocksAndAlternates()
 {
     Rig rig({1, 5, 7}, {1, 7});
-    QSignalSpy online(rig.engine.get(), &PollEngine::SetOnline);
-    QSignalSpy panels(rig.engine.get(), &PollEngine::statusPanelChanged);
+    QSignalSpy online(rig.engine.get(), &PollEngine::onlineChanged);
+    QSignalSpy panels(rig.status.get(), &LinkStatusPresenter::statusPanelChanged);
     QSignalSpy selected(rig.engine.get(), &PollEngine::selectedMeterChanged);
 
     rig.engine->portCommand();
-    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelPortStatus), QStringLiteral("OPEN"));
-    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage), PollEngine::kChecking);
+    QCOMPARE(rig.status->statusPanel(LinkStatusPresenter::PanelPortStatus), QStringLiteral("OPEN"));
+    QCOMPARE(rig.status->statusPanel(LinkStatusPresenter::PanelMessage), LinkStatusPresenter::kChecking);
     QVERIFY(rig.engine->linkOpen());
     rig.runUntilFrames(13);
 
@@ -95,9 +95,9 @@ void tst_PollEngine::identifyPassSkipsSilentMeterThenReadsBlocksAndAlternates()
     // The silent meter was reported, then the successful pass emptied the message.
     QStringList messages;
     for (const auto& args : panels)
-        if (args[0].toInt() == PollEngine::PanelMessage)
+        if (args[0].toInt() == LinkStatusPresenter::PanelMessage)
             messages << args[1].toString();
-    QCOMPARE(messages, (QStringList{PollEngine::kChecking, QStringLiteral("Meter [5] ==> Communication NG"), QString()}));
+    QCOMPARE(messages, (QStringList{LinkStatusPresenter::kChecking, QStringLiteral("Meter [5] ==> Communication NG"), QString()}));
     QCOMPARE(rig.ctx.tables.roster.Responding, (QList<bool>{true, false, true}));
     QCOMPARE(rig.ctx.tables.status.text(2, MeterStatusTable::ColComState), QStringLiteral("NG"));
     QCOMPARE(rig.ctx.tables.status.text(1, MeterStatusTable::ColModel), QStringLiteral("VZ3-105"));
@@ -121,7 +121,7 @@ void tst_PollEngine::noMeterAnsweringClosesThePort()
 {
     QFETCH(QList<int>, roster);
     Rig rig(roster, {42});
-    QSignalSpy online(rig.engine.get(), &PollEngine::SetOnline);
+    QSignalSpy online(rig.engine.get(), &PollEngine::onlineChanged);
     rig.engine->portCommand();
     rig.clock.advance(20000);
 
@@ -132,8 +132,8 @@ void tst_PollEngine::noMeterAnsweringClosesThePort()
             expected.append({t, who(m)});
     QCOMPARE(rig.sent(), expected);
     QVERIFY(!rig.port.isOpen());
-    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelPortStatus), QStringLiteral("CLOSE"));
-    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage),
+    QCOMPARE(rig.status->statusPanel(LinkStatusPresenter::PanelPortStatus), QStringLiteral("CLOSE"));
+    QCOMPARE(rig.status->statusPanel(LinkStatusPresenter::PanelMessage),
              QStringLiteral("Meter [%1] ==> Communication NG").arg(roster.last()));
     QVERIFY(!rig.engine->linkOpen());
     QCOMPARE(PortCaptions::forLink(rig.engine->linkOpen()).button, PortCaptions::kButtonOpen);
@@ -341,7 +341,7 @@ void tst_PollEngine::whatIsPlacedDuringTheInputPauseWaitsBehindTheRange()
     QCOMPARE(rig.port.frames().mid(before), frames);
     // The range write keeps its time: 2000 ms after the type write's answer.
     QCOMPARE(rig.sent().value(before + 1).first, t + 20 + 150 + 2000 + 50);
-    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage), QString());
+    QCOMPARE(rig.status->statusPanel(LinkStatusPresenter::PanelMessage), QString());
 }
 
 void tst_PollEngine::writeWithAValueNoRegisterHoldsIsNotSent_data()
@@ -368,7 +368,7 @@ void tst_PollEngine::writeWithAValueNoRegisterHoldsIsNotSent()
     // The meter's own values are read back instead; nothing is written.
     QCOMPARE(rig.port.frames().mid(before), (QList<QByteArray>{drr(1, kBlock1), drr(1, kBlock2)}));
     QCOMPARE(rig.meters.writesTo(1).size(), 0);
-    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage),
+    QCOMPARE(rig.status->statusPanel(LinkStatusPresenter::PanelMessage),
              QStringLiteral("Write request holds a value no register can hold: not sent"));
 }
 
@@ -386,7 +386,7 @@ void tst_PollEngine::closeWhileRequestIsOut()
     QFETCH(qint64, closedAfter);
     Rig rig({1});
     rig.goMonitoring();
-    QSignalSpy online(rig.engine.get(), &PollEngine::SetOnline);
+    QSignalSpy online(rig.engine.get(), &PollEngine::onlineChanged);
     rig.meters.setSilent(1, !answered);
     rig.meters.setRegister(1, 1, 999); // in the reply to the read that the close overtakes
     rig.runUntilFrames(int(rig.sent().size()) + 1);
@@ -402,7 +402,7 @@ void tst_PollEngine::closeWhileRequestIsOut()
     rig.clock.advance(1);
     QVERIFY(!rig.port.isOpen());
     QVERIFY(!rig.engine->linkOpen());
-    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelPortStatus), QStringLiteral("CLOSE"));
+    QCOMPARE(rig.status->statusPanel(LinkStatusPresenter::PanelPortStatus), QStringLiteral("CLOSE"));
     QCOMPARE(online.size(), 1);
     QCOMPARE(online.first().first().toBool(), false);
     // The closing reply is not stored.
@@ -419,12 +419,12 @@ void tst_PollEngine::closeBeforeAnyMeterAnsweredClosesAtOnce()
     Rig rig({1, 2}, {9});
     rig.engine->portCommand();
     rig.clock.advance(100); // "WHO" to meter 1 is on the line
-    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage), PollEngine::kChecking);
+    QCOMPARE(rig.status->statusPanel(LinkStatusPresenter::PanelMessage), LinkStatusPresenter::kChecking);
     rig.engine->portCommand();
     QVERIFY(!rig.port.isOpen());
-    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage), QString()); // the check is over
+    QCOMPARE(rig.status->statusPanel(LinkStatusPresenter::PanelMessage), QString()); // the check is over
     QVERIFY(rig.engine->idle());
-    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelPortStatus), QStringLiteral("CLOSE"));
+    QCOMPARE(rig.status->statusPanel(LinkStatusPresenter::PanelPortStatus), QStringLiteral("CLOSE"));
     QVERIFY(!rig.engine->linkOpen());
     QCOMPARE(PortCaptions::forLink(rig.engine->linkOpen()).button, PortCaptions::kButtonOpen);
     QCOMPARE(rig.port.frames().size(), 1);
@@ -700,8 +700,8 @@ void tst_PollEngine::openFailureKeepsLinkClosed()
     QSignalSpy reset(rig.engine.get(), &PollEngine::trendResetRequested);
     rig.port.failNextOpen(SerialPort::OpenError::InUse, QStringLiteral("Device or resource busy"));
     rig.engine->portCommand();
-    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage), QStringLiteral("Device or resource busy"));
-    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelPortStatus), QStringLiteral("CLOSE"));
+    QCOMPARE(rig.status->statusPanel(LinkStatusPresenter::PanelMessage), QStringLiteral("Device or resource busy"));
+    QCOMPARE(rig.status->statusPanel(LinkStatusPresenter::PanelPortStatus), QStringLiteral("CLOSE"));
     QVERIFY(!rig.engine->linkOpen());
     QCOMPARE(PortCaptions::forLink(rig.engine->linkOpen()).button, PortCaptions::kButtonOpen);
     QCOMPARE(rig.port.device(), QStringLiteral("/dev/fake"));
@@ -721,7 +721,7 @@ void tst_PollEngine::vanishedPortClosesOnceAndKeepsData()
     Rig rig({1, 2});
     rig.goMonitoring();
     rig.clock.advance(100);
-    QSignalSpy online(rig.engine.get(), &PollEngine::SetOnline);
+    QSignalSpy online(rig.engine.get(), &PollEngine::onlineChanged);
     const int logRows = rig.ctx.log.rows();
     const QString pv = rig.ctx.tables.monitoring.cell(1, MonitoringTable::ColNpv);
     const int ok = rig.counter(1, CounterTable::Ok);
@@ -729,9 +729,9 @@ void tst_PollEngine::vanishedPortClosesOnceAndKeepsData()
     rig.port.loseDevice(QStringLiteral("Input/output error"));
     QCOMPARE(online.size(), 1);
     QCOMPARE(online.first().first().toBool(), false);
-    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage),
+    QCOMPARE(rig.status->statusPanel(LinkStatusPresenter::PanelMessage),
              QStringLiteral("Port /dev/fake lost: Input/output error"));
-    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelPortStatus), QStringLiteral("CLOSE"));
+    QCOMPARE(rig.status->statusPanel(LinkStatusPresenter::PanelPortStatus), QStringLiteral("CLOSE"));
     QVERIFY(!rig.engine->linkOpen());
     rig.clock.advance(10000);
     QCOMPARE(online.size(), 1);
@@ -831,7 +831,7 @@ void tst_PollEngine::rosterChangeDuringIdentifyPass()
     if (nextFrame.isEmpty()) {
         QVERIFY(after.isEmpty());
         QVERIFY(!rig.port.isOpen());
-        QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage), QStringLiteral("No usable meter in the roster"));
+        QCOMPARE(rig.status->statusPanel(LinkStatusPresenter::PanelMessage), QStringLiteral("No usable meter in the roster"));
         return;
     }
     QVERIFY(!after.isEmpty());
@@ -1080,7 +1080,7 @@ void tst_PollEngine::silentSelectedMeterIsGivenUpAndReadAgain()
     // usual, then meter 2).
     QCOMPARE(f, (QList<QByteArray>{request, request, request, drr(1, kMonitor), drr(1, kMonitor),
                                    drr(1, kMonitor), drr(2, kMonitor), drr(1, kMonitor)}));
-    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage), message);
+    QCOMPARE(rig.status->statusPanel(LinkStatusPresenter::PanelMessage), message);
 
     // Meter 1 answers its next monitoring read: its parameters are read again, the write is not sent.
     rig.meters.setSilent(1, false);
@@ -1093,7 +1093,7 @@ void tst_PollEngine::silentSelectedMeterIsGivenUpAndReadAgain()
     QCOMPARE(g.mid(block1, 4), (QList<QByteArray>{drr(1, kBlock1), drr(1, kBlock2), drr(1, kBlock3), drr(1, kBlock4)}));
     QVERIFY(!g.contains(request) || request == drr(1, kBlock1));
     QCOMPARE(rig.meters.writesTo(1).size(), 0);
-    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage), QString());
+    QCOMPARE(rig.status->statusPanel(LinkStatusPresenter::PanelMessage), QString());
 }
 
 namespace {
@@ -1134,7 +1134,9 @@ void tst_PollEngine::reportsPhasesAndEvents_data()
     QTest::newRow("open fails") << "busy" << QList<P>{P::Checking, P::Closed}
                                 << QList<LinkEvent>{{.kind = Kind::PortOpenFailed,
                                                      .port = QStringLiteral("/dev/fake"),
-                                                     .reason = QStringLiteral("Device or resource busy")}};
+                                                     .reason = QStringLiteral("Device or resource busy"),
+                                                     .device = QStringLiteral("/dev/fake"),
+                                                     .openError = SerialPort::OpenError::InUse}};
     QTest::newRow("empty roster") << "empty" << QList<P>{P::Checking, P::Closed}
                                   << QList<LinkEvent>{kOpened, closed(Cause::NoUsableMeter)};
     QTest::newRow("write refused") << "refused" << QList<P>{P::Checking, P::Polling}

@@ -72,7 +72,7 @@ private Q_SLOTS:
         QFETCH(QString, texts);
         MeterData meters;
         meters.addMeter(4);
-        QVERIFY(meters.storeMonitoringReply(0, monitoringReply(values), 0));
+        QVERIFY(meters.storeReading(0, monitoringReply(values), 0));
         const MeterReading& r = meters.at(0).reading;
         QCOMPARE(r.sv(), sv);
         QCOMPARE(r.pv(), pv);
@@ -99,7 +99,7 @@ private Q_SLOTS:
         QFETCH(QString, lit);
         MeterData meters;
         meters.addMeter(1);
-        meters.storeMonitoringReply(0, monitoringReply(values), 0);
+        meters.storeReading(0, monitoringReply(values), 0);
         const MeterLamps& l = meters.at(0).reading.lamps();
         const QList<std::pair<const char*, bool>> lamps{
             {"AL1", l.alarms[0]}, {"AL2", l.alarms[1]}, {"AL3", l.alarms[2]}, {"BOUT", l.errors[0]},
@@ -133,7 +133,7 @@ private Q_SLOTS:
         MeterData meters;
         meters.addMeter(1);
         if (read)
-            meters.storeMonitoringReply(0, monitoringReply(registers(3, 0, 0, 0, 0, 0)), 0);
+            meters.storeReading(0, monitoringReply(registers(3, 0, 0, 0, 0, 0)), 0);
         meters.setLinkState(0, LinkState(link));
         QCOMPARE(isAnswering(meters.at(0)), answering);
     }
@@ -156,7 +156,7 @@ private Q_SLOTS:
         QCOMPARE(monitoring.cell(2, MonitoringTable::ColAddress), QStringLiteral("12"));
         QCOMPARE(monitoring.cell(2, MonitoringTable::ColNpv), QString()); // not read yet
 
-        meters.storeMonitoringReply(1, monitoringReply(registers(3, 0, 0, -1, 2500, 0)), 0);
+        meters.storeReading(1, monitoringReply(registers(3, 0, 0, -1, 2500, 0)), 0);
         QCOMPARE(monitoring.cell(2, MonitoringTable::ColNpv), QStringLiteral("-1"));
         QCOMPARE(monitoring.cell(2, MonitoringTable::ColComsts), QStringLiteral("OK"));
         QCOMPARE(status.text(2, MeterStatusTable::ColComState), QStringLiteral("OK"));

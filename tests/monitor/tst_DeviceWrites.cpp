@@ -16,20 +16,20 @@ private Q_SLOTS:
     void printerKeys_data()
     {
         QTest::addColumn<int>("key");
-        QTest::addColumn<QString>("current");
+        QTest::addColumn<int>("current");
         QTest::addColumn<int>("value");
-        QTest::newRow("Print") << int(PrinterKeys::Print) << "1" << 1;
-        QTest::newRow("Feed on 0") << int(PrinterKeys::Feed) << "0" << 1;
-        QTest::newRow("Feed on 1") << int(PrinterKeys::Feed) << "1" << 1;
-        QTest::newRow("Text on 3") << int(PrinterKeys::Text) << "3" << 0;
-        QTest::newRow("Text on 0") << int(PrinterKeys::Text) << "0" << 1;
-        QTest::newRow("List never read") << int(PrinterKeys::List) << "" << 1;
-        QTest::newRow("Zoom on -1") << int(PrinterKeys::Zoom) << "-1" << 1;
+        QTest::newRow("Print") << int(PrinterKeys::Print) << 1 << 1;
+        QTest::newRow("Feed on 0") << int(PrinterKeys::Feed) << 0 << 1;
+        QTest::newRow("Feed on 1") << int(PrinterKeys::Feed) << 1 << 1;
+        QTest::newRow("Text on 3") << int(PrinterKeys::Text) << 3 << 0;
+        QTest::newRow("Text on 0") << int(PrinterKeys::Text) << 0 << 1;
+        QTest::newRow("List never read") << int(PrinterKeys::List) << 0 << 1;
+        QTest::newRow("Zoom on -1") << int(PrinterKeys::Zoom) << -1 << 1;
     }
     void printerKeys()
     {
         QFETCH(int, key);
-        QFETCH(QString, current);
+        QFETCH(int, current);
         QFETCH(int, value);
         const PlacedWrite selected = PrinterKeys::keyWrite(key, current);
         QCOMPARE(selected.code, RequestCode::WritePrinterKey);

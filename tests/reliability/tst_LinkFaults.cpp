@@ -6,6 +6,7 @@
 #include "SimulatorProcess.h"
 #include "Vz3Rig.h"
 #include "WidgetShot.h"
+#include "link/ui/LinkStatusPresenter.h"
 #include "link/ui/PortCaptions.h"
 #include "logging/LogWriter.h"
 #include "logging/ui/DataSaveFrame.h"
@@ -240,7 +241,7 @@ void tst_LinkFaults::deviceLostInEachState()
     QFETCH(Found, found);
     Rig rig({1, 2});
     const QByteArray request = driveTo(rig, state);
-    QSignalSpy online(rig.engine.get(), &PollEngine::SetOnline);
+    QSignalSpy online(rig.engine.get(), &PollEngine::onlineChanged);
     QSignalSpy captions(rig.engine.get(), &PollEngine::linkOpenChanged);
 
     QStringList before;
@@ -276,8 +277,8 @@ void tst_LinkFaults::deviceLostInEachState()
     QVERIFY(rig.engine->idle());
     QCOMPARE(captions.size(), 1);
     QVERIFY(!rig.engine->linkOpen());
-    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelPortStatus), QStringLiteral("CLOSE"));
-    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage), QStringLiteral("Port /dev/fake lost: ") + kIoError);
+    QCOMPARE(rig.status->statusPanel(LinkStatusPresenter::PanelPortStatus), QStringLiteral("CLOSE"));
+    QCOMPARE(rig.status->statusPanel(LinkStatusPresenter::PanelMessage), QStringLiteral("Port /dev/fake lost: ") + kIoError);
     QCOMPARE(online.size(), 1);
     QCOMPARE(online.first().first().toBool(), false);
     const int logRows = rig.ctx.log.rows();
@@ -296,7 +297,7 @@ void tst_LinkFaults::deviceLostInEachState()
     rig.engine->portCommand();
     QVERIFY(!rig.port.isOpen());
     QVERIFY(!rig.engine->linkOpen());
-    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage), QStringLiteral("No such file or directory"));
+    QCOMPARE(rig.status->statusPanel(LinkStatusPresenter::PanelMessage), QStringLiteral("No such file or directory"));
     rig.clock.advance(5000);
     QCOMPARE(rig.clock.msToNextTimer(), -1);
 
@@ -310,7 +311,7 @@ void tst_LinkFaults::deviceLostInEachState()
         rig.clock.advance(100);
     QCOMPARE(rig.ctx.tables.monitoring.cell(2, MonitoringTable::ColNpv), QStringLiteral("2222"));
     QVERIFY(rig.engine->online());
-    QCOMPARE(rig.engine->statusPanel(PollEngine::PanelMessage), QString());
+    QCOMPARE(rig.status->statusPanel(LinkStatusPresenter::PanelMessage), QString());
     for (const QByteArray& f : rig.port.frames().mid(from))
         QVERIFY2(f.mid(3, 3) != "DWR", f.constData());
     QCOMPARE(countersAgainstRequests(rig, countsAtFrom, from), QStringList());
@@ -328,7 +329,8 @@ void tst_LinkFaults::vanishedPtyClosesTheLinkAndOpensWhenBack()
     QVERIFY2(sim->path().startsWith(u'/'), "the simulator gave no port path");
     SimulatedLink link(device, {1, 2});
     PollEngine& engine = *link.engine;
-    QSignalSpy online(&engine, &PollEngine::SetOnline);
+    const LinkStatusPresenter status(engine);
+    QSignalSpy online(&engine, &PollEngine::onlineChanged);
     QSignalSpy captions(&engine, &PollEngine::linkOpenChanged);
     engine.portCommand();
     QTRY_VERIFY_WITH_TIMEOUT(link.counter(2, CounterTable::Ok) >= 2, 10000);
@@ -342,8 +344,8 @@ void tst_LinkFaults::vanishedPtyClosesTheLinkAndOpensWhenBack()
     QCOMPARE(captions.size(), 2); // opened, closed
     QVERIFY(!link.port.isOpen());
     QVERIFY(engine.idle());
-    QVERIFY2(engine.statusPanel(PollEngine::PanelMessage).startsWith(QStringLiteral("Port %1 lost: ").arg(device)),
-             qPrintable(engine.statusPanel(PollEngine::PanelMessage)));
+    QVERIFY2(status.statusPanel(LinkStatusPresenter::PanelMessage).startsWith(QStringLiteral("Port %1 lost: ").arg(device)),
+             qPrintable(status.statusPanel(LinkStatusPresenter::PanelMessage)));
     // Nothing more happens: no second report, no busy loop on the dead port, the values stay.
     QTest::qWait(300);
     QCOMPARE(online.size(), 2);
@@ -357,7 +359,7 @@ void tst_LinkFaults::vanishedPtyClosesTheLinkAndOpensWhenBack()
     engine.portCommand();
     QVERIFY(!link.port.isOpen());
     QVERIFY(!engine.linkOpen());
-    QVERIFY(!engine.statusPanel(PollEngine::PanelMessage).isEmpty());
+    QVERIFY(!status.statusPanel(LinkStatusPresenter::PanelMessage).isEmpty());
 
     // Plugged in again under the same name: Port Open polls again.
     sim = std::make_unique<SimulatorProcess>(arguments);
@@ -385,8 +387,8 @@ void tst_LinkFaults::mainWindowKeepsSavedLinesAndSettingsWhenThePortIsLost()
 
     r.port->loseDevice(kIoError);
     QVERIFY(!r.w().engine().online());
-    QCOMPARE(r.w().statusText(PollEngine::PanelMessage), QStringLiteral("Port /dev/fake lost: ") + kIoError);
-    QCOMPARE(r.w().statusText(PollEngine::PanelPortStatus), QStringLiteral("CLOSE"));
+    QCOMPARE(r.w().statusText(LinkStatusPresenter::PanelMessage), QStringLiteral("Port /dev/fake lost: ") + kIoError);
+    QCOMPARE(r.w().statusText(LinkStatusPresenter::PanelPortStatus), QStringLiteral("CLOSE"));
     QCOMPARE(r.w().action(MainCommand::PortOpenClose)->text(), PortCaptions::kMenuOpen);
     QVERIFY(r.enabled(MainCommand::PortOpenClose));
     QVERIFY(!r.w().singleMeterVisible());

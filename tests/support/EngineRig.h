@@ -5,6 +5,7 @@
 #include "ManualClock.h"
 #include "link/LinkContext.h"
 #include "link/PollEngine.h"
+#include "link/ui/LinkStatusPresenter.h"
 
 #include <QTest>
 #include <cmath>
@@ -84,6 +85,8 @@ struct Rig {
     /// Overrides the meter line for the next writes, one entry per frame: a reply or silence.
     std::deque<std::optional<FakeSerialPort::Reply>> script;
     std::unique_ptr<PollEngine> engine;
+    /// What the main window's status panels would say.
+    std::unique_ptr<LinkStatusPresenter> status;
 
     explicit Rig(const QList<int>& roster, const QList<int>& answering = {}, int checksumLength = 0)
         : meters(answering.isEmpty() ? roster : answering, checksumLength)
@@ -96,6 +99,7 @@ struct Rig {
             r.add(a, QString());
         ctx.tables.setRoster(r);
         engine = std::make_unique<PollEngine>(ctx, port, clock);
+        status = std::make_unique<LinkStatusPresenter>(*engine);
         port.setResponder([this](const QByteArray& request) -> std::optional<FakeSerialPort::Reply> {
             if (!script.empty()) {
                 auto next = script.front();

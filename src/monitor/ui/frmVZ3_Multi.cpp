@@ -218,7 +218,7 @@ void frmVZ3_Multi::pressKey(int column, int row)
     if (column < FirstKey || column >= Speed || row < 1 || row > m_link.tables.monitoring.rowCount())
         return;
     const int key = column - FirstKey;
-    const QString current = m_link.tables.monitoring.cell(row, MonitoringTable::ColPrint + key);
+    const int current = m_link.tables.meters.at(row - 1).reading.raw(MeterReading::Value(MeterReading::Print + key));
     PlaceWrite(m_link.poll, m_link.write, PrinterKeys::keyWrite(key, current, meterOf(row)));
 }
 

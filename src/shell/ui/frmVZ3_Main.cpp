@@ -5,6 +5,7 @@
 #include "link/ui/ActivityLamps.h"
 #include "link/ui/CommMonitorPanel.h"
 #include "link/ui/LinkLampsPanel.h"
+#include "link/ui/LinkStatusPresenter.h"
 #include "link/ui/MeterSelectPanel.h"
 #include "link/ui/PortCaptions.h"
 #include "link/ui/frmVZ3_SetEnv.h"
@@ -208,7 +209,7 @@ void frmVZ3_Main::buildLayout()
         if (m_context.lock.allows(ShellAction::SelectMeter))
             m_engine->selectMeter(r);
     });
-    connect(m_saveFrame, &DataSaveFrame::startStopClicked, this, &frmVZ3_Main::startStopSave);
+    connect(m_saveFrame, &DataSaveFrame::startStopClicked, this, &frmVZ3_Main::toggleSaving);
     TrendPanel* trend = m_single->trend();
     connect(trend, &TrendPanel::startStopClicked, this, &frmVZ3_Main::startStopGraph);
 
@@ -221,7 +222,7 @@ void frmVZ3_Main::buildLayout()
             return;
         if (m_context.lock.allows(ShellAction::PrinterKeys))
             PlaceWrite(link.poll, link.write,
-                       PrinterKeys::keyWrite(key, link.parameters.value(PrinterKeys::keyRegister(key))));
+                       PrinterKeys::keyWrite(key, link.parameters.number(PrinterKeys::keyRegister(key)).value_or(0)));
     });
     connect(view, &MeterViewPanel::speedEntered, this, [&link](const QString& text) {
         PlaceWrite(link.poll, link.write, PrinterKeys::speedWrite(text));
@@ -274,7 +275,6 @@ void frmVZ3_Main::buildStatusBar()
             m_panels[i]->setMinimumWidth(widths[i]);
         statusBar()->addWidget(m_panels[i], widths[i] > 0 ? 0 : 1);
     }
-    m_panels[2]->setText(QStringLiteral("CLOSE"));
     m_saveState = new QLabel(this);
     m_saveState->setObjectName(QStringLiteral("StatusBar1_Save"));
     m_saveState->setTextFormat(Qt::PlainText);
@@ -286,13 +286,13 @@ void frmVZ3_Main::buildStatusBar()
 void frmVZ3_Main::wireEngine()
 {
     PollEngine* e = m_engine;
-    connect(e, &PollEngine::SetOnline, this, &frmVZ3_Main::SetOnline);
-    connect(e, &PollEngine::statusPanelChanged, this, [this](int panel, const QString& text) {
-        if (panel >= 1 && panel <= 6)
-            m_panels[panel - 1]->setText(text);
-    });
-    connect(e, &PollEngine::linkOpenChanged, this, [this](bool open) {
-        const PortCaptions captions = PortCaptions::forLink(open);
+    connect(e, &PollEngine::onlineChanged, this, &frmVZ3_Main::SetOnline);
+    auto* status = new LinkStatusPresenter(*e, this);
+    for (int panel = LinkStatusPresenter::PanelPort; panel <= LinkStatusPresenter::PanelProtocol; ++panel)
+        m_panels[panel - 1]->setText(status->statusPanel(panel));
+    connect(status, &LinkStatusPresenter::statusPanelChanged, this,
+            [this](int panel, const QString& text) { m_panels[panel - 1]->setText(text); });
+    connect(status, &LinkStatusPresenter::captionsChanged, this, [this](const PortCaptions& captions) {
         action(MainCommand::PortOpenClose)->setText(captions.menu);
         btnMenu[3]->setText(captions.button);
     });
@@ -317,9 +317,6 @@ void frmVZ3_Main::load()
                                               QSysInfo::machineHostName()}));
     m_single->trend()->setAutoScale(TrendScale::LoadAutoScale(cfg));
     m_saveFrame->showSettings(m_context.log);
-    for (int panel = 1; panel <= 5; ++panel)
-        if (panel != PollEngine::PanelPortStatus)
-            m_panels[panel - 1]->setText(m_engine->statusPanel(panel));
     showLock();
     SetOnline(false);
     m_station->start();
@@ -470,7 +467,7 @@ void frmVZ3_Main::startStopGraph()
         m_single->trend()->ResetChart();
 }
 
-void frmVZ3_Main::startStopSave()
+void frmVZ3_Main::toggleSaving()
 {
     if (m_writer->StartStopSave(m_context.lock.Locked, m_port->isOpen())) {
         m_saveFrame->setSaving(m_writer->SavingActive());

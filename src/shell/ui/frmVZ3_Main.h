@@ -71,7 +71,7 @@ private:
     void showLock();
     void showCentre();
     void startStopGraph();
-    void startStopSave();
+    void toggleSaving();
     /// Shows the log writer's problem (or its end) in the Data Save frame and the status bar.
     void showSaveState();
     /// Shows what a tick of the station did.
