@@ -83,15 +83,18 @@ QStringList lines(const MeterSettings& settings)
         QStringLiteral("# VZ3 meter settings. The raw value is what is written to the meter; the value after"),
         QStringLiteral("# it is how the parameter sheet shows it. Edit both, or delete the shown value."),
         QStringLiteral("%1: %2").arg(Key::format).arg(kFormat),
-        QStringLiteral("%1: %2").arg(Key::meter).arg(settings.meter),
-        QStringLiteral("%1: %2").arg(Key::description, settings.description),
     };
+    // A file cut down by hand may name no meter; written again, it still names none.
+    if (settings.meter > 0)
+        out << QStringLiteral("%1: %2").arg(Key::meter).arg(settings.meter);
+    out << QStringLiteral("%1: %2").arg(Key::description, settings.description);
     if (settings.values.contains(SettingsRegisters::kInputType))
         out << QStringLiteral("%1: %2").arg(Key::inputType, inputTypeText(settings.values[SettingsRegisters::kInputType]));
     if (settings.values.contains(SettingsRegisters::kUnit))
         out << QStringLiteral("%1: %2").arg(Key::unit, unitText(settings.values[SettingsRegisters::kUnit]));
     out << QStringLiteral("%1: %2").arg(Key::decimals).arg(ParameterSheet::displayDecimals(map));
-    out << QStringLiteral("%1: %2").arg(Key::saved, settings.saved.toString(kTimeFormat));
+    if (settings.saved.isValid())
+        out << QStringLiteral("%1: %2").arg(Key::saved, settings.saved.toString(kTimeFormat));
     out << QString() << QStringLiteral("# reg  name        raw  shown");
     for (auto it = settings.values.begin(); it != settings.values.end(); ++it) {
         const SettingsRegister* r = SettingsRegisters::find(it.key());

@@ -101,6 +101,13 @@ private Q_SLOTS:
         QCOMPARE(back.settings->description, QStringLiteral("Oven 1"));
         QCOMPARE(back.settings->saved, s.saved);
         QCOMPARE(int(back.settings->values.size()), int(SettingsRegisters::all().size()));
+
+        // A file cut down to a line, without the meter or the date, is written back as it came.
+        const auto cut = MeterSettingsFile::parse({"format: 1", "0302 SV2 1"});
+        QVERIFY(cut.settings);
+        const auto again = MeterSettingsFile::parse(MeterSettingsFile::lines(*cut.settings));
+        QVERIFY2(again.settings, qPrintable(again.error));
+        QCOMPARE(again.settings->values, cut.settings->values);
     }
 
     void editedLines_data()
