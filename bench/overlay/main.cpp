@@ -1,7 +1,8 @@
 // vz3-bench-overlay ROUNDS FILE...: opens the files together in a fresh viewer main window
 // (offscreen, 1280x800: the first by Open, the others added) and prints per round the milliseconds
 // from the open to the first frame drawn with every file ("first_frame_ms N"); then the process's
-// resident memory before the first open and at its peak ("base_kb", "peak_kb").
+// resident memory before the first open and at its peak ("base_kb", "peak_kb"), and the processor
+// time the rounds took ("cpu_ms", all threads), for a machine too busy for wall times to compare.
 #include "chart/Chart.h"
 #include "viewer/ui/frmGV_Main.h"
 
@@ -59,6 +60,8 @@ int main(int argc, char** argv)
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("base_kb %ld\npeak_kb %ld\n", base, usage.ru_maxrss);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    std::printf("base_kb %ld\npeak_kb %ld\ncpu_ms %.1f\n", base, usage.ru_maxrss,
+                (ms(usage.ru_utime) + ms(usage.ru_stime)) / rounds);
     return 0;
 }

@@ -529,10 +529,16 @@ void frmGV_Main::loadFinished(const QString& path, const LoadResult& result)
         QTimer::singleShot(0, this, &frmGV_Main::runWaiting);
     if (result.outcome == LoadOutcome::Cancelled) {
         m_queue.clear(); // Cancel stops the files waiting too
+        drawAddedFiles();
         return;
     }
     // The next of several files starts once this one is in (a failure does not stop the others).
-    const auto next = qScopeGuard([this] { QTimer::singleShot(0, this, &frmGV_Main::startNextLoad); });
+    const auto next = qScopeGuard([this] {
+        if (m_queue.isEmpty())
+            drawAddedFiles();
+        else
+            QTimer::singleShot(0, this, &frmGV_Main::startNextLoad);
+    });
     if (result.outcome != LoadOutcome::Loaded) {
         if (m_env.message)
             m_env.message(this, LoadFailureText(result, path));
@@ -544,15 +550,19 @@ void frmGV_Main::loadFinished(const QString& path, const LoadResult& result)
                 m_env.message(this, tr("At most %1 files are shown on one chart; %2 was not added.").arg(kMaxFiles).arg(path));
             return;
         }
-        RebuildChart();
-        emit filesChanged();
+        // Drawn once the last of the files waiting is in, not once per file.
+        m_filesAdded = true;
         return;
     }
     m_document.selectAll(result.store);
     m_panels[0]->setText(m_document.store().FilePath);
-    // The selection starts with date and time labels; the chart is built once, below.
+    // The selection starts with date and time labels; the chart is built once, below (with more
+    // files on their way, once they are all in).
     action(GViewCommand::TimeDT)->setChecked(true);
-    RebuildChart();
+    if (m_queue.isEmpty())
+        RebuildChart();
+    else
+        m_filesAdded = true;
     action(GViewCommand::SaveText)->setEnabled(true);
     action(GViewCommand::SaveExcel)->setEnabled(true);
     emit dataLoaded();

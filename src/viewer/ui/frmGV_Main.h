@@ -136,6 +136,7 @@ private:
     void moveFile(int from, int to);
     void pickFileColor(int file);
     void startNextLoad();
+    void drawAddedFiles();
     void applyOverlayColors();
     void showFileList();
     void applyLineWidth();
@@ -161,6 +162,7 @@ private:
     bool m_overlayShown = false;
     QStringList m_queue;         ///< files waiting to load, after the one loading
     bool m_loadingAdd = false;   ///< the running load joins the chart
+    bool m_filesAdded = false;   ///< files joined the document and wait to be drawn
     FollowController* m_follow = nullptr;
     StatsPanel* m_statsPanel = nullptr;
     QDockWidget* m_statsDock = nullptr;

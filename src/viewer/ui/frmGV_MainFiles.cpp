@@ -91,6 +91,15 @@ void frmGV_Main::loadFiles(const QStringList& paths, bool add)
     startNextLoad();
 }
 
+void frmGV_Main::drawAddedFiles()
+{
+    if (!m_filesAdded)
+        return;
+    m_filesAdded = false;
+    RebuildChart();
+    emit filesChanged();
+}
+
 void frmGV_Main::startNextLoad()
 {
     while (!m_queue.isEmpty() && !isLoading()) {
@@ -102,6 +111,8 @@ void frmGV_Main::startNextLoad()
         action(GViewCommand::FileLoad)->setEnabled(false);
         setCursor(Qt::BusyCursor);
     }
+    if (!isLoading())
+        drawAddedFiles(); // none of the files left could be read
 }
 
 void frmGV_Main::setLayout(XLayout layout)
