@@ -29,6 +29,8 @@ struct MainViewReading {
     bool listKey = false;
     bool zoomKey = false;
     QString speedText;
+
+    bool operator==(const MainViewReading&) const = default;
 };
 
 /// The unit text of an input type and unit; empty when the unit is to stay as it is.

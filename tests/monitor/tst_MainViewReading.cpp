@@ -1,8 +1,10 @@
 #include "link/MonitoringTable.h"
 #include "link/ParameterMap.h"
+#include "monitor/MainViewReader.h"
 #include "monitor/MainViewReading.h"
 
 #include <QTest>
+#include <functional>
 
 using T = MonitoringTable;
 
@@ -28,7 +30,17 @@ MonitoringTable tableWith(int address, const RowValues& v)
 
 } // namespace
 
+/// The data behind the main view: a second meter (row 1), the selected meter 7 (row 2) and its
+/// printer registers.
+struct ViewData {
+    MonitoringTable table;
+    ParameterMap parameters;
+    int target = 7;
+};
+using Change = std::function<void(ViewData&)>;
+
 Q_DECLARE_METATYPE(RowValues)
+Q_DECLARE_METATYPE(Change)
 
 class tst_MainViewReading : public QObject {
     Q_OBJECT
@@ -148,6 +160,63 @@ private Q_SLOTS:
         QCOMPARE(r.pvText, QStringLiteral("0"));
         QCOMPARE(r.unitText, QStringLiteral("㎷"));
         QVERIFY(!r.out);
+    }
+    /// The refresh tick reads again only when an input moved; a missed input would leave the view stale.
+    void readerReadsAgainWhenAnInputMoved_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<bool>("readAgain");
+        const auto cell = [](int column, const char* text) {
+            return Change([=](ViewData& d) { d.table.setCell(2, column, QString::fromLatin1(text)); });
+        };
+        const auto parameter = [](int reg, const char* text) {
+            return Change([=](ViewData& d) { d.parameters.setValue(reg, QString::fromLatin1(text)); });
+        };
+        QTest::newRow("nothing") << Change([](ViewData&) {}) << false;
+        QTest::newRow("another meter's PV") << Change([](ViewData& d) { d.table.setCell(1, T::ColNpv, "5"); }) << false;
+        QTest::newRow("PV") << cell(T::ColNpv, "1235") << true;
+        QTest::newRow("SV") << cell(T::ColNsv, "1") << true;
+        QTest::newRow("MV") << cell(T::ColMvout, "7") << true;
+        QTest::newRow("input type moves the decimals") << cell(T::ColInp, "7") << true;
+        QTest::newRow("unit") << cell(T::ColUnit, "1") << true;
+        QTest::newRow("alarm") << cell(T::ColAlmsts, "2") << true;
+        QTest::newRow("error") << cell(T::ColErrsts, "256") << true;
+        QTest::newRow("mode") << cell(T::ColModsts, "256") << true;
+        QTest::newRow("set value number") << cell(T::ColSvno, "3") << true;
+        QTest::newRow("Text key") << parameter(502, "1") << true;
+        QTest::newRow("List key") << parameter(503, "1") << true;
+        QTest::newRow("Zoom key") << parameter(505, "1") << true;
+        QTest::newRow("print speed") << parameter(506, "0120") << true;
+        QTest::newRow("another meter selected") << Change([](ViewData& d) { d.target = 99; }) << true;
+        QTest::newRow("no meter selected") << Change([](ViewData& d) { d.target = 0; }) << true;
+        QTest::newRow("second row with the address") << Change([](ViewData& d) { d.table.addRow(7); }) << true;
+    }
+    void readerReadsAgainWhenAnInputMoved()
+    {
+        QFETCH(Change, change);
+        QFETCH(bool, readAgain);
+        RowValues v;
+        v.inp = 3;
+        v.npv = 1234;
+        v.nsv = 2000;
+        v.mvout = 355;
+        ViewData d{tableWith(7, v), {}, 7};
+        d.table.setCell(1, T::ColNpv, QStringLiteral("4"));
+        d.parameters.setValue(506, QStringLiteral("0050"));
+        MainViewReader reader;
+        const auto first = reader.readIfChanged(d.table.meters(), d.parameters, d.target);
+        QVERIFY(first);
+        QVERIFY(*first == ReadMainView(d.table.meters(), d.parameters, d.target));
+        QVERIFY(!reader.readIfChanged(d.table.meters(), d.parameters, d.target));
+
+        change(d);
+        const auto next = reader.readIfChanged(d.table.meters(), d.parameters, d.target);
+        QCOMPARE(bool(next), readAgain);
+        const MainViewReading now = ReadMainView(d.table.meters(), d.parameters, d.target);
+        QCOMPARE(now == *first, !readAgain); // each change shows, or the case proves nothing
+        if (next)
+            QVERIFY(*next == now);
+        QVERIFY(!reader.readIfChanged(d.table.meters(), d.parameters, d.target));
     }
 };
 

@@ -5,10 +5,12 @@
 #include "link/ui/LogGridLook.h"
 #include "grid/Grid.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -109,7 +111,35 @@ QString CommMonitorPanel::strayText() const
 
 void CommMonitorPanel::followRow(int row)
 {
-    sprdCommD->scrollToRow(row + 1);
+    if (m_following)
+        sprdCommD->scrollToRow(row + 1);
+}
+
+void CommMonitorPanel::followLog(bool follow)
+{
+    if (follow == m_following)
+        return;
+    m_following = follow;
+    QScrollBar* columns = sprdCommD->view()->horizontalScrollBar();
+    if (!follow)
+        m_columnShown = columns->value();
+    m_logModel->setSourceModel(follow ? &m_log : nullptr);
+    if (!follow)
+        return;
+    columns->setValue(m_columnShown);
+    if (m_log.rows() > 0)
+        followRow(m_log.rows() - 1);
+}
+
+bool CommMonitorPanel::event(QEvent* event)
+{
+    // Sent when the panel itself is hidden or shown, also before it was ever on screen (the main
+    // window's stack hides it at start).
+    if (event->type() == QEvent::HideToParent)
+        followLog(false);
+    else if (event->type() == QEvent::ShowToParent)
+        followLog(true);
+    return QWidget::event(event);
 }
 
 void CommMonitorPanel::showEvent(QShowEvent* event)

@@ -25,15 +25,21 @@ Q_SIGNALS:
     void closeRequested();
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     /// Brings the log row (from 0) into view, keeping the horizontal position.
     void followRow(int row);
+    /// Whether the log grid tracks the log: a row arrives with every frame, and each costs the grid's
+    /// views their bookkeeping, so a hidden panel lets go of the log until it is shown again.
+    void followLog(bool follow);
 
     CommLog& m_log;
     LogGridModel* m_logModel;
     Grid* sprdCommCNT;
     Grid* sprdCommD;
     QLabel* lblStray;
+    bool m_following = true;
+    int m_columnShown = 0; ///< the log grid's horizontal position when it let go of the log
 };

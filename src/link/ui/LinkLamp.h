@@ -1,8 +1,10 @@
 #pragma once
 #include <QColor>
+#include <QImage>
 #include <QWidget>
 
-/// A round activity lamp: its lit colour when lit, black when idle. Knows nothing of the line.
+/// A round activity lamp: its lit colour when lit, black when idle, on the colour of the panel behind
+/// it. Knows nothing of the line.
 class LinkLamp final : public QWidget {
     Q_OBJECT
 public:
@@ -20,8 +22,13 @@ public Q_SLOTS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    QImage face(bool lit);
+
     QColor m_litColour;
     bool m_lit = false;
+    QImage m_faces[2]; ///< idle and lit, drawn once for the present size and palette
 };

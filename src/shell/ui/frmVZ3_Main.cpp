@@ -498,8 +498,10 @@ void frmVZ3_Main::showSaveState()
 void frmVZ3_Main::refreshTick()
 {
     tmrRefresh->stop();
-    m_single->meterView()->apply(
-        ReadMainView(m_context.link.tables.meters, m_context.link.parameters, m_context.link.poll.TargetMeter));
+    // Controls rewritten with what they already show would not change: only a new reading is applied.
+    const LinkContext& link = m_context.link;
+    if (const auto reading = m_mainView.readIfChanged(link.tables.meters, link.parameters, link.poll.TargetMeter))
+        m_single->meterView()->apply(*reading);
     if (m_online)
         tmrRefresh->start();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "monitor/MainViewReader.h"
 #include "monitor/TrendSampler.h"
 #include "station/Station.h"
 #include "shell/Vz3Context.h"
@@ -92,6 +93,7 @@ private:
     bool m_commVisible = false;
 
     std::unique_ptr<Timer> tmrRefresh;
+    MainViewReader m_mainView;
 
     QHash<int, QAction*> m_actions;
     QList<QPushButton*> btnMenu;

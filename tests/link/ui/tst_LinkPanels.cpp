@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -139,6 +140,9 @@ private Q_SLOTS:
         QCOMPARE(paintedCentre(*shpSend), sendColour);
         QCOMPARE(paintedCentre(*shpRecv), recvColour);
         QCOMPARE(paintedCentre(panel), QColor(0x40, 0x40, 0x40)); // between the lamps
+        // A lamp paints its whole square, the panel's colour around the disc: nothing is painted under it.
+        for (LinkLamp* lamp : {shpSend, shpRecv})
+            QCOMPARE(lamp->grab().toImage().pixelColor(0, 0), QColor(0x40, 0x40, 0x40));
     }
 
     void monitorButtons_data()
@@ -234,6 +238,20 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QVERIFY(rowFullyVisible(panel.logGrid(), 181));
 
+        // Hidden, the grid lets go of the log: a row per frame would cost its views their
+        // bookkeeping for nothing. Shown again it has every row and the operator's column.
+        view->horizontalScrollBar()->setValue(60);
+        const int column = view->columnAt(0);
+        panel.hide();
+        QSignalSpy inserted(panel.logGrid()->model(), &QAbstractItemModel::rowsInserted);
+        log.LogFrame(QStringLiteral("Send"), longFrame);
+        QCOMPARE(inserted.count(), 0);
+        panel.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(panel.logGrid()->rowCount(), log.rows());
+        QVERIFY(rowFullyVisible(panel.logGrid(), log.rows() - 1));
+        QCOMPARE(view->columnAt(0), column);
+
         // The row after the 500th starts the log afresh, at the top.
         while (log.rows() < CommLog::kMaxRows)
             log.LogFrame(QStringLiteral("Recv"), frame(log.rows()));
@@ -241,6 +259,26 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(panel.logGrid()->rowCount(), 1);
         QVERIFY(rowFullyVisible(panel.logGrid(), 0));
+    }
+
+    /// The main window's stack hides the monitor before it is ever on screen.
+    void aMonitorHiddenFromTheStartLetsGoOfTheLog()
+    {
+        CounterTable counters;
+        CommLog log;
+        QStackedWidget stack;
+        stack.addWidget(new QWidget);
+        auto* panel = new CommMonitorPanel(counters, log);
+        stack.addWidget(panel);
+        stack.show();
+        QSignalSpy inserted(panel->logGrid()->model(), &QAbstractItemModel::rowsInserted);
+        log.LogFrame(QStringLiteral("Send"), frame(1));
+        QCOMPARE(inserted.count(), 0);
+        stack.setCurrentWidget(panel);
+        QCOMPARE(panel->logGrid()->rowCount(), 1);
+        QCOMPARE(panel->logGrid()->text(0, 1), QStringLiteral("Send"));
+        log.LogFrame(QStringLiteral("Recv"), frame(2));
+        QCOMPARE(inserted.count(), 1);
     }
 };
 
