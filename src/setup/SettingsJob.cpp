@@ -140,10 +140,21 @@ void SettingsJob::readMeter(int meter)
         return;
     }
     // The blocks are read again even for the selected meter: what was read earlier may be stale.
-    if (link.poll.TargetMeter != meter)
-        m_engine.selectMeter(index + 1);
-    else
+    if (link.poll.TargetMeter == meter) {
         link.poll.PendingCode = RequestCode::ParamBlock1;
+        return;
+    }
+    if (!m_engine.selectMeter(index + 1)) {
+        // Nothing would read it: say so instead of waiting for ever.
+        const QString why = QStringLiteral("meter %1 cannot be selected now").arg(meter);
+        if (m_backup) {
+            m_phase = Phase::Idle;
+            Q_EMIT backupFailed(why);
+            Q_EMIT finished(false);
+        } else {
+            finishMeter(MeterRestoreResult::Outcome::NoAnswer, why);
+        }
+    }
 }
 
 void SettingsJob::onLinkEvent(const LinkEvent& event)

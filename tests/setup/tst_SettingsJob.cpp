@@ -256,6 +256,23 @@ private Q_SLOTS:
         QCOMPARE(exchangesWith(rig, 1).count(QStringLiteral("DWR,01,0301,0640")), 1);
     }
 
+    void meterOutOfReachIsReportedWithoutAFrame()
+    {
+        Rig rig({1, 2, 3}, {1, 2});
+        give(rig.meters, 1, jSetup());
+        rig.goMonitoring();
+        SettingsJob job(*rig.engine);
+        QSignalSpy done(&job, &SettingsJob::meterFinished);
+        rig.port.clearWrites();
+        QVERIFY(job.restore(fileOf(jSetup()), {3, 7}));
+        QCOMPARE(done.size(), 2);
+        QCOMPARE(done[0][0].value<MeterRestoreResult>().text(),
+                 QStringLiteral("no answer: meter 3 did not answer when the link was opened"));
+        QCOMPARE(done[1][0].value<MeterRestoreResult>().text(), QStringLiteral("no answer: meter 7 is not in the roster"));
+        QVERIFY(!job.running());
+        QVERIFY(rig.port.frames().isEmpty());
+    }
+
     void everyRegisterThatReadsBackDifferentIsReported()
     {
         Rig rig({1, 2});
