@@ -108,6 +108,7 @@ void SettingsJob::startMeter()
     m_result.meter = m_meters.value(m_index);
     m_steps.clear();
     m_step = 0;
+    m_stepsDone = 0;
     if (!m_dryRun && m_locked()) {
         m_phase = Phase::Reading;
         finishMeter(MeterRestoreResult::Outcome::Locked);
@@ -249,6 +250,7 @@ void SettingsJob::blocksRead()
         return;
     }
     case Phase::Writing:
+        m_stepsDone = m_step;
         if (m_steps.value(m_step - 1).code == RequestCode::WriteInputType)
             followNewDecimals(map);
         nextStep();
@@ -320,10 +322,9 @@ void SettingsJob::finishMeter(MeterRestoreResult::Outcome outcome, const QString
     m_result.outcome = outcome;
     m_result.detail = detail;
     if (outcome != MeterRestoreResult::Outcome::Written && outcome != MeterRestoreResult::Outcome::Compared) {
-        // Only what was acknowledged counts as sent.
-        const int done = qMax(0, m_step - 1);
+        // Only what the meter took and was read back after counts as sent.
         QList<int> sent;
-        for (int k = 0; k < done && k < m_steps.size(); ++k)
+        for (int k = 0; k < m_stepsDone && k < m_steps.size(); ++k)
             sent += m_steps[k].registers;
         m_result.sent = sent;
     }

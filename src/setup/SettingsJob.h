@@ -105,7 +105,8 @@ private:
     MeterRestoreResult m_result;
     QList<int> m_ticked;
     QList<RestoreStep> m_steps;
-    int m_step = 0;
+    int m_step = 0;      ///< steps placed
+    int m_stepsDone = 0; ///< steps taken by the meter and read back
 };
 
 Q_DECLARE_METATYPE(MeterRestoreResult)
