@@ -132,7 +132,7 @@ FollowReader::Result FollowReader::readFrom(int fd, qint64 from, qint64 to, Chan
         tail->FilePath = QDir::toNativeSeparators(QFileInfo(m_path).absoluteFilePath());
         m_store = std::move(tail);
     } else if (tail->SampleCount() > 0) {
-        m_store = SampleStore::joined(*m_store, *tail);
+        m_store = SampleStore::extended(m_store, *tail);
     } else if (change == Change::Appended) {
         result.change = Change::None; // only the start of a line came
     }

@@ -4,6 +4,13 @@
 
 #include <algorithm>
 
+/// Columns with room to grow that a followed file's successive stores share: each store reads its
+/// first rows, and rows are only ever added after the last one written.
+struct SampleStore::Block {
+    UnfilledLargeVector<qint64> time;
+    UnfilledLargeVector<double> sv, pv, mv;
+};
+
 QByteArrayView SampleStore::irregularText(qint64 time) const
 {
     const auto k = std::size_t(-1 - time);
@@ -13,7 +20,7 @@ QByteArrayView SampleStore::irregularText(qint64 time) const
 
 QString SampleStore::TimeText(qsizetype index) const
 {
-    const qint64 t = m_time[std::size_t(index)];
+    const qint64 t = m_timeAt[index];
     if (t >= 0)
         return TimeStamp::toText(t);
     return QString::fromLatin1(irregularText(t));
@@ -21,7 +28,7 @@ QString SampleStore::TimeText(qsizetype index) const
 
 void SampleStore::appendTimeText(qsizetype index, QByteArray& out) const
 {
-    const qint64 t = m_time[std::size_t(index)];
+    const qint64 t = m_timeAt[index];
     if (t < 0) {
         out += irregularText(t);
         return;
@@ -43,49 +50,80 @@ QString SampleStore::lastRealTime() const
 
 qsizetype SampleStore::memoryBytes() const
 {
-    return qsizetype(m_time.capacity() * sizeof(qint64)
-                     + (m_sv.capacity() + m_pv.capacity() + m_mv.capacity()) * sizeof(double)
+    const auto columns = [](const auto& time, const auto& sv, const auto& pv, const auto& mv) {
+        return time.capacity() * sizeof(qint64) + (sv.capacity() + pv.capacity() + mv.capacity()) * sizeof(double);
+    };
+    return qsizetype(columns(m_time, m_sv, m_pv, m_mv) + (m_block ? columns(m_block->time, m_block->sv, m_block->pv, m_block->mv) : 0)
                      + m_irregularEnd.capacity() * sizeof(qsizetype))
            + m_irregularText.capacity();
 }
 
-std::unique_ptr<SampleStore> SampleStore::joined(const SampleStore& head, const SampleStore& tail)
+std::shared_ptr<const SampleStore> SampleStore::extended(const std::shared_ptr<const SampleStore>& head, const SampleStore& tail)
 {
-    auto store = std::make_unique<SampleStore>();
-    store->FilePath = head.FilePath;
-    const qsizetype before = head.SampleCount();
-    store->resizeColumns(before + tail.SampleCount());
-    const auto join = [&](const auto& a, const auto& b, auto& into) {
-        std::copy(b.begin(), b.end(), std::copy(a.begin(), a.end(), into.begin()));
-    };
-    join(head.m_time, tail.m_time, store->m_time);
-    join(head.m_sv, tail.m_sv, store->m_sv);
-    join(head.m_pv, tail.m_pv, store->m_pv);
-    join(head.m_mv, tail.m_mv, store->m_mv);
-    store->m_irregularText = head.m_irregularText + tail.m_irregularText;
-    store->m_irregularEnd = head.m_irregularEnd;
+    const qsizetype before = head->m_count;
+    const qsizetype rows = before + tail.m_count;
+    std::shared_ptr<Block> block = head->m_block;
+    // Another store grew the block past head, or it is full: the rows so far move to a new one
+    // with half as much again to spare.
+    if (!block || qsizetype(block->time.size()) != before || qsizetype(block->time.capacity()) < rows) {
+        block = std::make_shared<Block>();
+        const auto room = std::size_t(std::max<qsizetype>(rows + 4096, rows / 2 * 3));
+        const auto take = [&](auto& column, const auto* from) {
+            column.reserve(room);
+            column.assign(from, from + before);
+        };
+        take(block->time, head->m_timeAt);
+        take(block->sv, head->m_svAt);
+        take(block->pv, head->m_pvAt);
+        take(block->mv, head->m_mvAt);
+    }
+    const auto add = [&](auto& column, const auto* from) { column.insert(column.end(), from, from + tail.m_count); };
+    add(block->time, tail.m_timeAt);
+    add(block->sv, tail.m_svAt);
+    add(block->pv, tail.m_pvAt);
+    add(block->mv, tail.m_mvAt);
+
+    auto store = std::make_shared<SampleStore>();
+    store->FilePath = head->FilePath;
+    store->m_block = block;
+    store->m_timeAt = block->time.data();
+    store->m_svAt = block->sv.data();
+    store->m_pvAt = block->pv.data();
+    store->m_mvAt = block->mv.data();
+    store->m_count = rows;
+    store->m_irregularText = head->m_irregularText + tail.m_irregularText;
+    store->m_irregularEnd = head->m_irregularEnd;
     if (!tail.m_irregularEnd.empty()) {
-        const auto texts = qint64(head.m_irregularEnd.size());
-        for (auto t = store->m_time.begin() + before; t != store->m_time.end(); ++t)
+        const auto texts = qint64(head->m_irregularEnd.size());
+        for (auto t = block->time.begin() + before; t != block->time.end(); ++t)
             if (*t < 0)
                 *t -= texts;
         for (qsizetype end : tail.m_irregularEnd)
-            store->m_irregularEnd.push_back(head.m_irregularText.size() + end);
+            store->m_irregularEnd.push_back(head->m_irregularText.size() + end);
     }
     const auto pick = [](std::optional<qint64> a, std::optional<qint64> b, auto better) {
         return a && b ? std::optional<qint64>(better(*a, *b)) : a ? a : b;
     };
-    store->m_firstSeconds = pick(head.m_firstSeconds, tail.m_firstSeconds, [](qint64 a, qint64 b) { return std::min(a, b); });
-    store->m_lastSeconds = pick(head.m_lastSeconds, tail.m_lastSeconds, [](qint64 a, qint64 b) { return std::max(a, b); });
+    store->m_firstSeconds = pick(head->m_firstSeconds, tail.m_firstSeconds, [](qint64 a, qint64 b) { return std::min(a, b); });
+    store->m_lastSeconds = pick(head->m_lastSeconds, tail.m_lastSeconds, [](qint64 a, qint64 b) { return std::max(a, b); });
     // The smallest and largest texts of the two are those of the whole.
     const auto extreme = [](const QString& a, const QString& b, bool first) {
         if (a.isEmpty() || b.isEmpty())
             return a.isEmpty() ? b : a;
         return (first ? b < a : a < b) ? b : a;
     };
-    store->m_firstTime = extreme(head.m_firstTime, tail.m_firstTime, true);
-    store->m_lastTime = extreme(head.m_lastTime, tail.m_lastTime, false);
+    store->m_firstTime = extreme(head->m_firstTime, tail.m_firstTime, true);
+    store->m_lastTime = extreme(head->m_lastTime, tail.m_lastTime, false);
     return store;
+}
+
+void SampleStore::bindColumns()
+{
+    m_timeAt = m_time.data();
+    m_svAt = m_sv.data();
+    m_pvAt = m_pv.data();
+    m_mvAt = m_mv.data();
+    m_count = qsizetype(m_time.size());
 }
 
 void SampleStore::resizeColumns(qsizetype rows)
@@ -109,7 +147,7 @@ void SampleStore::allocate(qsizetype rows)
 
 SampleStore::Run SampleStore::fixedRun(qsizetype first, qsizetype rows)
 {
-    Q_ASSERT(first >= 0 && first + rows <= SampleCount());
+    Q_ASSERT(first >= 0 && first + rows <= qsizetype(m_time.size()));
     return Run(this, first, rows, false);
 }
 
@@ -154,6 +192,7 @@ void SampleStore::close(std::span<Run> runs)
         m_pv.shrink_to_fit();
         m_mv.shrink_to_fit();
     }
+    bindColumns();
     finish(earliest, latest);
 }
 

@@ -20,12 +20,16 @@ public:
     /// The file the samples came from; empty until the first load.
     QString FilePath;
 
-    qsizetype SampleCount() const { return qsizetype(m_time.size()); }
-    bool isEmpty() const { return m_time.empty(); }
+    SampleStore() = default;
+    SampleStore(const SampleStore&) = delete;
+    SampleStore& operator=(const SampleStore&) = delete;
 
-    std::span<const double> SV() const { return m_sv; }
-    std::span<const double> PV() const { return m_pv; }
-    std::span<const double> MV() const { return m_mv; }
+    qsizetype SampleCount() const { return m_count; }
+    bool isEmpty() const { return m_count == 0; }
+
+    std::span<const double> SV() const { return {m_svAt, std::size_t(m_count)}; }
+    std::span<const double> PV() const { return {m_pvAt, std::size_t(m_count)}; }
+    std::span<const double> MV() const { return {m_mvAt, std::size_t(m_count)}; }
 
     /// "YYYY-MM-DD HH:MM:SS" for a sample with a date and time, else the text as read (Latin-1).
     QString TimeText(qsizetype index) const;
@@ -34,7 +38,7 @@ public:
     /// Seconds since 0001-01-01 00:00:00 (see TimeStamp); nothing when the text is not a date and time.
     std::optional<qint64> seconds(qsizetype index) const
     {
-        const qint64 t = m_time[std::size_t(index)];
+        const qint64 t = m_timeAt[index];
         return t >= 0 ? std::optional<qint64>(t) : std::nullopt;
     }
 
@@ -49,9 +53,10 @@ public:
     QString firstRealTime() const;
     QString lastRealTime() const;
 
-    /// The samples of head followed by those of tail (a file read again from where head ended), in a
-    /// store of their own; FilePath is head's.
-    static std::unique_ptr<SampleStore> joined(const SampleStore& head, const SampleStore& tail);
+    /// The samples of head followed by those of tail (a file read on from where head ended);
+    /// FilePath is head's. Successive extensions share columns with room to grow, so each costs
+    /// the tail's rows, not the whole file's; head stays as it was.
+    static std::shared_ptr<const SampleStore> extended(const std::shared_ptr<const SampleStore>& head, const SampleStore& tail);
 
     /// Bytes held by the samples, for the record.
     qsizetype memoryBytes() const;
@@ -74,6 +79,9 @@ private:
     QByteArrayView irregularText(qint64 time) const;
     void resizeColumns(qsizetype rows);
     void finish(qint64 earliest, qint64 latest);
+    /// Points the readers at the store's own columns.
+    void bindColumns();
+    struct Block;
 
     // A time of -1 - k stands for the k-th irregular text: the bytes of m_irregularText from
     // m_irregularEnd[k - 1] (0 for the first) to m_irregularEnd[k]. One block for all of them, as a
@@ -84,6 +92,13 @@ private:
     LargeVector<qsizetype> m_irregularEnd;
     QString m_firstTime, m_lastTime;
     std::optional<qint64> m_firstSeconds, m_lastSeconds;
+    // What the readers read: the own columns, or a block that extended stores share.
+    const qint64* m_timeAt = nullptr;
+    const double* m_svAt = nullptr;
+    const double* m_pvAt = nullptr;
+    const double* m_mvAt = nullptr;
+    qsizetype m_count = 0;
+    std::shared_ptr<Block> m_block;
 };
 
 /// Fills rows of a store one after another. Irregular time texts are kept with the run until the

@@ -24,10 +24,9 @@ void append(const QString& path, const QByteArray& bytes)
 }
 
 /// The samples of the complete lines of bytes, as a load of them would give.
-void compareWithParse(const FollowReader& reader, const QByteArray& bytes)
+void compareWithParse(const SampleStore& got, const QByteArray& bytes)
 {
     const auto expected = parse(bytes.left(bytes.lastIndexOf('\n') + 1));
-    const SampleStore& got = *reader.store();
     QCOMPARE(got.SampleCount(), expected->SampleCount());
     for (qsizetype i = 0; i < got.SampleCount(); ++i) {
         QCOMPARE(got.TimeText(i), expected->TimeText(i));
@@ -39,6 +38,11 @@ void compareWithParse(const FollowReader& reader, const QByteArray& bytes)
     QCOMPARE(got.LastTime(), expected->LastTime());
     QCOMPARE(got.firstSeconds(), expected->firstSeconds());
     QCOMPARE(got.lastSeconds(), expected->lastSeconds());
+}
+
+void compareWithParse(const FollowReader& reader, const QByteArray& bytes)
+{
+    compareWithParse(*reader.store(), bytes);
 }
 
 using Change = FollowReader::Change;
@@ -89,6 +93,30 @@ private Q_SLOTS:
             QCOMPARE(reader.store()->SampleCount(), step.samples);
             compareWithParse(reader, file);
         }
+    }
+
+    // Stores that extend one another share their columns; an earlier store never changes, whether
+    // the next one grows the shared columns, or a second one grows the same store again.
+    void extendedStores()
+    {
+        const QByteArray start = line(0, 20) + "a\tb\t1\t2\t3\n";
+        std::shared_ptr<const SampleStore> head = parse(start);
+        QByteArray bytes = start;
+        std::vector<std::pair<std::shared_ptr<const SampleStore>, QByteArray>> kept;
+        for (int i = 1; i < 6000; ++i) {
+            const QByteArray more = i % 1000 == 0 ? "x\ty\t1\t2\t3\n" : line(i % 60, i / 10.0);
+            head = SampleStore::extended(head, *parse(more));
+            bytes += more;
+            if (i % 1500 == 0)
+                kept.emplace_back(head, bytes);
+        }
+        compareWithParse(*head, bytes);
+        const auto [middle, middleBytes] = kept[1];
+        const std::shared_ptr<const SampleStore> branch = SampleStore::extended(middle, *parse(line(59, -7)));
+        compareWithParse(*branch, middleBytes + line(59, -7));
+        for (const auto& [store, b] : kept)
+            compareWithParse(*store, b);
+        compareWithParse(*head, bytes);
     }
 
     // A file cut shorter, replaced by another of the same name, or written anew in place is read
