@@ -99,6 +99,20 @@ private Q_SLOTS:
         }
     }
 
+    /// Saving from the start only when SaveData.INI says "Yes"; otherwise the station polls and writes nothing.
+    void savesOnlyWhenTheSettingsAllowIt()
+    {
+        ServiceRig r({1});
+        writeFile(r.dir.filePath("CFG/SaveData.INI"),
+                  "No\r\n1\r\nsec\r\n" + r.dir.filePath("data").toUtf8() + "\r\nLOG\r\n0\r\n0\r\n0\r\n");
+        r.service->start();
+        r.clock.advance(5000);
+        QVERIFY(r.service->station().engine().online());
+        QVERIFY(!r.service->station().logWriter().SavingActive());
+        QVERIFY(dataFiles(r.dir.filePath("data")).isEmpty());
+        QVERIFY(r.said.first().contains("saving off (SaveData.INI does not allow it)"));
+    }
+
     /// --check: what would be done, or why it cannot run.
     void checkSaysWhatItWouldDo_data()
     {
