@@ -592,7 +592,7 @@ void frmGV_Main::cursorReadout(QPoint pixel)
     // Only the pixel's place in the plot comes from the chart; what it shows comes from the document.
     const double x = m_chart->xValueAt(pixel);
     if (m_overlay)
-        overlayReadout(pixel, x);
+        overlayReadout(x);
     else
         m_panels[3]->setText(m_document.pointLabel(ChartPlan::pointIndexAt(x)));
     const double y1 = m_chart->primaryValueAt(pixel);

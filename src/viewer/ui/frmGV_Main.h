@@ -130,7 +130,7 @@ private:
     void openFolder();
     void setLayout(XLayout layout);
     void rebuildOverlay();
-    void overlayReadout(QPoint pixel, double x);
+    void overlayReadout(double x);
     void showFiles();
     void removeFile(int file);
     void moveFile(int from, int to);

@@ -228,9 +228,8 @@ void frmGV_Main::pickFileColor(int file)
     showFileList();
 }
 
-void frmGV_Main::overlayReadout(QPoint pixel, double x)
+void frmGV_Main::overlayReadout(double x)
 {
-    Q_UNUSED(pixel);
     m_panels[3]->setText(m_overlay->xText(x));
     const int decimals = std::clamp(m_document.shown().primaryDecimals, 0, ChartPlan::kMaxAxisDecimals);
     QStringList parts;
