@@ -1,7 +1,7 @@
 #include "viewer/ui/FileListPanel.h"
 
 #include <QFileInfo>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
@@ -38,10 +38,13 @@ FileListPanel::FileListPanel(QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
     column->addWidget(m_list, 1);
-    auto* row = new QHBoxLayout;
-    for (QPushButton* b : {m_remove, m_up, m_down, m_color})
-        row->addWidget(b);
-    column->addLayout(row);
+    // Two by two, so the list stays narrow beside the chart.
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(m_up, 0, 0);
+    buttons->addWidget(m_down, 0, 1);
+    buttons->addWidget(m_remove, 1, 0);
+    buttons->addWidget(m_color, 1, 1);
+    column->addLayout(buttons);
     connect(m_remove, &QPushButton::clicked, this, [this] {
         if (currentFile() >= 0)
             emit removeAsked(currentFile());
