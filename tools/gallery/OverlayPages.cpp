@@ -90,6 +90,19 @@ GalleryPages overlayPages()
                              QStringLiteral("VZ3_01_20240515.DAT")},
                             XLayout::ByTimeOfDay);
          }},
+        {QStringLiteral("frmGV_Main-window-statistics"),
+         [](GalleryScene& s) {
+             std::unique_ptr<QWidget> w = overlay(s, {QStringLiteral("VZ3_01_20240514.DAT"), QStringLiteral("VZ3_02_20240514.DAT")},
+                                                  XLayout::ByTime);
+             auto& window = static_cast<frmGV_Main&>(*w);
+             window.document().range.RangeStart = QStringLiteral("2024-05-14 09:00:00");
+             window.document().range.RangeEnd = QStringLiteral("2024-05-14 15:00:00");
+             window.document().applyRange();
+             window.RebuildChart();
+             window.run(GViewCommand::Statistics);
+             settle(window);
+             return w;
+         }},
         {QStringLiteral("FolderDialog"),
          [](GalleryScene& s) -> std::unique_ptr<QWidget> {
              const QString folder = logFolder(s);
