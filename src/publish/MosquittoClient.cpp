@@ -190,10 +190,7 @@ public:
     }
 
 private:
-    QString where() const
-    {
-        return QString::fromUtf8(m_host) + u':' + QString::number(m_port) + QStringLiteral(": ");
-    }
+    QString where() const { return QString::fromUtf8(m_host) + u':' + QString::number(m_port) + QStringLiteral(": "); }
 
     QString connectAndServe(mosquitto* m, Session& session, int& pause)
     {
@@ -205,7 +202,8 @@ private:
         mosquitto_log_callback_set(m, onLog);
         int rc = MOSQ_ERR_SUCCESS;
         if (!m_user.isEmpty())
-            rc = mosquitto_username_pw_set(m, m_user.constData(), m_password.isEmpty() ? nullptr : m_password.constData());
+            rc = mosquitto_username_pw_set(m, m_user.constData(),
+                                           m_password.isEmpty() ? nullptr : m_password.constData());
         if (rc == MOSQ_ERR_SUCCESS && m_tls)
             rc = m_caFile.isEmpty() ? mosquitto_int_option(m, MOSQ_OPT_TLS_USE_OS_CERTS, 1)
                                     : mosquitto_tls_set(m, m_caFile.constData(), nullptr, nullptr, nullptr, nullptr);
@@ -263,8 +261,9 @@ private:
             }
             rc = mosquitto_loop(m, kLoopTimeoutMs, 1);
             if (session.messageArrived)
-                return where() + QStringLiteral("the broker sent a message, but VZ3 subscribes to nothing; "
-                                                "connection closed");
+                return where()
+                    + QStringLiteral("the broker sent a message, but VZ3 subscribes to nothing; "
+                                     "connection closed");
             // A refused log-in also fails the loop; the broker's reason says more.
             if (session.connack > 0)
                 return where() + QString::fromUtf8(mosquitto_connack_string(session.connack));
@@ -288,15 +287,14 @@ private:
         if (!text.isEmpty()
             && mosquitto_publish(m, &session.finalMid, m_statusTopic.constData(), int(text.size()), text.constData(), 1,
                                  true)
-                   == MOSQ_ERR_SUCCESS) {
+                == MOSQ_ERR_SUCCESS) {
             const auto deadline = Clock::now() + kFinalStatusTimeout;
             while (!session.finalAcked && Clock::now() < deadline)
                 if (mosquitto_loop(m, kLoopTimeoutMs, 1) != MOSQ_ERR_SUCCESS)
                     break;
         }
         mosquitto_disconnect(m);
-        for (int i = 0; i < 5 && mosquitto_loop(m, kLoopTimeoutMs, 1) == MOSQ_ERR_SUCCESS; ++i) {
-        }
+        for (int i = 0; i < 5 && mosquitto_loop(m, kLoopTimeoutMs, 1) == MOSQ_ERR_SUCCESS; ++i) { }
     }
 
     std::shared_ptr<Shared> m_shared;
@@ -368,4 +366,10 @@ void MosquittoClient::stop(const QByteArray& finalStatus, int timeoutMs)
 qint64 MosquittoClient::lostCount() const
 {
     return m_shared->lost;
+}
+
+int MosquittoClient::pendingCount() const
+{
+    std::lock_guard lock(m_shared->mutex);
+    return int(m_shared->queue.size()) + m_shared->inflight + (m_shared->statusDirty ? 1 : 0);
 }

@@ -22,6 +22,8 @@ public:
     void setStatus(const QByteArray& payload) override;
     void stop(const QByteArray& finalStatus, int timeoutMs) override;
     qint64 lostCount() const override;
+    /// Messages (the status included) not yet acknowledged by the broker.
+    int pendingCount() const;
 
     struct Shared;
 

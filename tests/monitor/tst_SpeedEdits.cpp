@@ -85,7 +85,7 @@ private Q_SLOTS:
                         // As the program shows it: a warning box over the dialog.
                         QMessageBox box(QMessageBox::Warning, QStringLiteral("VZ3"), text, QMessageBox::Ok, parent);
                         box.show();
-                        QTest::qWait(20);
+                        QVERIFY(QTest::qWaitForWindowExposed(&box));
                         shot(box, QStringLiteral("frmD_Edit-message"));
                         auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
                         QVERIFY(label);

@@ -184,7 +184,7 @@ private Q_SLOTS:
         QVERIFY(client.publish(QStringLiteral("t/meter/1"), R"({"pv":248.8})"));
 
         // A subscriber that comes later gets the last of each, retained.
-        QTest::qWait(300);
+        QTRY_COMPARE_WITH_TIMEOUT(client.pendingCount(), 0, 3000);
         {
             BrokerSubscriber late(broker.port(), QStringLiteral("t/#"));
             QVERIFY(late.ok());
@@ -242,7 +242,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(log.state, BrokerClient::State::Retrying, 5000);
         QVERIFY2(log.error.startsWith(QStringLiteral("127.0.0.1:%1: ").arg(broker.port())), qPrintable(log.error));
         QVERIFY(!client.publish(QStringLiteral("t/meter/1"), "while away"));
-        QTest::qWait(2500); // at least one more failed attempt
+        const auto retries = log.all.count(BrokerClient::State::Retrying);
+        QTRY_VERIFY_WITH_TIMEOUT(log.all.count(BrokerClient::State::Retrying) > retries, 5000); // one more failed attempt
         QVERIFY2(broker.start(), qPrintable(broker.output()));
         QTRY_COMPARE_WITH_TIMEOUT(log.state, BrokerClient::State::Connected, 10000);
         BrokerSubscriber late(broker.port(), QStringLiteral("t/#"));
@@ -262,7 +263,7 @@ private Q_SLOTS:
         StateLog log(client);
         client.start(options(broker.port()));
         QTRY_COMPARE_WITH_TIMEOUT(log.state, BrokerClient::State::Connected, 5000);
-        QTest::qWait(200); // the status has been acknowledged
+        QTRY_COMPARE_WITH_TIMEOUT(client.pendingCount(), 0, 3000); // the status has been acknowledged
         broker.freeze();
         int accepted = 0;
         for (int i = 0; i < 3 * MosquittoClient::kMaxPending; ++i)

@@ -229,6 +229,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(w.engine().online(), 600'000);
         startTrendAndSave(w);
 
+        // Real minutes of polling and saving are what is measured: a minute to reach the working size
+        // first, then a look at the heap every ten seconds. Nothing to wait for but the time itself.
         QTest::qWait(60'000);
         const qint64 heapStart = heapBytes();
         const qint64 rssStart = residentBytes();

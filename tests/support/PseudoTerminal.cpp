@@ -27,17 +27,15 @@ bool PseudoTerminal::write(const QByteArray& bytes)
 
 QByteArray PseudoTerminal::read()
 {
+    // Until the bytes stop coming: the first of them within half a second.
     QByteArray all;
-    char buf[256];
-    for (int i = 0; i < 50; ++i) {
-        const ssize_t n = ::read(m_master, buf, sizeof buf);
-        if (n > 0)
-            all.append(buf, n);
-        else if (!all.isEmpty())
-            break;
-        else
-            QTest::qWait(10);
-    }
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            const QByteArray more = readAvailable();
+            all += more;
+            return !all.isEmpty() && more.isEmpty();
+        },
+        500));
     return all;
 }
 

@@ -10,6 +10,7 @@ inline void shot(QWidget& w, const QString& name)
     if (dir.isEmpty())
         return;
     w.show();
-    QTest::qWait(20);
+    if (!QTest::qWaitForWindowExposed(&w))
+        return;
     w.grab().save(QString::fromLocal8Bit(dir) + u'/' + name + QStringLiteral(".png"));
 }
