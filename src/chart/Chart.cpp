@@ -92,16 +92,53 @@ double Chart::value(int series, int point) const
 
 // ---- series -------------------------------------------------------------------------------------------
 
-void Chart::setSeriesLegend(int s, const QString& text) { m_model.series(s).legend = text; invalidate(); }
-QString Chart::seriesLegend(int s) const { return m_model.seriesLegend(s); }
-void Chart::setSeriesColor(int s, QColor color) { m_model.series(s).color = color.isValid() ? color.toRgb() : QColor(Qt::black); invalidate(); }
-QColor Chart::seriesColor(int s) const { return m_model.seriesColor(s); }
-void Chart::setSeriesVisible(int s, bool visible) { m_model.series(s).visible = visible; m_model.seriesPlacementChanged(); invalidate(); }
-bool Chart::isSeriesVisible(int s) const { return m_model.isSeriesVisible(s); }
-void Chart::setSeriesLineWidth(int s, int width) { m_model.series(s).width = std::clamp(width, 1, 3); invalidate(); }
-int Chart::seriesLineWidth(int s) const { return m_model.seriesLineWidth(s); }
-void Chart::setSeriesOnSecondary(int s, bool secondary) { m_model.series(s).secondary = secondary; m_model.seriesPlacementChanged(); invalidate(); }
-bool Chart::isSeriesOnSecondary(int s) const { return m_model.isSeriesOnSecondary(s); }
+void Chart::setSeriesLegend(int s, const QString& text)
+{
+    m_model.series(s).legend = text;
+    invalidate();
+}
+QString Chart::seriesLegend(int s) const
+{
+    return m_model.seriesLegend(s);
+}
+void Chart::setSeriesColor(int s, QColor color)
+{
+    m_model.series(s).color = color.isValid() ? color.toRgb() : QColor(Qt::black);
+    invalidate();
+}
+QColor Chart::seriesColor(int s) const
+{
+    return m_model.seriesColor(s);
+}
+void Chart::setSeriesVisible(int s, bool visible)
+{
+    m_model.series(s).visible = visible;
+    m_model.seriesPlacementChanged();
+    invalidate();
+}
+bool Chart::isSeriesVisible(int s) const
+{
+    return m_model.isSeriesVisible(s);
+}
+void Chart::setSeriesLineWidth(int s, int width)
+{
+    m_model.series(s).width = std::clamp(width, 1, 3);
+    invalidate();
+}
+int Chart::seriesLineWidth(int s) const
+{
+    return m_model.seriesLineWidth(s);
+}
+void Chart::setSeriesOnSecondary(int s, bool secondary)
+{
+    m_model.series(s).secondary = secondary;
+    m_model.seriesPlacementChanged();
+    invalidate();
+}
+bool Chart::isSeriesOnSecondary(int s) const
+{
+    return m_model.isSeriesOnSecondary(s);
+}
 
 // ---- axes ---------------------------------------------------------------------------------------------
 
@@ -115,8 +152,14 @@ void Chart::setAxisRange(ChartAxisId id, double minimum, double maximum)
     invalidate();
 }
 
-void Chart::setAxisMinimum(ChartAxisId id, double minimum) { setAxisRange(id, minimum, axisMaximum(id)); }
-void Chart::setAxisMaximum(ChartAxisId id, double maximum) { setAxisRange(id, axisMinimum(id), maximum); }
+void Chart::setAxisMinimum(ChartAxisId id, double minimum)
+{
+    setAxisRange(id, minimum, axisMaximum(id));
+}
+void Chart::setAxisMaximum(ChartAxisId id, double maximum)
+{
+    setAxisRange(id, axisMinimum(id), maximum);
+}
 
 void Chart::setAxisAuto(ChartAxisId id)
 {
@@ -125,21 +168,64 @@ void Chart::setAxisAuto(ChartAxisId id)
     invalidate();
 }
 
-bool Chart::isAxisAuto(ChartAxisId id) const { return m_model.axis(id).automatic; }
-double Chart::axisMinimum(ChartAxisId id) const { return m_model.fullRange(id).first; }
-double Chart::axisMaximum(ChartAxisId id) const { return m_model.fullRange(id).second; }
-void Chart::setAxisDecimals(ChartAxisId id, int decimals) { m_model.axis(id).decimals = std::clamp(decimals, 0, 10); invalidate(); }
-int Chart::axisDecimals(ChartAxisId id) const { return m_model.axis(id).decimals; }
-void Chart::setAxisTitle(ChartAxisId id, const QString& title) { m_model.axis(id).title = title; invalidate(); }
-QString Chart::axisTitle(ChartAxisId id) const { return m_model.axis(id).title; }
-void Chart::setXLabelAngle(int degrees) { m_model.xLabelAngle = std::clamp(degrees, -90, 90); invalidate(); }
+bool Chart::isAxisAuto(ChartAxisId id) const
+{
+    return m_model.axis(id).automatic;
+}
+double Chart::axisMinimum(ChartAxisId id) const
+{
+    return m_model.fullRange(id).first;
+}
+double Chart::axisMaximum(ChartAxisId id) const
+{
+    return m_model.fullRange(id).second;
+}
+void Chart::setAxisDecimals(ChartAxisId id, int decimals)
+{
+    m_model.axis(id).decimals = std::clamp(decimals, 0, 10);
+    invalidate();
+}
+int Chart::axisDecimals(ChartAxisId id) const
+{
+    return m_model.axis(id).decimals;
+}
+void Chart::setAxisTitle(ChartAxisId id, const QString& title)
+{
+    m_model.axis(id).title = title;
+    invalidate();
+}
+QString Chart::axisTitle(ChartAxisId id) const
+{
+    return m_model.axis(id).title;
+}
+void Chart::setXLabelAngle(int degrees)
+{
+    m_model.xLabelAngle = std::clamp(degrees, -90, 90);
+    invalidate();
+}
 
 // ---- chart settings -----------------------------------------------------------------------------------
 
-void Chart::setBackgroundColor(QColor color) { m_model.background = color; invalidate(); }
-void Chart::setTitle(const QString& title) { m_model.title = title; invalidate(); }
-void Chart::set3D(bool on) { m_model.threeD = on; invalidate(); }
-void Chart::setCluster(bool on) { m_model.cluster = on; invalidate(); }
+void Chart::setBackgroundColor(QColor color)
+{
+    m_model.background = color;
+    invalidate();
+}
+void Chart::setTitle(const QString& title)
+{
+    m_model.title = title;
+    invalidate();
+}
+void Chart::set3D(bool on)
+{
+    m_model.threeD = on;
+    invalidate();
+}
+void Chart::setCluster(bool on)
+{
+    m_model.cluster = on;
+    invalidate();
+}
 
 void Chart::setScrollBarVisible(bool on)
 {
@@ -211,21 +297,36 @@ void Chart::updateScrollBar()
     m_scrollBar->setEnabled(room != 0 && (room > 0) == (fullSpan > 0));
     m_scrollBar->setRange(0, kScrollRange);
     m_scrollBar->setPageStep(std::max(1, int(kScrollRange * std::fabs(span / fullSpan))));
-    m_scrollBar->setValue(room == 0 ? 0 : int(std::lround(std::clamp((view->x0 - full.first) / room, 0.0, 1.0) * kScrollRange)));
+    m_scrollBar->setValue(
+        room == 0 ? 0 : int(std::lround(std::clamp((view->x0 - full.first) / room, 0.0, 1.0) * kScrollRange)));
 }
 
 // ---- cursors ------------------------------------------------------------------------------------------
 
-void Chart::setCursorPosition(ChartCursorId c, double value) { m_model.cursor(c).value = value; update(); }
-double Chart::cursorPosition(ChartCursorId c) const { return m_model.cursor(c).value; }
+void Chart::setCursorPosition(ChartCursorId c, double value)
+{
+    m_model.cursor(c).value = value;
+    update();
+}
+double Chart::cursorPosition(ChartCursorId c) const
+{
+    return m_model.cursor(c).value;
+}
 void Chart::setCursorPen(ChartCursorId c, QColor color, Qt::PenStyle style)
 {
     m_model.cursor(c).color = color;
     m_model.cursor(c).style = style;
     update();
 }
-void Chart::setCursorVisible(ChartCursorId c, bool visible) { m_model.cursor(c).visible = visible; update(); }
-bool Chart::isCursorVisible(ChartCursorId c) const { return m_model.cursor(c).visible; }
+void Chart::setCursorVisible(ChartCursorId c, bool visible)
+{
+    m_model.cursor(c).visible = visible;
+    update();
+}
+bool Chart::isCursorVisible(ChartCursorId c) const
+{
+    return m_model.cursor(c).visible;
+}
 
 // ---- pixels -------------------------------------------------------------------------------------------
 
@@ -240,10 +341,22 @@ const ChartLayout& Chart::layout() const
     return *m_layout;
 }
 
-QRectF Chart::plotRect() const { return layout().front; }
-double Chart::xValueAt(QPointF pixel) const { return layout().xMap.toValue(pixel.x()); }
-double Chart::primaryValueAt(QPointF pixel) const { return layout().yMap.toValue(pixel.y()); }
-double Chart::secondaryValueAt(QPointF pixel) const { return layout().zMap.toValue(pixel.y()); }
+QRectF Chart::plotRect() const
+{
+    return layout().front;
+}
+double Chart::xValueAt(QPointF pixel) const
+{
+    return layout().xMap.toValue(pixel.x());
+}
+double Chart::primaryValueAt(QPointF pixel) const
+{
+    return layout().yMap.toValue(pixel.y());
+}
+double Chart::secondaryValueAt(QPointF pixel) const
+{
+    return layout().zMap.toValue(pixel.y());
+}
 QPointF Chart::pixelAt(double x, double y) const
 {
     const ChartLayout& l = layout();

@@ -68,7 +68,8 @@ void ChartColumns::shareX()
 void ChartColumns::reset(int seriesCount, int pointCount)
 {
     ChartData d;
-    d.values.assign(std::size_t(std::max(0, seriesCount)), std::vector<double>(std::size_t(std::max(0, pointCount)), kNoValue));
+    d.values.assign(std::size_t(std::max(0, seriesCount)),
+                    std::vector<double>(std::size_t(std::max(0, pointCount)), kNoValue));
     d.x.resize(std::size_t(std::max(0, pointCount)));
     std::iota(d.x.begin(), d.x.end(), 0.0);
     m_data = std::move(d);
@@ -196,12 +197,21 @@ std::optional<std::pair<double, double>> ChartColumns::xExtent() const
         if (sorted) {
             // Ascending: the ends hold the extremes unless they are not finite.
             for (std::size_t i = 0; i < n; ++i)
-                if (std::isfinite(x[i])) { lo = std::min(lo, x[i]); break; }
+                if (std::isfinite(x[i])) {
+                    lo = std::min(lo, x[i]);
+                    break;
+                }
             for (std::size_t i = n; i > 0; --i)
-                if (std::isfinite(x[i - 1])) { hi = std::max(hi, x[i - 1]); break; }
+                if (std::isfinite(x[i - 1])) {
+                    hi = std::max(hi, x[i - 1]);
+                    break;
+                }
         } else {
             for (std::size_t i = 0; i < n; ++i)
-                if (std::isfinite(x[i])) { lo = std::min(lo, x[i]); hi = std::max(hi, x[i]); }
+                if (std::isfinite(x[i])) {
+                    lo = std::min(lo, x[i]);
+                    hi = std::max(hi, x[i]);
+                }
         }
     };
     if (perSeries()) {

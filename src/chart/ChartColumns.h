@@ -54,8 +54,8 @@ private:
     /// Every series on the shared X.
     void shareX();
 
-    ChartData m_data;              ///< own columns and labels; its lent owner keeps lent columns alive
-    LargeVector<double> m_indexX;  ///< 0, 1, 2 … for lent columns without X
+    ChartData m_data;             ///< own columns and labels; its lent owner keeps lent columns alive
+    LargeVector<double> m_indexX; ///< 0, 1, 2 … for lent columns without X
     std::vector<const double*> m_y;
     const double* m_x = nullptr;
     std::size_t m_n = 0;

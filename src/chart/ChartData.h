@@ -9,9 +9,9 @@
 /// Long read-only columns lent to the chart by their owner instead of copied. The chart keeps owner
 /// alive while it shows them and never writes to them.
 struct ChartLentColumns {
-    std::shared_ptr<const void> owner;   ///< set: the chart reads these columns, not values and x
-    std::vector<const double*> values;   ///< [series] -> count numbers each
-    const double* x = nullptr;           ///< count numbers, or null: X is the point index
+    std::shared_ptr<const void> owner; ///< set: the chart reads these columns, not values and x
+    std::vector<const double*> values; ///< [series] -> count numbers each
+    const double* x = nullptr;         ///< count numbers, or null: X is the point index
     std::size_t count = 0;
     /// Set: each series has its own X and length (several files on one axis) and x and count are
     /// not read; series s is seriesCounts[s] points at seriesX[s], ascending.

@@ -33,9 +33,12 @@ ChartLayout ChartLayout::compute(const ChartModel& model, QSizeF size, const QFo
     const ChartColumns& data = model.columns();
     ChartLayout l;
     l.view = model.currentView();
-    if (l.view.x0 == l.view.x1) l.view.x1 = l.view.x0 + 1;
-    if (l.view.y0 == l.view.y1) l.view.y1 = l.view.y0 + 1;
-    if (l.view.z0 == l.view.z1) l.view.z1 = l.view.z0 + 1;
+    if (l.view.x0 == l.view.x1)
+        l.view.x1 = l.view.x0 + 1;
+    if (l.view.y0 == l.view.y1)
+        l.view.y1 = l.view.y0 + 1;
+    if (l.view.z0 == l.view.z1)
+        l.view.z1 = l.view.z0 + 1;
     // Pixel-sized fonts scale with the painter, so a printout matches the screen.
     const double pointPixels = dpi / 72.0;
     const double basePoints = baseFont.pointSizeF() > 0 ? baseFont.pointSizeF() : 9.0;
@@ -148,9 +151,10 @@ ChartLayout ChartLayout::compute(const ChartModel& model, QSizeF size, const QFo
     if (data.hasLabels() && l.lastLabel >= l.firstLabel) {
         const double perPoint = l.lastLabel > l.firstLabel
             ? (l.xMap.toPixel(data.xAt(l.lastLabel)) - l.xMap.toPixel(data.xAt(l.firstLabel)))
-                  / (l.lastLabel - l.firstLabel)
+                / (l.lastLabel - l.firstLabel)
             : plot.width();
-        l.labelStride = ::labelStride(perPoint, labelSpacing(labelWidth, fm.height(), angle, fm.averageCharWidth() * 1.5));
+        l.labelStride = ::labelStride(perPoint,
+                                      labelSpacing(labelWidth, fm.height(), angle, fm.averageCharWidth() * 1.5));
     }
     return l;
 }

@@ -85,7 +85,8 @@ std::pair<double, double> ChartModel::fullRange(ChartAxisId id) const
     if (!cached) {
         if (id == ChartAxisId::X) {
             auto [lo, hi] = m_columns.xExtent().value_or(std::make_pair(0.0, 1.0));
-            if (lo == hi) hi = lo + 1;
+            if (lo == hi)
+                hi = lo + 1;
             cached = std::make_pair(lo, hi);
         } else {
             double lo = std::numeric_limits<double>::infinity(), hi = -lo;

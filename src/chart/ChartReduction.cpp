@@ -40,8 +40,14 @@ public:
     }
     void add(std::size_t i, double y)
     {
-        if (y < m_minY) { m_minY = y; m_min = i; }
-        if (y > m_maxY) { m_maxY = y; m_max = i; }
+        if (y < m_minY) {
+            m_minY = y;
+            m_min = i;
+        }
+        if (y > m_maxY) {
+            m_maxY = y;
+            m_max = i;
+        }
         m_last = i;
         ++m_count;
     }
@@ -81,8 +87,8 @@ std::pair<std::size_t, std::size_t> visibleIndexes(const double* x, std::size_t 
 
 } // namespace
 
-DecimatedSeries decimateM4(const double* x, const double* y, std::size_t n, bool xSorted, double xFrom,
-                           double xTo, int columns)
+DecimatedSeries decimateM4(const double* x, const double* y, std::size_t n, bool xSorted, double xFrom, double xTo,
+                           int columns)
 {
     DecimatedSeries out;
     const double lo = std::min(xFrom, xTo);
@@ -137,9 +143,13 @@ M4Pyramid::M4Pyramid(const double* x, const double* y, std::size_t n)
     // Indices are kept in 32 bits; a longer series is decimated by reading it.
     if (n <= kFanOut || n >= std::numeric_limits<std::uint32_t>::max()) {
         for (std::size_t i = 0; i < n;) {
-            if (!isNoValue(y[i])) { ++i; continue; }
+            if (!isNoValue(y[i])) {
+                ++i;
+                continue;
+            }
             const std::size_t first = i;
-            while (i < n && isNoValue(y[i])) ++i;
+            while (i < n && isNoValue(y[i]))
+                ++i;
             m_gaps.emplace_back(first, i);
         }
         return;
@@ -170,8 +180,10 @@ M4Pyramid::M4Pyramid(const double* x, const double* y, std::size_t n)
                     gapStart = noGap;
                 }
                 std::size_t iMin = from, iMax = from;
-                while (y[iMin] != lo) ++iMin;
-                while (y[iMax] != hi) ++iMax;
+                while (y[iMin] != lo)
+                    ++iMin;
+                while (y[iMax] != hi)
+                    ++iMax;
                 level.push_back({y[iMin], y[iMax], x[iMin], x[iMax], std::uint32_t(iMin), std::uint32_t(iMax)});
                 continue;
             }
@@ -180,15 +192,24 @@ M4Pyramid::M4Pyramid(const double* x, const double* y, std::size_t n)
         for (std::size_t i = from, e = std::min(n, from + kFanOut); i < e; ++i) {
             const double v = y[i];
             if (isNoValue(v)) {
-                if (gapStart == noGap) gapStart = i;
+                if (gapStart == noGap)
+                    gapStart = i;
                 continue;
             }
             if (gapStart != noGap) {
                 m_gaps.emplace_back(gapStart, i);
                 gapStart = noGap;
             }
-            if (v < nd.minV) { nd.minV = v; nd.minX = x[i]; nd.minI = std::uint32_t(i); }
-            if (v > nd.maxV) { nd.maxV = v; nd.maxX = x[i]; nd.maxI = std::uint32_t(i); }
+            if (v < nd.minV) {
+                nd.minV = v;
+                nd.minX = x[i];
+                nd.minI = std::uint32_t(i);
+            }
+            if (v > nd.maxV) {
+                nd.maxV = v;
+                nd.maxX = x[i];
+                nd.maxI = std::uint32_t(i);
+            }
         }
         level.push_back(nd);
     }
@@ -204,8 +225,16 @@ M4Pyramid::M4Pyramid(const double* x, const double* y, std::size_t n)
             Node nd{inf, -inf, 0, 0, 0, 0};
             for (std::size_t k = b * kFanOut, e = std::min(below.size(), k + kFanOut); k < e; ++k) {
                 const Node& c = below[k];
-                if (c.minV < nd.minV) { nd.minV = c.minV; nd.minX = c.minX; nd.minI = c.minI; }
-                if (c.maxV > nd.maxV) { nd.maxV = c.maxV; nd.maxX = c.maxX; nd.maxI = c.maxI; }
+                if (c.minV < nd.minV) {
+                    nd.minV = c.minV;
+                    nd.minX = c.minX;
+                    nd.minI = c.minI;
+                }
+                if (c.maxV > nd.maxV) {
+                    nd.maxV = c.maxV;
+                    nd.maxX = c.maxX;
+                    nd.maxI = c.maxI;
+                }
             }
             up.push_back(nd);
         }
@@ -224,7 +253,10 @@ std::optional<std::pair<double, double>> drawableExtent(const double* y, std::si
 {
     double lo = std::numeric_limits<double>::infinity(), hi = -lo;
     for (std::size_t i = 0; i < n; ++i)
-        if (!isNoValue(y[i])) { lo = std::min(lo, y[i]); hi = std::max(hi, y[i]); }
+        if (!isNoValue(y[i])) {
+            lo = std::min(lo, y[i]);
+            hi = std::max(hi, y[i]);
+        }
     if (!(lo <= hi))
         return std::nullopt;
     return std::make_pair(lo, hi);
@@ -250,8 +282,16 @@ M4Pyramid::Extremes M4Pyramid::extremes(const double* x, const double* y, std::s
     constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
     Extremes r{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), 0, 0, none, none};
     auto take = [&r](double lowV, double lowX, std::size_t lowI, double highV, double highX, std::size_t highI) {
-        if (lowV < r.minV || (lowV == r.minV && lowI < r.minI)) { r.minV = lowV; r.minX = lowX; r.minI = lowI; }
-        if (highV > r.maxV || (highV == r.maxV && highI < r.maxI)) { r.maxV = highV; r.maxX = highX; r.maxI = highI; }
+        if (lowV < r.minV || (lowV == r.minV && lowI < r.minI)) {
+            r.minV = lowV;
+            r.minX = lowX;
+            r.minI = lowI;
+        }
+        if (highV > r.maxV || (highV == r.maxV && highI < r.maxI)) {
+            r.maxV = highV;
+            r.maxX = highX;
+            r.maxI = highI;
+        }
     };
     auto takePoint = [&](std::size_t i) { take(y[i], x[i], i, y[i], x[i], i); };
     auto up = [](std::size_t v) { return (v + kFanOut - 1) / kFanOut * kFanOut; };
@@ -259,13 +299,16 @@ M4Pyramid::Extremes M4Pyramid::extremes(const double* x, const double* y, std::s
 
     std::size_t lo = from, hi = to;
     if (m_levels.empty() || hi - lo < 2 * kFanOut) {
-        for (std::size_t i = lo; i < hi; ++i) takePoint(i);
+        for (std::size_t i = lo; i < hi; ++i)
+            takePoint(i);
         return r;
     }
     // Loose points at both ends, then whole blocks from the lowest level that fits.
     const std::size_t loUp = up(lo), hiDown = down(hi);
-    for (std::size_t i = lo; i < loUp; ++i) takePoint(i);
-    for (std::size_t i = hiDown; i < hi; ++i) takePoint(i);
+    for (std::size_t i = lo; i < loUp; ++i)
+        takePoint(i);
+    for (std::size_t i = hiDown; i < hi; ++i)
+        takePoint(i);
     lo = loUp / kFanOut;
     hi = hiDown / kFanOut;
     for (std::size_t k = 0; lo < hi; ++k) {
@@ -275,12 +318,15 @@ M4Pyramid::Extremes M4Pyramid::extremes(const double* x, const double* y, std::s
             take(nd.minV, nd.minX, nd.minI, nd.maxV, nd.maxX, nd.maxI);
         };
         if (k + 1 == m_levels.size() || hi - lo < 2 * kFanOut) {
-            for (std::size_t b = lo; b < hi; ++b) takeNode(b);
+            for (std::size_t b = lo; b < hi; ++b)
+                takeNode(b);
             break;
         }
         const std::size_t bUp = up(lo), bDown = down(hi);
-        for (std::size_t b = lo; b < bUp; ++b) takeNode(b);
-        for (std::size_t b = bDown; b < hi; ++b) takeNode(b);
+        for (std::size_t b = lo; b < bUp; ++b)
+            takeNode(b);
+        for (std::size_t b = bDown; b < hi; ++b)
+            takeNode(b);
         lo = bUp / kFanOut;
         hi = bDown / kFanOut;
     }
@@ -335,7 +381,10 @@ DecimatedSeries M4Pyramid::decimate(const double* x, const double* y, std::size_
             std::size_t a = known + 1;
             while (a < bound) {
                 const std::size_t mid = a + (bound - a) / 2;
-                if (beyond(mid)) bound = mid; else a = mid + 1;
+                if (beyond(mid))
+                    bound = mid;
+                else
+                    a = mid + 1;
             }
             a = bound;
             hint = a - p;
@@ -361,8 +410,8 @@ DecimatedSeries M4Pyramid::decimate(const double* x, const double* y, std::size_
                 std::size_t i;
                 double x, y;
             };
-            std::array<Pick, 4> picks{{{p, x[p], y[p]}, {e.minI, e.minX, e.minV}, {e.maxI, e.maxX, e.maxV},
-                                       {a - 1, x[a - 1], y[a - 1]}}};
+            std::array<Pick, 4> picks{
+                {{p, x[p], y[p]}, {e.minI, e.minX, e.minV}, {e.maxI, e.maxX, e.maxV}, {a - 1, x[a - 1], y[a - 1]}}};
             std::sort(picks.begin(), picks.end(), [](const Pick& l, const Pick& r) { return l.i < r.i; });
             for (std::size_t k = 0; k < picks.size(); ++k)
                 if (k == 0 || picks[k].i != picks[k - 1].i)

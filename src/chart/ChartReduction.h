@@ -30,8 +30,8 @@ struct DecimatedSeries {
 /// original order) over the X window [xFrom, xTo] split into columns. x must be ascending when
 /// xSorted is true; otherwise every drawable point is kept. One point beyond each end of the window is
 /// kept so that lines reach the edge. Gaps (kNoValue) end a run.
-DecimatedSeries decimateM4(const double* x, const double* y, std::size_t n, bool xSorted, double xFrom,
-                           double xTo, int columns);
+DecimatedSeries decimateM4(const double* x, const double* y, std::size_t n, bool xSorted, double xFrom, double xTo,
+                           int columns);
 
 /// Minima and maxima of a series per block and per block of blocks, built once, so that decimation
 /// answers a pixel column in O(log n) instead of reading every point in it. decimate() gives exactly
@@ -42,8 +42,8 @@ public:
     /// Built over x[0..n) and y[0..n); the same arrays must be passed to decimate().
     M4Pyramid(const double* x, const double* y, std::size_t n);
     std::size_t size() const { return m_n; }
-    DecimatedSeries decimate(const double* x, const double* y, std::size_t n, bool xSorted, double xFrom,
-                             double xTo, int columns) const;
+    DecimatedSeries decimate(const double* x, const double* y, std::size_t n, bool xSorted, double xFrom, double xTo,
+                             int columns) const;
     /// Indices of the first minimum and the first maximum among y[from..to), which holds no gap.
     std::pair<std::size_t, std::size_t> minMax(const double* x, const double* y, std::size_t from,
                                                std::size_t to) const;
@@ -64,7 +64,7 @@ private:
     };
     Extremes extremes(const double* x, const double* y, std::size_t from, std::size_t to) const;
     std::size_t m_n = 0;
-    std::vector<LargeVector<Node>> m_levels; ///< level k: blocks of kFanOut^(k+1) points
+    std::vector<LargeVector<Node>> m_levels;                 ///< level k: blocks of kFanOut^(k+1) points
     std::vector<std::pair<std::size_t, std::size_t>> m_gaps; ///< [first, end) of each run of gaps
 };
 

@@ -75,7 +75,10 @@ void ChartRenderer::paintAxes(QPainter& p, const ChartLayout& l) const
     if (data.hasLabels())
         labelIdx = thinnedLabelIndices(l.firstLabel, l.lastLabel, l.labelStride);
 
-    auto inY = [&](double v) { const double y = l.yMap.toPixel(v); return y >= f.top() - 0.5 && y <= f.bottom() + 0.5; };
+    auto inY = [&](double v) {
+        const double y = l.yMap.toPixel(v);
+        return y >= f.top() - 0.5 && y <= f.bottom() + 0.5;
+    };
     auto inX = [&](double px) { return px >= f.left() - 0.5 && px <= f.right() + 0.5; };
 
     if (m_model.threeD) {
@@ -92,7 +95,8 @@ void ChartRenderer::paintAxes(QPainter& p, const ChartLayout& l) const
         p.setBrush(Qt::NoBrush);
         p.setPen(gridColor);
         for (double t : yTicks) {
-            if (!inY(t)) continue;
+            if (!inY(t))
+                continue;
             const QPointF a(f.left(), l.yMap.toPixel(t));
             p.drawLine(a, a + d);
             p.drawLine(a + d, QPointF(back.right(), a.y() + d.y()));
@@ -102,8 +106,12 @@ void ChartRenderer::paintAxes(QPainter& p, const ChartLayout& l) const
             p.drawLine(a, a + d);
             p.drawLine(a + d, QPointF(px + d.x(), back.top()));
         };
-        for (double t : xTicks) if (inX(l.xMap.toPixel(t))) vertical(l.xMap.toPixel(t));
-        for (int i : labelIdx) if (inX(l.xMap.toPixel(data.xAt(i)))) vertical(l.xMap.toPixel(data.xAt(i)));
+        for (double t : xTicks)
+            if (inX(l.xMap.toPixel(t)))
+                vertical(l.xMap.toPixel(t));
+        for (int i : labelIdx)
+            if (inX(l.xMap.toPixel(data.xAt(i))))
+                vertical(l.xMap.toPixel(data.xAt(i)));
         p.setPen(frameColor);
         p.drawPolygon(floor);
         p.drawPolygon(wall);
@@ -113,12 +121,15 @@ void ChartRenderer::paintAxes(QPainter& p, const ChartLayout& l) const
         p.fillRect(f, Qt::white);
         p.setPen(gridColor);
         for (double t : yTicks)
-            if (inY(t)) p.drawLine(QPointF(f.left(), l.yMap.toPixel(t)), QPointF(f.right(), l.yMap.toPixel(t)));
+            if (inY(t))
+                p.drawLine(QPointF(f.left(), l.yMap.toPixel(t)), QPointF(f.right(), l.yMap.toPixel(t)));
         for (double t : xTicks)
-            if (inX(l.xMap.toPixel(t))) p.drawLine(QPointF(l.xMap.toPixel(t), f.top()), QPointF(l.xMap.toPixel(t), f.bottom()));
+            if (inX(l.xMap.toPixel(t)))
+                p.drawLine(QPointF(l.xMap.toPixel(t), f.top()), QPointF(l.xMap.toPixel(t), f.bottom()));
         for (int i : labelIdx) {
             const double px = l.xMap.toPixel(data.xAt(i));
-            if (inX(px)) p.drawLine(QPointF(px, f.top()), QPointF(px, f.bottom()));
+            if (inX(px))
+                p.drawLine(QPointF(px, f.top()), QPointF(px, f.bottom()));
         }
         p.setPen(frameColor);
         p.drawRect(f);
@@ -131,7 +142,8 @@ void ChartRenderer::paintAxes(QPainter& p, const ChartLayout& l) const
     const int d1 = m_model.axis(ChartAxisId::Primary).decimals;
     double leftLabels = 0;
     for (double t : yTicks) {
-        if (!inY(t)) continue;
+        if (!inY(t))
+            continue;
         const QString s = chartNumber(t, d1);
         const double w = fm.horizontalAdvance(s);
         leftLabels = std::max(leftLabels, w);
@@ -147,11 +159,13 @@ void ChartRenderer::paintAxes(QPainter& p, const ChartLayout& l) const
         p.drawLine(QPointF(x, backFront.top()), QPointF(x, backFront.bottom()));
         for (double t : tickValues(l.view.z0, l.view.z1, valueTicks, resolution(ChartAxisId::Secondary))) {
             const double y = l.zMap.toPixel(t) + d.y();
-            if (y < backFront.top() - 0.5 || y > backFront.bottom() + 0.5) continue;
+            if (y < backFront.top() - 0.5 || y > backFront.bottom() + 0.5)
+                continue;
             const QString s = chartNumber(t, d2);
             rightLabels = std::max(rightLabels, fm.horizontalAdvance(s));
             p.drawLine(QPointF(x, y), QPointF(x + 4, y));
-            p.drawText(QRectF(x + 8, y - fm.height() / 2, fm.horizontalAdvance(s), fm.height()), Qt::AlignLeft | Qt::AlignVCenter, s);
+            p.drawText(QRectF(x + 8, y - fm.height() / 2, fm.horizontalAdvance(s), fm.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter, s);
         }
     }
 
@@ -167,7 +181,8 @@ void ChartRenderer::paintAxes(QPainter& p, const ChartLayout& l) const
         p.translate(px, f.bottom() + 6);
         p.rotate(-angle);
         // Text ends at the tick when it rises to the right, starts there when it falls.
-        const QRectF r = angle > 0 ? QRectF(-w, -fm.height() / 2, w, fm.height()) : QRectF(0, -fm.height() / 2, w, fm.height());
+        const QRectF r = angle > 0 ? QRectF(-w, -fm.height() / 2, w, fm.height())
+                                   : QRectF(0, -fm.height() / 2, w, fm.height());
         p.translate(0, fm.height() / 2 * std::fabs(std::cos(angle * M_PI / 180)));
         p.drawText(r, (angle > 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, s);
         p.restore();
@@ -181,7 +196,8 @@ void ChartRenderer::paintAxes(QPainter& p, const ChartLayout& l) const
     } else {
         for (int i : labelIdx) {
             const double px = l.xMap.toPixel(data.xAt(i));
-            if (inX(px)) drawXLabel(px, data.label(i));
+            if (inX(px))
+                drawXLabel(px, data.label(i));
         }
     }
 
@@ -202,7 +218,8 @@ void ChartRenderer::paintAxes(QPainter& p, const ChartLayout& l) const
     if (!m_model.axis(ChartAxisId::Primary).title.isEmpty())
         verticalTitle(f.left() - 10 - leftLabels - afm.height() / 2, m_model.axis(ChartAxisId::Primary).title);
     if (l.secondaryShown && !m_model.axis(ChartAxisId::Secondary).title.isEmpty())
-        verticalTitle(backFront.right() + 10 + rightLabels + afm.height() / 2, m_model.axis(ChartAxisId::Secondary).title);
+        verticalTitle(backFront.right() + 10 + rightLabels + afm.height() / 2,
+                      m_model.axis(ChartAxisId::Secondary).title);
 }
 
 void ChartRenderer::paintData(QPainter& p, const ChartLayout& l) const
@@ -214,7 +231,8 @@ void ChartRenderer::paintData(QPainter& p, const ChartLayout& l) const
     if (m_model.threeD) {
         const QRectF back = f.translated(l.depth);
         p.setClipRegion(QRegion(QPolygonF({f.bottomLeft(), f.bottomRight(), back.bottomRight(), back.topRight(),
-                                           back.topLeft(), f.topLeft()}).toPolygon()));
+                                           back.topLeft(), f.topLeft()})
+                                    .toPolygon()));
     } else {
         p.setClipRect(f.adjusted(-1, -1, 1, 1));
     }
@@ -310,8 +328,8 @@ void ChartRenderer::paintLegend(QPainter& p, const ChartLayout& l) const
         p.setPen(QPen(m_model.seriesColor(s), std::max(2, m_model.seriesLineWidth(s) + 1)));
         p.drawLine(QPointF(l.legend.left() + 8, mid), QPointF(l.legend.left() + 30, mid));
         p.setPen(Qt::black);
-        p.drawText(QRectF(l.legend.left() + 36, y, l.legend.width() - 40, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   m_model.seriesLegend(s));
+        p.drawText(QRectF(l.legend.left() + 36, y, l.legend.width() - 40, fm.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, m_model.seriesLegend(s));
         y += fm.height() + 4;
     }
 }

@@ -119,7 +119,8 @@ void drawDense(QPainter& p, const QPolygonF& line, const QColor& color, int widt
         const int x0 = first - grow, x1 = last - grow + width - 1;
         for (int x = x0; x <= x1 + 1; ++x) {
             if (x > x1) {
-                for (const Strip& s : strips) close(s, x);
+                for (const Strip& s : strips)
+                    close(s, x);
                 strips.clear();
                 break;
             }
@@ -133,7 +134,8 @@ void drawDense(QPainter& p, const QPolygonF& line, const QColor& color, int widt
             top -= grow;
             bottom += width - 1 - grow;
             if (!strips.empty() && (bottom < strips.front().top || top > strips.back().bottom)) {
-                for (const Strip& s : strips) close(s, x);
+                for (const Strip& s : strips)
+                    close(s, x);
                 strips.clear();
             }
             if (strips.empty()) {
@@ -178,4 +180,3 @@ void drawDense(QPainter& p, const QPolygonF& line, const QColor& color, int widt
     if (!joins.empty())
         p.drawLines(joins.data(), int(joins.size()));
 }
-

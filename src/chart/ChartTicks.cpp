@@ -63,8 +63,8 @@ double timeStep(double span, int maxTicks)
     if (!(span > 0) || !std::isfinite(span))
         return 1;
     const double raw = span / std::max(1, maxTicks);
-    for (double s : {1.0, 2.0, 5.0, 10.0, 15.0, 30.0, 60.0, 120.0, 300.0, 600.0, 900.0, 1800.0, 3600.0, 7200.0,
-                     10800.0, 21600.0, 43200.0, 86400.0})
+    for (double s : {1.0, 2.0, 5.0, 10.0, 15.0, 30.0, 60.0, 120.0, 300.0, 600.0, 900.0, 1800.0, 3600.0, 7200.0, 10800.0,
+                     21600.0, 43200.0, 86400.0})
         if (s >= raw * (1 - 1e-9))
             return s;
     return 86400 * niceStep(raw / 86400, 1);

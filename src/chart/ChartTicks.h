@@ -43,7 +43,9 @@ std::vector<double> timeTickValues(double a, double b, int maxTicks);
 double labelResolution(int decimals);
 
 /// Range chosen for an axis scaled from the data: outward to whole nice steps; an empty range widens.
-struct AxisRange { double min = 0, max = 1; };
+struct AxisRange {
+    double min = 0, max = 1;
+};
 AxisRange niceRange(double dataMin, double dataMax, int maxTicks);
 
 /// Smallest horizontal distance between the anchors of two equal labels w × h, rotated by angleDeg,

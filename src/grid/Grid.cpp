@@ -89,11 +89,26 @@ void Grid::applyHeader()
     QApplication::sendEvent(m_view, &e);
 }
 
-void Grid::setColumnCount(int columns) { m_own->setColumns(columns); }
-void Grid::setRowCount(int rows) { m_own->setRows(rows); }
-int Grid::columnCount() const { return m_model == m_own ? m_own->columns() : m_model->columnCount(); }
-int Grid::rowCount() const { return m_model == m_own ? m_own->rows() : m_model->rowCount(); }
-int Grid::headerRowCount() const { return m_model == m_own ? m_own->headerRows() : 1; }
+void Grid::setColumnCount(int columns)
+{
+    m_own->setColumns(columns);
+}
+void Grid::setRowCount(int rows)
+{
+    m_own->setRows(rows);
+}
+int Grid::columnCount() const
+{
+    return m_model == m_own ? m_own->columns() : m_model->columnCount();
+}
+int Grid::rowCount() const
+{
+    return m_model == m_own ? m_own->rows() : m_model->rowCount();
+}
+int Grid::headerRowCount() const
+{
+    return m_model == m_own ? m_own->headerRows() : 1;
+}
 
 void Grid::setHeaderRowCount(int count)
 {
@@ -155,10 +170,22 @@ QString Grid::headerText(int column, int level) const
     return level == 0 ? text(column, 0) : QString();
 }
 
-void Grid::setCellBackground(int column, int row, const QColor& color) { m_own->setBackground(column, row, color); }
-void Grid::setCellForeground(int column, int row, const QColor& color) { m_own->setForeground(column, row, color); }
-void Grid::setRowBackground(int row, const QColor& color) { m_own->setRowBackground(row, color); }
-void Grid::setRowForeground(int row, const QColor& color) { m_own->setRowForeground(row, color); }
+void Grid::setCellBackground(int column, int row, const QColor& color)
+{
+    m_own->setBackground(column, row, color);
+}
+void Grid::setCellForeground(int column, int row, const QColor& color)
+{
+    m_own->setForeground(column, row, color);
+}
+void Grid::setRowBackground(int row, const QColor& color)
+{
+    m_own->setRowBackground(row, color);
+}
+void Grid::setRowForeground(int row, const QColor& color)
+{
+    m_own->setRowForeground(row, color);
+}
 
 QColor Grid::cellBackground(int column, int row) const
 {
@@ -235,9 +262,18 @@ void Grid::addHeaderSpan(int level, int column, int columns, int levels)
     m_header->viewport()->update();
 }
 
-void Grid::setCellKind(int column, int row, GridCellKind kind) { m_own->setKind(column, row, kind); }
-void Grid::setColumnKind(int column, GridCellKind kind) { m_own->setColumnKind(column, kind); }
-GridCellKind Grid::cellKind(int column, int row) const { return m_model == m_own ? m_own->kind(column, row) : GridCellKind::Text; }
+void Grid::setCellKind(int column, int row, GridCellKind kind)
+{
+    m_own->setKind(column, row, kind);
+}
+void Grid::setColumnKind(int column, GridCellKind kind)
+{
+    m_own->setColumnKind(column, kind);
+}
+GridCellKind Grid::cellKind(int column, int row) const
+{
+    return m_model == m_own ? m_own->kind(column, row) : GridCellKind::Text;
+}
 
 void Grid::setButton(int column, int row, const QString& caption, const QColor& face)
 {
@@ -246,8 +282,14 @@ void Grid::setButton(int column, int row, const QString& caption, const QColor& 
     m_own->setButtonFace(column, row, face);
 }
 
-void Grid::setButtonFace(int column, int row, const QColor& face) { m_own->setButtonFace(column, row, face); }
-QColor Grid::buttonFace(int column, int row) const { return m_own->buttonFace(column, row); }
+void Grid::setButtonFace(int column, int row, const QColor& face)
+{
+    m_own->setButtonFace(column, row, face);
+}
+QColor Grid::buttonFace(int column, int row) const
+{
+    return m_own->buttonFace(column, row);
+}
 
 void Grid::setChoices(int column, int row, const QStringList& choices)
 {
@@ -255,7 +297,10 @@ void Grid::setChoices(int column, int row, const QStringList& choices)
     m_own->setChoices(column, row, choices);
 }
 
-void Grid::setNote(int column, int row, const QString& note) { m_own->setNote(column, row, note); }
+void Grid::setNote(int column, int row, const QString& note)
+{
+    m_own->setNote(column, row, note);
+}
 QString Grid::note(int column, int row) const
 {
     if (m_model == m_own)
@@ -267,12 +312,18 @@ void Grid::setEditable(bool editable)
 {
     m_editable = editable;
     m_view->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                           | QAbstractItemView::AnyKeyPressed
+                                    | QAbstractItemView::AnyKeyPressed
                                      : QAbstractItemView::NoEditTriggers);
 }
 
-void Grid::clearRange(int column1, int row1, int column2, int row2) { m_own->clearRange(column1, row1, column2, row2); }
-void Grid::clearRows() { m_own->setRows(0); }
+void Grid::clearRange(int column1, int row1, int column2, int row2)
+{
+    m_own->clearRange(column1, row1, column2, row2);
+}
+void Grid::clearRows()
+{
+    m_own->setRows(0);
+}
 
 void Grid::setActiveRow(int row)
 {
@@ -328,7 +379,10 @@ bool Grid::eventFilter(QObject* watched, QEvent* event)
     return QFrame::eventFilter(watched, event);
 }
 
-bool Grid::saveFile(const QString& path, bool withColors) const { return GridFile::save(*m_own, path, withColors); }
+bool Grid::saveFile(const QString& path, bool withColors) const
+{
+    return GridFile::save(*m_own, path, withColors);
+}
 
 bool Grid::loadFile(const QString& path)
 {

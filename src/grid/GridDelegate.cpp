@@ -65,7 +65,8 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
     QStyledItemDelegate::setModelData(editor, model, index);
 }
 
-bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index)
+bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                               const QModelIndex& index)
 {
     if (GridCellKind(index.data(GridRole::Kind).toInt()) == GridCellKind::Button) {
         if (event->type() == QEvent::MouseButtonPress) {
@@ -73,7 +74,8 @@ bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const Q
             return true;
         }
         if (event->type() == QEvent::MouseButtonRelease) {
-            const bool hit = m_pressed == index && option.rect.contains(static_cast<QMouseEvent*>(event)->position().toPoint());
+            const bool hit = m_pressed == index
+                && option.rect.contains(static_cast<QMouseEvent*>(event)->position().toPoint());
             m_pressed = QPersistentModelIndex();
             if (hit)
                 emit buttonClicked(index);
@@ -90,16 +92,17 @@ bool GridDelegate::paintPlainText(QPainter* p, const QStyleOptionViewItem& optio
     const QWidget* w = opt.widget;
     QStyle* style = w ? w->style() : QApplication::style();
     if (opt.features & (QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasCheckIndicator)
-        || style->inherits("QStyleSheetStyle") || opt.text.contains(u'\n')
-        || opt.text.contains(QChar::LineSeparator) || (opt.features & QStyleOptionViewItem::WrapText))
+        || style->inherits("QStyleSheetStyle") || opt.text.contains(u'\n') || opt.text.contains(QChar::LineSeparator)
+        || (opt.features & QStyleOptionViewItem::WrapText))
         return false;
     p->save();
     p->setClipRect(opt.rect);
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, p, w);
     const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
-        : (opt.state & QStyle::State_Active)                              ? QPalette::Normal
-                                                                           : QPalette::Inactive;
-    p->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        : (opt.state & QStyle::State_Active)                                ? QPalette::Normal
+                                                                            : QPalette::Inactive;
+    p->setPen(
+        opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
     p->setFont(opt.font);
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
     const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
@@ -115,7 +118,8 @@ bool GridDelegate::paintPlainText(QPainter* p, const QStyleOptionViewItem& optio
         focus.QStyleOption::operator=(opt);
         focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, w);
         focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
-        focus.backgroundColor = opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
+        focus.backgroundColor = opt.palette.color(
+            group, opt.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, p, w);
     }
     p->restore();

@@ -17,11 +17,20 @@ QString escape(const QString& text)
     out.reserve(text.size());
     for (QChar ch : text) {
         switch (ch.unicode()) {
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '\t': out += QLatin1String("\\t"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        default: out += ch;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        default:
+            out += ch;
         }
     }
     return out;
@@ -39,10 +48,17 @@ QString unescape(const QString& text)
         }
         const QChar next = text[++i];
         switch (next.unicode()) {
-        case 't': out += u'\t'; break;
-        case 'r': out += u'\r'; break;
-        case 'n': out += u'\n'; break;
-        default: out += next;
+        case 't':
+            out += u'\t';
+            break;
+        case 'r':
+            out += u'\r';
+            break;
+        case 'n':
+            out += u'\n';
+            break;
+        default:
+            out += next;
         }
     }
     return out;

@@ -14,7 +14,7 @@ namespace GridFile {
 /// A table as its file holds it, without a model: settings that are tables are read and written
 /// through this, whatever window shows them.
 struct Table {
-    int columns = 0; ///< data columns; column 0 holds the row captions
+    int columns = 0;                 ///< data columns; column 0 holds the row captions
     std::vector<QStringList> header; ///< per header level (1 or 2): columns + 1 texts
     std::vector<QStringList> rows;   ///< per row from row 1: columns + 1 texts
     struct Background {
@@ -26,7 +26,7 @@ struct Table {
     Table() = default;
     /// Empty texts in every cell.
     Table(int columns, int rows, int headerRows = 1);
-    QString text(int column, int row) const;    ///< row from 1; empty outside the table
+    QString text(int column, int row) const; ///< row from 1; empty outside the table
     void setText(int column, int row, const QString& text);
     void setHeaderText(int column, int level, const QString& text);
     QColor background(int column, int row) const; ///< invalid when none

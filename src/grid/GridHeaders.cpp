@@ -95,8 +95,10 @@ void GridRowHeaderView::setSourceModel(QAbstractItemModel* source)
     if (!source)
         return;
     auto forget = [this] { forgetHint(); };
-    m_connections << connect(source, &QAbstractItemModel::headerDataChanged, this,
-                             [this](Qt::Orientation o) { if (o == Qt::Vertical) forgetHint(); });
+    m_connections << connect(source, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation o) {
+        if (o == Qt::Vertical)
+            forgetHint();
+    });
     m_connections << connect(source, &QAbstractItemModel::modelReset, this, forget);
     m_connections << connect(source, &QAbstractItemModel::layoutChanged, this, forget);
     m_connections << connect(source, &QAbstractItemModel::rowsInserted, this, forget);
@@ -159,7 +161,8 @@ QSize GridRowHeaderView::sizeHint() const
         hint.setWidth(QHeaderView::sizeHint().width());
     if (!m_corner.isEmpty()) {
         opt.text = m_corner;
-        hint.setWidth(std::max(hint.width(), style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), this).width()));
+        hint.setWidth(
+            std::max(hint.width(), style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), this).width()));
     }
     m_hint = hint;
     return m_hint;
@@ -176,7 +179,8 @@ void GridRowHeaderView::paintSection(QPainter* painter, const QRect& rect, int l
     const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, &m_label, this);
     const QRect area = rect.adjusted(margin, margin, -margin, -margin);
     const QStaticText laid = m_labels.text(m_label.text, painter->font());
-    const QPointF at = alignedTextPosition(area, laid.size(), QStyle::visualAlignment(layoutDirection(), m_label.textAlignment));
+    const QPointF at = alignedTextPosition(area, laid.size(),
+                                           QStyle::visualAlignment(layoutDirection(), m_label.textAlignment));
     painter->save();
     painter->setClipRect(rect);
     painter->setPen(QPen(m_label.palette.brush(QPalette::ButtonText), painter->pen().widthF()));

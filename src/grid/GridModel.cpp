@@ -3,8 +3,14 @@
 #include <algorithm>
 
 namespace {
-QRgb pack(const QColor& c) { return c.isValid() ? (c.rgb() | 0xff000000u) : 0; }
-QColor unpack(QRgb v) { return v ? QColor::fromRgb(v) : QColor(); }
+QRgb pack(const QColor& c)
+{
+    return c.isValid() ? (c.rgb() | 0xff000000u) : 0;
+}
+QColor unpack(QRgb v)
+{
+    return v ? QColor::fromRgb(v) : QColor();
+}
 } // namespace
 
 GridModel::GridModel(QObject* parent)
@@ -28,7 +34,10 @@ void GridModel::setSize(int columns, int rows)
     endResetModel();
 }
 
-void GridModel::setColumns(int columns) { setSize(columns, rows()); }
+void GridModel::setColumns(int columns)
+{
+    setSize(columns, rows());
+}
 
 void GridModel::setRows(int rows)
 {
@@ -277,7 +286,8 @@ void GridModel::clearRange(int column1, int row1, int column2, int row2)
             cells[c].text.clear();
     }
     if (rows() > 0 && m_columns > 0)
-        emit dataChanged(index(std::max(0, r1 - 1), std::max(0, c1 - 1)), index(std::max(0, r2 - 1), std::max(0, c2 - 1)));
+        emit dataChanged(index(std::max(0, r1 - 1), std::max(0, c1 - 1)),
+                         index(std::max(0, r2 - 1), std::max(0, c2 - 1)));
     emit headerDataChanged(Qt::Horizontal, 0, std::max(0, m_columns - 1));
     emit headerDataChanged(Qt::Vertical, 0, std::max(0, rows() - 1));
 }
@@ -291,8 +301,14 @@ int GridModel::lastUsedRow() const
     return 0;
 }
 
-int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows(); }
-int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_columns; }
+int GridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : rows();
+}
+int GridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_columns;
+}
 
 QVariant GridModel::data(const QModelIndex& index, int role) const
 {
@@ -357,9 +373,12 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return f;
     switch (kind(index.column() + 1, index.row() + 1)) {
-    case GridCellKind::CheckBox: return f | Qt::ItemIsUserCheckable;
-    case GridCellKind::Button: return f;
-    default: return f | Qt::ItemIsEditable;
+    case GridCellKind::CheckBox:
+        return f | Qt::ItemIsUserCheckable;
+    case GridCellKind::Button:
+        return f;
+    default:
+        return f | Qt::ItemIsEditable;
     }
 }
 

@@ -9,17 +9,17 @@ enum class GridCellKind { Text, Button, CheckBox, ComboBox };
 
 /// A header cell that covers several columns and/or both header rows.
 struct GridSpan {
-    int level = 0;       ///< header row the span starts in (0 = top)
-    int column = 1;      ///< first column
-    int columns = 1;     ///< number of columns covered
-    int levels = 1;      ///< number of header rows covered
+    int level = 0;   ///< header row the span starts in (0 = top)
+    int column = 1;  ///< first column
+    int columns = 1; ///< number of columns covered
+    int levels = 1;  ///< number of header rows covered
 };
 
 /// Item roles beyond Qt's that the grid's view reads.
 namespace GridRole {
-inline constexpr int Kind = Qt::UserRole + 1;       ///< GridCellKind as int
-inline constexpr int Choices = Qt::UserRole + 2;    ///< QStringList of a drop-down cell
-inline constexpr int ButtonFace = Qt::UserRole + 3; ///< QColor of a push-button cell
+inline constexpr int Kind = Qt::UserRole + 1;          ///< GridCellKind as int
+inline constexpr int Choices = Qt::UserRole + 2;       ///< QStringList of a drop-down cell
+inline constexpr int ButtonFace = Qt::UserRole + 3;    ///< QColor of a push-button cell
 inline constexpr int HeaderLevel = Qt::UserRole + 100; ///< + level: text of a header row
 } // namespace GridRole
 
@@ -105,8 +105,8 @@ private:
 
     int m_columns = 0;
     int m_headerRows = 1;
-    std::vector<QList<Cell>> m_rows;               ///< data rows; column 0 is the row header
-    QList<Cell> m_header[2];                        ///< header rows; column 0 is the corner
+    std::vector<QList<Cell>> m_rows; ///< data rows; column 0 is the row header
+    QList<Cell> m_header[2];         ///< header rows; column 0 is the corner
     std::vector<RowLook> m_rowLook;
     std::vector<Extra> m_extras;
     QHash<int, GridCellKind> m_columnKinds;

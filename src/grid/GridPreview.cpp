@@ -7,7 +7,7 @@
 #include <cmath>
 
 namespace {
-constexpr double kGap = 12;            // pixels between pages
+constexpr double kGap = 12; // pixels between pages
 constexpr double kScreenPerPoint = 96.0 / 72.0;
 } // namespace
 
@@ -43,8 +43,16 @@ void GridPreview::setZoomPercent(int percent)
     relayout();
 }
 
-void GridPreview::setPagesAcross(int across) { m_across = std::max(1, across); relayout(); }
-void GridPreview::setPagesDown(int down) { m_down = std::max(1, down); relayout(); }
+void GridPreview::setPagesAcross(int across)
+{
+    m_across = std::max(1, across);
+    relayout();
+}
+void GridPreview::setPagesDown(int down)
+{
+    m_down = std::max(1, down);
+    relayout();
+}
 
 double GridPreview::scale() const
 {
@@ -52,14 +60,19 @@ double GridPreview::scale() const
     const double w = std::max(50.0, viewport()->width() - 2 * kGap);
     const double h = std::max(50.0, viewport()->height() - 2 * kGap);
     switch (m_viewType) {
-    case NormalSize: return kScreenPerPoint;
-    case Percentage: return kScreenPerPoint * m_zoom / 100.0;
-    case PageWidth: return w / paper.width();
-    case PageHeight: return h / paper.height();
+    case NormalSize:
+        return kScreenPerPoint;
+    case Percentage:
+        return kScreenPerPoint * m_zoom / 100.0;
+    case PageWidth:
+        return w / paper.width();
+    case PageHeight:
+        return h / paper.height();
     case MultiplePage:
         return std::min((w - (m_across - 1) * kGap) / (m_across * paper.width()),
                         (h - (m_down - 1) * kGap) / (m_down * paper.height()));
-    default: return std::min(w / paper.width(), h / paper.height());
+    default:
+        return std::min(w / paper.width(), h / paper.height());
     }
 }
 

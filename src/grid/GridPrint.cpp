@@ -28,8 +28,8 @@ double MarkupLine::height() const
 QList<MarkupLine> parseMarkup(const QString& markup)
 {
     QList<MarkupLine> lines(1);
-    MarkupFont defining;   // the font being defined by /fn /fz /fb ...
-    MarkupFont current;    // the font text prints in
+    MarkupFont defining; // the font being defined by /fn /fz /fb ...
+    MarkupFont current;  // the font text prints in
     QHash<int, MarkupFont> stored;
     int align = 0;
     lines.last().lineFont = current;
@@ -67,20 +67,34 @@ QList<MarkupLine> parseMarkup(const QString& markup)
         const QChar code = markup[i + 1];
         qsizetype j = i + 2;
         bool done = true;
-        if (code == u'c') { align = 1; }
-        else if (code == u'r') { align = 2; }
-        else if (code == u'n') { lines.append(MarkupLine()); lines.last().lineFont = current; align = 0; }
-        else if (code == u'p') { add(QString(), true); }
-        else if (code == u'f' && j < markup.size()) {
+        if (code == u'c') {
+            align = 1;
+        } else if (code == u'r') {
+            align = 2;
+        } else if (code == u'n') {
+            lines.append(MarkupLine());
+            lines.last().lineFont = current;
+            align = 0;
+        } else if (code == u'p') {
+            add(QString(), true);
+        } else if (code == u'f' && j < markup.size()) {
             const QChar what = markup[j];
             QString value;
             qsizetype k = j + 1;
-            if (what == u'n' && quoted(k, value)) { defining.name = value; j = k; }
-            else if (what == u'z' && quoted(k, value)) { defining.size = value.toDouble(); j = k; }
-            else if ((what == u'b' || what == u'i' || what == u'u' || what == u'k') && k < markup.size()
-                     && (markup[k] == u'0' || markup[k] == u'1')) {
+            if (what == u'n' && quoted(k, value)) {
+                defining.name = value;
+                j = k;
+            } else if (what == u'z' && quoted(k, value)) {
+                defining.size = value.toDouble();
+                j = k;
+            } else if ((what == u'b' || what == u'i' || what == u'u' || what == u'k') && k < markup.size()
+                       && (markup[k] == u'0' || markup[k] == u'1')) {
                 const bool on = markup[k] == u'1';
-                (what == u'b' ? defining.bold : what == u'i' ? defining.italic : what == u'u' ? defining.underline : defining.strike) = on;
+                (what == u'b'       ? defining.bold
+                     : what == u'i' ? defining.italic
+                     : what == u'u' ? defining.underline
+                                    : defining.strike)
+                    = on;
                 j = k + 1;
             } else if (what == u's' && k < markup.size() && markup[k].isDigit()) {
                 stored[markup[k].digitValue()] = defining;
@@ -149,8 +163,10 @@ GridPageLayout layoutPages(const GridSheet& sheet, const GridPrintSettings& s)
                 l.paper.height() - (s.marginTop + s.marginBottom) * twip);
     l.headerHeight = markupHeight(parseMarkup(s.header));
     l.footerHeight = markupHeight(parseMarkup(s.footer));
-    if (l.headerHeight > 0) l.headerHeight += 6;
-    if (l.footerHeight > 0) l.footerHeight += 6;
+    if (l.headerHeight > 0)
+        l.headerHeight += 6;
+    if (l.footerHeight > 0)
+        l.footerHeight += 6;
     l.body = area.adjusted(0, l.headerHeight, 0, -l.footerHeight);
     l.rowHeight = kCellFontPoints * 1.6;
     l.columnHeaderHeight = s.columnHeaders ? l.rowHeight * sheet.sheetHeaderRows() : 0;
@@ -224,10 +240,12 @@ void paintPage(QPainter& p, const GridSheet& sheet, const GridPrintSettings& s, 
     const QRectF area(s.marginLeft * twip, s.marginTop * twip, l.paper.width() - (s.marginLeft + s.marginRight) * twip,
                       l.paper.height() - (s.marginTop + s.marginBottom) * twip);
     if (l.headerHeight > 0)
-        paintMarkup(p, parseMarkup(s.header), QRectF(area.left(), area.top(), area.width(), l.headerHeight), page, fontScale);
+        paintMarkup(p, parseMarkup(s.header), QRectF(area.left(), area.top(), area.width(), l.headerHeight), page,
+                    fontScale);
     if (l.footerHeight > 0)
-        paintMarkup(p, parseMarkup(s.footer), QRectF(area.left(), area.bottom() - l.footerHeight + 6, area.width(), l.footerHeight),
-                    page, fontScale);
+        paintMarkup(p, parseMarkup(s.footer),
+                    QRectF(area.left(), area.bottom() - l.footerHeight + 6, area.width(), l.footerHeight), page,
+                    fontScale);
 
     const GridPageLayout::Band band = l.band(page);
     std::vector<std::pair<int, QRectF>> cols; // column, x range (top/height unused)
@@ -262,7 +280,8 @@ void paintPage(QPainter& p, const GridSheet& sheet, const GridPrintSettings& s, 
         const QList<GridSpan> spans = sheet.sheetSpans();
         auto colRect = [&](int c) -> const QRectF* {
             for (const auto& [cc, r] : cols)
-                if (cc == c) return &r;
+                if (cc == c)
+                    return &r;
             return nullptr;
         };
         for (int level = 0; level < levels; ++level) {
@@ -277,25 +296,40 @@ void paintPage(QPainter& p, const GridSheet& sheet, const GridPrintSettings& s, 
                     if (!inCols || !inLevels)
                         continue;
                     // Paint the span once, at its first column on this page, in its first level.
-                    const bool firstHere = level == sp.level && (c == sp.column || c == cols.front().first || !colRect(c - 1));
-                    if (!firstHere) { covered = true; break; }
+                    const bool firstHere = level == sp.level
+                        && (c == sp.column || c == cols.front().first || !colRect(c - 1));
+                    if (!firstHere) {
+                        covered = true;
+                        break;
+                    }
                     double x2 = xr.right();
                     for (int k = c + 1; k < sp.column + sp.columns; ++k)
-                        if (const QRectF* r = colRect(k)) x2 = r->right();
+                        if (const QRectF* r = colRect(k))
+                            x2 = r->right();
                     cell = QRectF(xr.left(), top + sp.level * l.rowHeight, x2 - xr.left(), sp.levels * l.rowHeight);
                     text = sheet.sheetHeaderText(sp.column, sp.level);
                 }
                 if (covered)
                     continue;
-                if (s.headerShading) p.fillRect(cell, shade);
-                if (s.gridLines) { p.setPen(gridPen); p.drawRect(cell); p.setPen(Qt::black); }
+                if (s.headerShading)
+                    p.fillRect(cell, shade);
+                if (s.gridLines) {
+                    p.setPen(gridPen);
+                    p.drawRect(cell);
+                    p.setPen(Qt::black);
+                }
                 cellText(cell, text, Qt::AlignHCenter);
             }
         }
         if (s.rowHeaders && l.rowHeaderWidth > 0) {
             const QRectF corner(l.body.left(), top, l.rowHeaderWidth, l.columnHeaderHeight);
-            if (s.headerShading) p.fillRect(corner, shade);
-            if (s.gridLines) { p.setPen(gridPen); p.drawRect(corner); p.setPen(Qt::black); }
+            if (s.headerShading)
+                p.fillRect(corner, shade);
+            if (s.gridLines) {
+                p.setPen(gridPen);
+                p.drawRect(corner);
+                p.setPen(Qt::black);
+            }
             cellText(corner, sheet.sheetHeaderText(0, 0), Qt::AlignHCenter);
         }
     }
@@ -306,8 +340,12 @@ void paintPage(QPainter& p, const GridSheet& sheet, const GridPrintSettings& s, 
         if (s.rowHeaders && l.rowHeaderWidth > 0) {
             const QRectF cell(l.body.left(), y, l.rowHeaderWidth, l.rowHeight);
             p.setFont(headFont);
-            if (s.headerShading) p.fillRect(cell, shade);
-            if (s.gridLines) { p.setPen(gridPen); p.drawRect(cell); }
+            if (s.headerShading)
+                p.fillRect(cell, shade);
+            if (s.gridLines) {
+                p.setPen(gridPen);
+                p.drawRect(cell);
+            }
             p.setPen(Qt::black);
             const QString t = sheet.sheetText(0, r);
             cellText(cell, t.isEmpty() ? QString::number(r) : t, Qt::AlignHCenter);
@@ -317,9 +355,13 @@ void paintPage(QPainter& p, const GridSheet& sheet, const GridPrintSettings& s, 
             const QRectF cell(xr.left(), y, xr.width(), l.rowHeight);
             if (s.colors) {
                 const QColor b = sheet.sheetBackground(c, r);
-                if (b.isValid()) p.fillRect(cell, b);
+                if (b.isValid())
+                    p.fillRect(cell, b);
             }
-            if (s.gridLines) { p.setPen(gridPen); p.drawRect(cell); }
+            if (s.gridLines) {
+                p.setPen(gridPen);
+                p.drawRect(cell);
+            }
             const QColor f = s.colors ? sheet.sheetForeground(c, r) : QColor();
             p.setPen(f.isValid() ? f : QColor(Qt::black));
             cellText(cell, sheet.sheetText(c, r), sheet.sheetAlignment(c, r));

@@ -20,13 +20,13 @@ public:
     virtual int sheetColumns() const = 0;
     virtual int sheetRows() const = 0;
     virtual int sheetHeaderRows() const = 0;
-    virtual QString sheetText(int column, int row) const = 0;        ///< row ≥ 1; column 0 = row header
+    virtual QString sheetText(int column, int row) const = 0;         ///< row ≥ 1; column 0 = row header
     virtual QString sheetHeaderText(int column, int level) const = 0; ///< column 0 = corner
-    virtual QColor sheetBackground(int column, int row) const = 0;   ///< invalid = none
+    virtual QColor sheetBackground(int column, int row) const = 0;    ///< invalid = none
     virtual QColor sheetForeground(int column, int row) const = 0;
     /// Horizontal alignment of a cell's text, as the screen shows it.
     virtual Qt::Alignment sheetAlignment(int, int) const { return Qt::AlignLeft; }
-    virtual double sheetColumnWidth(int column) const = 0;           ///< pixels at 96 dpi; 0 = hidden
+    virtual double sheetColumnWidth(int column) const = 0; ///< pixels at 96 dpi; 0 = hidden
     virtual QList<GridSpan> sheetSpans() const = 0;
     virtual int sheetLastUsedRow() const = 0;
 };
@@ -39,9 +39,9 @@ struct GridPrintSettings {
     bool gridLines = true;
     bool colors = true;
     bool headerShading = true;
-    bool allRows = true;          ///< false: only up to the last row that holds a text
-    QString header;               ///< mark-up
-    QString footer;               ///< mark-up
+    bool allRows = true; ///< false: only up to the last row that holds a text
+    QString header;      ///< mark-up
+    QString footer;      ///< mark-up
     int marginTop = 720, marginBottom = 720, marginLeft = 720, marginRight = 720; ///< 1/1440 inch
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QPageSize pageSize = QPageSize(QPageSize::A4);
@@ -49,7 +49,7 @@ struct GridPrintSettings {
     int firstPage = 1, lastPage = 1;
     QString abortMessage = QStringLiteral("Printing - Click Cancel to quit");
     QString jobName = QStringLiteral("Print");
-    QString outputFile;           ///< PDF file; empty = the default printer
+    QString outputFile; ///< PDF file; empty = the default printer
 };
 
 /// A font defined in header/footer mark-up.
@@ -83,12 +83,14 @@ double markupHeight(const QList<MarkupLine>& lines);
 
 /// Where each page of a printout starts and ends; pages go down first, then across.
 struct GridPageLayout {
-    QSizeF paper;           ///< points, oriented
-    QRectF body;            ///< printable table area, points
+    QSizeF paper; ///< points, oriented
+    QRectF body;  ///< printable table area, points
     double headerHeight = 0, footerHeight = 0, columnHeaderHeight = 0, rowHeight = 0, rowHeaderWidth = 0;
-    int rows = 0;           ///< rows printed
+    int rows = 0; ///< rows printed
     int rowsPerPage = 1;
-    struct Band { int first, last; };
+    struct Band {
+        int first, last;
+    };
     std::vector<Band> columnBands;
     int rowPages() const { return rows == 0 ? 1 : (rows + rowsPerPage - 1) / rowsPerPage; }
     int pageCount() const { return rowPages() * int(std::max<std::size_t>(1, columnBands.size())); }

@@ -113,10 +113,18 @@ void GridTableView::scrollTo(const QModelIndex& index, ScrollHint hint)
     if (!editing) {
         const int inSight = m_window->rowsInSight();
         switch (hint) {
-        case PositionAtTop: m_window->setTop(row); break;
-        case PositionAtBottom: m_window->setTop(row - inSight + 1); break;
-        case PositionAtCenter: m_window->setTop(row - inSight / 2); break;
-        default: m_window->reveal(row); break;
+        case PositionAtTop:
+            m_window->setTop(row);
+            break;
+        case PositionAtBottom:
+            m_window->setTop(row - inSight + 1);
+            break;
+        case PositionAtCenter:
+            m_window->setTop(row - inSight / 2);
+            break;
+        default:
+            m_window->reveal(row);
+            break;
         }
     }
     const QModelIndex shown = m_window->index(row - m_window->top(), index.column());
@@ -143,10 +151,18 @@ QModelIndex GridTableView::moveCursor(CursorAction action, Qt::KeyboardModifiers
     int column = m_current.column();
     const bool control = modifiers & Qt::ControlModifier;
     switch (action) {
-    case MoveUp: target = row - 1; break;
-    case MoveDown: target = row + 1; break;
-    case MovePageUp: target = row - inSight; break;
-    case MovePageDown: target = row + inSight; break;
+    case MoveUp:
+        target = row - 1;
+        break;
+    case MoveDown:
+        target = row + 1;
+        break;
+    case MovePageUp:
+        target = row - inSight;
+        break;
+    case MovePageDown:
+        target = row + inSight;
+        break;
     case MoveHome:
     case MoveEnd:
         if (control) {
@@ -154,7 +170,8 @@ QModelIndex GridTableView::moveCursor(CursorAction action, Qt::KeyboardModifiers
             column = QTableView::moveCursor(action, Qt::NoModifier).column();
         }
         break;
-    default: break;
+    default:
+        break;
     }
     if (target < 0 && !(action == MoveUp || action == MovePageUp)) {
         // Along the row; Tab past the end of a row goes on in the next source row.

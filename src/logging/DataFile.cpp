@@ -57,7 +57,7 @@ bool isPartialDataLine(QByteArrayView text)
     };
     // Stops where the text stops matching (or ends); only the NULs of a lost block may follow.
     [[maybe_unused]] const bool matched = fixed("dddd-dd-dd\tdd:dd:dd\t") && number() && fixed("\t") && number()
-                                          && fixed("\t") && number() && fixed("\r");
+        && fixed("\t") && number() && fixed("\r");
     while (i < n && text[i] == '\0')
         ++i;
     return n > 0 && i == n;
@@ -88,7 +88,7 @@ QDate FileDate(const LogSettings& settings, const QDateTime& now)
 {
     const QDate today = now.date();
     const QString dayChange = today.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + twoDigits(settings.DayStartHour)
-                              + u':' + twoDigits(settings.DayStartMinute) + QStringLiteral(":00");
+        + u':' + twoDigits(settings.DayStartMinute) + QStringLiteral(":00");
     const QString current = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     return current < dayChange ? today.addDays(-1) : today;
 }
@@ -104,7 +104,7 @@ QString DataFileName(const LogSettings& settings, int address, const QDateTime& 
 QByteArray DataLine(const MeterReading& reading, const QDateTime& now)
 {
     const QString line = now.toString(QStringLiteral("yyyy-MM-dd\tHH:mm:ss")) + u'\t' + reading.svText() + u'\t'
-                         + reading.pvText() + u'\t' + reading.mvText() + QStringLiteral("\r\n");
+        + reading.pvText() + u'\t' + reading.mvText() + QStringLiteral("\r\n");
     return line.toLatin1();
 }
 
@@ -118,7 +118,8 @@ bool AppendWhole(QFile& file, const QByteArray& bytes, bool checkTail, QString* 
         return false;
     // Unbuffered: the line goes to the file in this one write, not in a later flush that could
     // fail half-way after we have looked.
-    if (!file.open(fd, QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+    if (!file.open(fd, QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered,
+                   QFileDevice::AutoCloseHandle)) {
         if (reason)
             *reason = file.errorString();
         ::close(fd);
@@ -133,8 +134,9 @@ bool AppendWhole(QFile& file, const QByteArray& bytes, bool checkTail, QString* 
     const qint64 written = file.write(bytes);
     const bool ok = written == bytes.size();
     if (!ok && reason)
-        *reason = written < 0 || file.error() != QFileDevice::NoError ? file.errorString()
-                                                                     : QStringLiteral("The line could not be written whole");
+        *reason = written < 0 || file.error() != QFileDevice::NoError
+            ? file.errorString()
+            : QStringLiteral("The line could not be written whole");
     // A failed write may still have put part of the line on disk; a half line would read back as
     // a wrong value.
     if (!ok && file.size() != before)

@@ -32,7 +32,7 @@ QByteArray DataLine(const MeterReading& reading, const QDateTime& now);
 bool AppendWhole(QFile& file, const QByteArray& bytes, bool checkTail = true, QString* reason = nullptr);
 
 /// AppendWhole of DataLine to the file at path.
-bool WriteDataLine(const QString& path, const MeterReading& reading, const QDateTime& now,
-                   bool checkTail = true, QString* reason = nullptr);
+bool WriteDataLine(const QString& path, const MeterReading& reading, const QDateTime& now, bool checkTail = true,
+                   QString* reason = nullptr);
 
 } // namespace DataFile

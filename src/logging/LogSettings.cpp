@@ -80,7 +80,7 @@ LogSettingsText LoadLogDialogText(const QString& cfgDir, const LogSettings& curr
 
 QStringList LogSettingsLines(const LogSettingsText& t)
 {
-    return {t.save,     t.interval, t.unit,         t.folder, t.fileName, t.byDate ? QStringLiteral("1") : QStringLiteral("0"),
+    return {t.save,    t.interval, t.unit, t.folder, t.fileName, t.byDate ? QStringLiteral("1") : QStringLiteral("0"),
             t.dayHour, t.dayMinute};
 }
 

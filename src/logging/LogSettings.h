@@ -47,8 +47,7 @@ inline constexpr const char* kSaveDataName = "SaveData.INI";
 /// defaults and creates the program folder if needed. Never writes the file.
 /// A relative save folder lies in programDir; without a usable file the folder is defaultFolder
 /// (programDir when empty).
-LogSettings LoadLogSettings(const QString& cfgDir, const QString& programDir,
-                            const QString& defaultFolder = {});
+LogSettings LoadLogSettings(const QString& cfgDir, const QString& programDir, const QString& defaultFolder = {});
 
 /// The eight lines of SaveData.INI as texts; nothing when the file is missing, unreadable or short.
 std::optional<LogSettingsText> ReadLogSettingsText(const QString& cfgDir);

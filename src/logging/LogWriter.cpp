@@ -71,7 +71,8 @@ SaveTickResult LogWriter::SaveTick(const SaveSources& in)
     for (int i = 0; i <= in.roster.LastIndex(); ++i) {
         if (i >= in.roster.Responding.size() || !in.roster.Responding[i] || !isAnswering(in.meters.at(i)))
             continue;
-        const QString path = QDir(in.programDir).filePath(DataFile::DataFileName(in.settings, in.roster.Addresses[i], now));
+        const QString path
+            = QDir(in.programDir).filePath(DataFile::DataFileName(in.settings, in.roster.Addresses[i], now));
         QString reason;
         if (DataFile::WriteDataLine(path, in.meters.at(i).reading, now, !m_wholeFiles.contains(path), &reason)) {
             ++result.linesWritten;

@@ -74,7 +74,10 @@ int WriteReplyLength(int checksumLength);
 int IdentifyReplyLength(int checksumLength);
 
 /// Offset of the first character of value k (0-based) in a read reply.
-constexpr int ReplyValueOffset(int k) { return 10 + 5 * k; }
+constexpr int ReplyValueOffset(int k)
+{
+    return 10 + 5 * k;
+}
 /// Text of value k (0-based) of a read reply, or empty when the reply ends before it: a value must
 /// stand wholly before the checksum and CR LF.
 QByteArray ReplyValueField(const QByteArray& reply, int k, int checksumLength);

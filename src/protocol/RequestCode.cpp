@@ -20,11 +20,13 @@ const std::map<int, Entry>& table()
         const auto read = [](Destination d, QList<int> regs) { return Entry{Kind::Read, d, std::move(regs), 0}; };
         const auto write = [](QList<int> regs) { return Entry{Kind::Write, Destination::Target, std::move(regs), 0}; };
         m[Identify] = Entry{Kind::Identify, Destination::Polled, {}, 0};
-        m[Monitor] = read(Destination::Polled, {610, 611, 614, 1, 2, 3, 4, 5, 8, 9, 17, 18, 300, 501, 502, 503, 504,
-                                                505, 506});
-        m[ParamBlock1] = read(Destination::Target, range(1, 18) + QList<int>{100, 101, 102, 103, 104, 106, 108, 109, 110});
+        m[Monitor] = read(Destination::Polled,
+                          {610, 611, 614, 1, 2, 3, 4, 5, 8, 9, 17, 18, 300, 501, 502, 503, 504, 505, 506});
+        m[ParamBlock1] = read(Destination::Target,
+                              range(1, 18) + QList<int>{100, 101, 102, 103, 104, 106, 108, 109, 110});
         m[ParamBlock2] = read(Destination::Target,
-                              QList<int>{300, 301, 302, 303, 305, 306} + range(310, 318) + range(320, 328) + range(330, 337));
+                              QList<int>{300, 301, 302, 303, 305, 306} + range(310, 318) + range(320, 328)
+                                  + range(330, 337));
         m[ParamBlock3] = read(Destination::Target,
                               QList<int>{400, 401, 402} + range(410, 418) + range(501, 506) + range(510, 516)
                                   + range(520, 525));

@@ -11,8 +11,8 @@ struct BrokerOptions {
     QString userName;
     QString password;
     bool tls = false;
-    QString caFile;                 ///< empty with tls: the system's certificate store
-    QString statusTopic;            ///< also the topic of the last will
+    QString caFile;      ///< empty with tls: the system's certificate store
+    QString statusTopic; ///< also the topic of the last will
     QByteArray willPayload = "offline";
 };
 

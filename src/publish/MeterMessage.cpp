@@ -71,7 +71,7 @@ QString TimeText(const QDateTime& now)
     const int offset = now.offsetFromUtc();
     const int minutes = std::abs(offset) / 60;
     return now.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + (offset < 0 ? u'-' : u'+')
-           + QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+        + QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 QByteArray Json(const QDateTime& now, const MeterRoster& roster, const MeterData& meters, int row)
@@ -111,8 +111,12 @@ QByteArray JsonAt(const QString& time, const MeterRoster& roster, const MeterDat
     appendString(out, r.unitText);
     appendLamps(out, "alarms", {{"AL1", r.al1}, {"AL2", r.al2}});
     appendLamps(out, "status", {{"SV2", r.sv2}, {"SV3", r.sv3}, {"AT", r.at}, {"OUT", r.out}});
-    appendLamps(out, "errors", {{"PV BOUT", r.errors[0]}, {"RJC ERR", r.errors[1]}, {"PV POVR", r.errors[2]},
-                                {"PV MOVR", r.errors[3]}, {"AT ERR", r.errors[4]}});
+    appendLamps(out, "errors",
+                {{"PV BOUT", r.errors[0]},
+                 {"RJC ERR", r.errors[1]},
+                 {"PV POVR", r.errors[2]},
+                 {"PV MOVR", r.errors[3]},
+                 {"AT ERR", r.errors[4]}});
     out += '}';
     return out;
 }

@@ -83,7 +83,7 @@ std::optional<QByteArray> readPrivateFile(const QString& path, QString* refused)
         return std::nullopt;
     }
     // Checked on the open file, so what is read is what was checked.
-    struct stat st {};
+    struct stat st { };
     if (::fstat(file.handle(), &st) != 0) {
         *refused = QStringLiteral("%1 was not used: %2.").arg(path, qt_error_string(errno));
         return std::nullopt;
@@ -145,7 +145,8 @@ QString PublishSettingsProblem(const PublishSettings& s)
         return QStringLiteral("The broker port must be between 1 and 65535.");
     if (s.TopicPrefix.isEmpty() || s.TopicPrefix.contains(u'+') || s.TopicPrefix.contains(u'#')
         || s.TopicPrefix.startsWith(u'/') || s.TopicPrefix.endsWith(u'/'))
-        return QStringLiteral("The topic prefix must not be empty, start or end with \"/\", or contain \"+\" or \"#\".");
+        return QStringLiteral(
+            "The topic prefix must not be empty, start or end with \"/\", or contain \"+\" or \"#\".");
     if (s.ClientId.isEmpty())
         return QStringLiteral("Enter a client id.");
     for (const QString* text : {&s.Host, &s.TopicPrefix, &s.ClientId, &s.UserName, &s.Password, &s.CaFile})

@@ -70,8 +70,7 @@ void Publisher::tick(const PublishSources& in)
     const bool onTime = m_lastPublish.isValid() && now >= m_lastPublish && m_lastPublish.msecsTo(now) < 2 * intervalMs;
     m_lastPublish = onTime ? m_lastPublish.addMSecs(intervalMs) : now;
 
-    for (const BrokerMessage& message :
-         MeterMessage::ForAllMeters(m_settings.TopicPrefix, now, in.roster, in.meters)) {
+    for (const BrokerMessage& message : MeterMessage::ForAllMeters(m_settings.TopicPrefix, now, in.roster, in.meters)) {
         if (m_client->publish(message.topic, message.payload))
             ++m_sent;
         else

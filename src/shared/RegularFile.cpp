@@ -45,7 +45,7 @@ int openRetrying(const QByteArray& name, int flags, mode_t mode = 0)
 // The descriptor when it is a regular file, blocking again; else closed and -1.
 int keepIfRegular(int fd, QString* reason)
 {
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) != 0) {
         setErrno(reason, errno);
         ::close(fd);
@@ -109,7 +109,7 @@ int openForWriting(const QString& path, WriteMode mode, QString* reason, bool* c
     if (fd < 0) {
         // A link named as the file gives ELOOP; so does a long chain of links in its folders,
         // which a look at the name itself tells apart.
-        struct stat st {};
+        struct stat st { };
         if (errno == ELOOP && ::lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode))
             setReason(reason, symlinkText());
         else
@@ -166,7 +166,7 @@ bool openForReading(QFile& file, const QString& path, QString* reason)
 
 bool mayReplace(const QString& path, QString* reason)
 {
-    struct stat st {};
+    struct stat st { };
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
         if (errno == ENOENT)
             return true;
@@ -187,7 +187,7 @@ bool mayReplace(const QString& path, QString* reason)
 bool replaceContents(const QString& path, const QByteArray& bytes, QString* reason, std::optional<mode_t> mode)
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
+    struct stat st { };
     const bool exists = ::lstat(name.constData(), &st) == 0;
     if (!exists && errno != ENOENT) {
         setErrno(reason, errno);

@@ -28,8 +28,7 @@ bool saveLines(const QString& path, const QStringList& lines);
 
 /// Calls f(key, value) for each "Key=value" line: the key trimmed, the value as written. Lines
 /// without "=" are skipped.
-template <class F>
-void forEachKeyValue(const QStringList& lines, F&& f)
+template <class F> void forEachKeyValue(const QStringList& lines, F&& f)
 {
     for (const QString& line : lines) {
         const qsizetype eq = line.indexOf(u'=');

@@ -104,8 +104,7 @@ QString writePdf(const PdfJob& job)
     writer.setTitle(job.title);
     writer.setCreator(QStringLiteral("vz3-docgen"));
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
-                                     QPageLayout::Millimeter));
+                                     QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter));
     const QRectF paintRect = writer.pageLayout().paintRectPixels(kDpi);
     // The footer takes the bottom band of the paint area, under the text.
     const QSizeF textSize(paintRect.width(), paintRect.height() - kFooterBand);

@@ -15,7 +15,10 @@ namespace {
 /// A million samples computed on request: the grid reads them, nothing is copied.
 class SampleModel : public QAbstractTableModel {
 public:
-    explicit SampleModel(int rows) : m_rows(rows) {}
+    explicit SampleModel(int rows)
+        : m_rows(rows)
+    {
+    }
     int rowCount(const QModelIndex& = {}) const override { return m_rows; }
     int columnCount(const QModelIndex& = {}) const override { return 4; }
     QVariant data(const QModelIndex& i, int role) const override
@@ -25,7 +28,9 @@ public:
         if (role != Qt::DisplayRole)
             return {};
         if (i.column() == 0)
-            return QDateTime(QDate(2024, 5, 1), QTime(10, 0)).addSecs(i.row()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            return QDateTime(QDate(2024, 5, 1), QTime(10, 0))
+                .addSecs(i.row())
+                .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         return QString::number(25 + 10 * std::sin(i.row() / 50.0 + i.column()), 'f', 1);
     }
     QVariant headerData(int s, Qt::Orientation o, int role) const override
@@ -219,8 +224,9 @@ std::unique_ptr<QWidget> previewPage(bool multiple)
     grid->setColumnWidthChars(1, 22);
     grid->hide();
     auto& s = grid->printSettings();
-    s.header = QStringLiteral("/fn\"Arial\" /fz\"20\"/fb1 /fi0 /fu0 /fk0 /fs1/fn\"Arial\" /fz\"12\"/fb1 /fi0 /fu0 /fk0 /fs2/f1/c"
-                              "Data List/n/n/n/n/n/f2/rPage #/p/nPrint Date : 2024-05-01");
+    s.header = QStringLiteral(
+        "/fn\"Arial\" /fz\"20\"/fb1 /fi0 /fu0 /fk0 /fs1/fn\"Arial\" /fz\"12\"/fb1 /fi0 /fu0 /fk0 /fs2/f1/c"
+        "Data List/n/n/n/n/n/f2/rPage #/p/nPrint Date : 2024-05-01");
     s.footer = QStringLiteral("/fn\"Arial\" /fz\"16\"/fb1 /fi0 /fu0 /fk0 /fs3/f3/cFurnace 3");
     auto* preview = new GridPreview(holder.get());
     preview->bind(grid, s);
@@ -240,7 +246,8 @@ std::unique_ptr<QWidget> previewPage(bool multiple)
 GalleryPages componentPages()
 {
     const auto chart = [](const char* mode) {
-        return GalleryPage{QString::fromLatin1(mode), [m = QString::fromLatin1(mode)](GalleryScene&) { return chartPage(m); }};
+        return GalleryPage{QString::fromLatin1(mode),
+                           [m = QString::fromLatin1(mode)](GalleryScene&) { return chartPage(m); }};
     };
     return {
         chart("chart-2d"),

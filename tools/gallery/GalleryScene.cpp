@@ -23,9 +23,8 @@ QByteArray furnaceDay()
         const double pv = sv - 12 * std::exp(-std::fmod(t, 0.35) * 40) + 2.5 * std::sin(k / 90.0);
         const double mv = std::clamp(45 + 30 * std::cos(k / 140.0) + (sv - pv) * 2, 0.0, 100.0);
         const QDateTime at = start.addSecs(k * 10);
-        bytes += at.toString(QStringLiteral("yyyy-MM-dd\tHH:mm:ss\t")).toLatin1()
-                 + QByteArray::number(sv, 'f', 1) + '\t' + QByteArray::number(pv, 'f', 1) + '\t'
-                 + QByteArray::number(mv, 'f', 1) + "\r\n";
+        bytes += at.toString(QStringLiteral("yyyy-MM-dd\tHH:mm:ss\t")).toLatin1() + QByteArray::number(sv, 'f', 1)
+            + '\t' + QByteArray::number(pv, 'f', 1) + '\t' + QByteArray::number(mv, 'f', 1) + "\r\n";
     }
     return bytes;
 }
@@ -64,7 +63,11 @@ frmGV_Main& GalleryScene::selectedViewer()
 {
     if (m_selectedViewer)
         return *m_selectedViewer;
-    GViewEnvironment env{ProgramFolder(m_dir.path(), m_dir.filePath(QStringLiteral("home"))), {}, {}, {}, {},
+    GViewEnvironment env{ProgramFolder(m_dir.path(), m_dir.filePath(QStringLiteral("home"))),
+                         {},
+                         {},
+                         {},
+                         {},
                          [] { return QDate(2024, 5, 14); }};
     auto window = std::make_unique<frmGV_Main>(env);
     window->resize(1100, 700);

@@ -21,8 +21,8 @@ class StagedBrokerClient final : public BrokerClient {
 public:
     void start(const BrokerOptions&) override { Q_EMIT stateChanged(State::Connecting, {}); }
     bool publish(const QString&, const QByteArray&) override { return false; }
-    void setStatus(const QByteArray&) override {}
-    void stop(const QByteArray&, int) override {}
+    void setStatus(const QByteArray&) override { }
+    void stop(const QByteArray&, int) override { }
     qint64 lostCount() const override { return 3; }
     void report(State state, const QString& error = {}) { Q_EMIT stateChanged(state, error); }
 };
@@ -101,7 +101,8 @@ public:
             layout->addWidget(bar);
         };
         addBar(QStringLiteral("publishing off"));
-        m_publisher.apply(PublishSettings::defaults(QStringLiteral("line1-pc")), QStringLiteral("Publish.CFG was not used"));
+        m_publisher.apply(PublishSettings::defaults(QStringLiteral("line1-pc")),
+                          QStringLiteral("Publish.CFG was not used"));
         addBar(QStringLiteral("settings file refused"));
         m_publisher.apply(brokerSettings());
         m_live->report(BrokerClient::State::Connected);

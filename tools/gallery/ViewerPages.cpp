@@ -32,8 +32,9 @@ namespace {
 
 std::unique_ptr<frmGV_Main> viewer(GalleryScene& scene, const QString& path = {})
 {
-    GViewEnvironment env{ProgramFolder(scene.folder(), scene.scratch(QStringLiteral("home"))), {}, {}, {}, {},
-                         [] { return QDate(2024, 5, 14); }};
+    GViewEnvironment env{ProgramFolder(scene.folder(), scene.scratch(QStringLiteral("home"))), {}, {}, {}, {}, [] {
+                             return QDate(2024, 5, 14);
+                         }};
     auto window = std::make_unique<frmGV_Main>(env);
     window->resize(1280, 800);
     if (path.isEmpty())
@@ -61,8 +62,8 @@ std::unique_ptr<QWidget> readout(GalleryScene& scene)
     window->run(GViewCommand::Graph3D);
     settle(*window);
     const QRectF plot = window->chart().plotRect();
-    const QPoint at = window->chart().mapTo(window.get(), QPointF(plot.left() + plot.width() * 0.46,
-                                                                   plot.top() + plot.height() * 0.3).toPoint());
+    const QPoint at = window->chart().mapTo(
+        window.get(), QPointF(plot.left() + plot.width() * 0.46, plot.top() + plot.height() * 0.3).toPoint());
     window->cursorReadout(window->chart().mapFrom(window.get(), at));
     return window;
 }
@@ -102,7 +103,7 @@ std::unique_ptr<QWidget> xScale(GalleryScene& scene)
     const SelectedRange& range = window->document().range;
     return std::make_unique<frmGV_XScale>(
         frmGV_XScale::Input{store.FirstTime(), store.LastTime(), range.RangeStart, range.RangeEnd, store.firstSeconds(),
-                     store.lastSeconds()},
+                            store.lastSeconds()},
         [](const QString&, QWidget*) { return QString(); }, [](QWidget*, const QString&) {});
 }
 
@@ -130,14 +131,16 @@ std::unique_ptr<QWidget> allData(GalleryScene& scene)
 
 /// The print preview of the selected samples' list with a header and a footer, in a view mode.
 /// output: where Print writes the list (empty: the printer's default).
-std::unique_ptr<frmGV_PrintPreview> preview(GalleryScene& scene, const QString& viewMode, const QString& output = {},
-                                            MessageHook message = [](QWidget*, const QString&) {})
+std::unique_ptr<frmGV_PrintPreview> preview(
+    GalleryScene& scene, const QString& viewMode, const QString& output = {},
+    MessageHook message = [](QWidget*, const QString&) {})
 {
     frmGV_DataList* list = scene.keep(dataList(scene));
     list->sheet()->printSettings().outputFile = output;
     PrintJob* job = scene.keep(std::make_unique<PrintJob>(
         PrintJob{list->sheet(), QStringLiteral("Data List"), QStringLiteral("Print Date : 2024-05-14")}));
-    auto window = std::make_unique<frmGV_PrintPreview>(*job, scene.scratch(QStringLiteral("PrintPreView.CFG")), message);
+    auto window = std::make_unique<frmGV_PrintPreview>(*job, scene.scratch(QStringLiteral("PrintPreView.CFG")),
+                                                       message);
     auto* header = window->findChild<QLineEdit*>(QStringLiteral("txtHeader"));
     header->setText(QStringLiteral("Furnace 3"));
     Q_EMIT header->returnPressed();
@@ -219,15 +222,25 @@ GalleryPages viewerPages()
         {QStringLiteral("frmGV_Main-angle-90"), [](GalleryScene& s) { return hugeValue(s, 90); }},
         {QStringLiteral("frmGV_Main-angle-minus-30"), [](GalleryScene& s) { return hugeValue(s, -30); }},
         {QStringLiteral("frmGV_Main-empty-file"), emptyFile},
-        dialog("frmGV_DispEnable", [](GalleryScene&) { return std::make_unique<frmGV_DispEnable>(DisplayEnableTable{{{"1", "1", "0", "1"}}}); }),
+        dialog("frmGV_DispEnable",
+               [](GalleryScene&) {
+                   return std::make_unique<frmGV_DispEnable>(DisplayEnableTable{{{"1", "1", "0", "1"}}});
+               }),
         dialog("frmGV_LineColor", lineColor),
-        dialog("frmGV_GHeader", [](GalleryScene&) { return std::make_unique<frmGV_GHeader>(QStringLiteral("Furnace 3 - zone B")); }),
-        dialog("frmGV_YScale", [](GalleryScene&) { return std::make_unique<frmGV_YScale>(ChartPlan::AxisRange{0, 450}, ChartPlan::AxisRange{0, 100}); }),
+        dialog("frmGV_GHeader",
+               [](GalleryScene&) { return std::make_unique<frmGV_GHeader>(QStringLiteral("Furnace 3 - zone B")); }),
+        dialog("frmGV_YScale",
+               [](GalleryScene&) {
+                   return std::make_unique<frmGV_YScale>(ChartPlan::AxisRange{0, 450}, ChartPlan::AxisRange{0, 100});
+               }),
         dialog("frmGV_YResolve", [](GalleryScene&) { return std::make_unique<frmGV_YResolve>(1); }),
         dialog("frmGV_XAngle", [](GalleryScene&) { return std::make_unique<frmGV_XAngle>(30); }),
         dialog("frmGV_XScale", xScale),
         dialog("frmGV_SelectDate", selectDate),
-        dialog("frmGV_PMargin", [](GalleryScene&) { return std::make_unique<frmGV_PMargin>(frmGV_PMargin::Margins{"10", "10", "15", "15"}); }),
+        dialog("frmGV_PMargin",
+               [](GalleryScene&) {
+                   return std::make_unique<frmGV_PMargin>(frmGV_PMargin::Margins{"10", "10", "15", "15"});
+               }),
         dialog("frmGV_DataList-selected", [](GalleryScene& s) { return dataList(s); }),
         dialog("frmGV_DataList-all", allData),
         previewPage("WHOLE PAGE"),

@@ -9,7 +9,10 @@ class Clock;
 /// Knows nothing of what the frames mean.
 class FrameLog {
 public:
-    explicit FrameLog(const Clock& clock) : m_clock(clock) {}
+    explicit FrameLog(const Clock& clock)
+        : m_clock(clock)
+    {
+    }
     bool open(const QString& path, QString* error);
     bool isOpen() const { return m_file.isOpen(); }
     void record(const char* direction, const QByteArray& bytes);

@@ -36,13 +36,13 @@ struct InputRange {
 };
 
 const InputRange kSensorRanges[] = {
-    {1, 1370, -200, 0, 2500, -300, 0},       {2, 999.9, -199.9, 1, 2300, 0, 0},
-    {3, 999.9, -199.9, 1, 2300, -300, 0},    {4, 999.9, -199.9, 1, 1800, -300, 0},
-    {5, 400.0, -199.9, 1, 750, -300, 0},     {6, 1700, 0, 0, 3100, 32, 0},
-    {7, 1800, 0, 0, 3300, 32, 0},            {8, 1700, 0, 0, 3100, 32, 0},
-    {9, 900.0, -199.9, 1, 1300, -300, 0},    {10, 1300, -200, 0, 2400, -300, 0},
-    {11, 400.0, -199.9, 1, 750, -300, 0},    {12, 2300, 0, 0, 4200, 32, 0},
-    {13, 1390, 0, 0, 2500, 32, 0},           {20, 500.0, -199.9, 1, 999.9, -199.9, 1},
+    {1, 1370, -200, 0, 2500, -300, 0},     {2, 999.9, -199.9, 1, 2300, 0, 0},
+    {3, 999.9, -199.9, 1, 2300, -300, 0},  {4, 999.9, -199.9, 1, 1800, -300, 0},
+    {5, 400.0, -199.9, 1, 750, -300, 0},   {6, 1700, 0, 0, 3100, 32, 0},
+    {7, 1800, 0, 0, 3300, 32, 0},          {8, 1700, 0, 0, 3100, 32, 0},
+    {9, 900.0, -199.9, 1, 1300, -300, 0},  {10, 1300, -200, 0, 2400, -300, 0},
+    {11, 400.0, -199.9, 1, 750, -300, 0},  {12, 2300, 0, 0, 4200, 32, 0},
+    {13, 1390, 0, 0, 2500, 32, 0},         {20, 500.0, -199.9, 1, 999.9, -199.9, 1},
     {21, 640.0, -199.9, 1, 1180, -300, 0},
 };
 
@@ -59,7 +59,7 @@ struct Profile {
     double sv1, sv2, sv3, al1, al2, hys;
 };
 const Profile kProfiles[MeterModel::kProfileCount] = {
-    {3, 0, 1, 150.0, 200.0, 250.0, 170.0, 50.0, 0.5},   // J thermocouple, 0.1 °C
+    {3, 0, 1, 150.0, 200.0, 250.0, 170.0, 50.0, 0.5},    // J thermocouple, 0.1 °C
     {7, 0, 0, 600, 800, 1000, 650, 200, 2},              // B thermocouple, 1 °C
     {30, 0, 2, 40.00, 55.00, 70.00, 50.00, 10.00, 0.10}, // 1-5 V, scale 0.00 .. 100.00
     {20, 1, 1, 300.0, 350.0, 400.0, 330.0, 150.0, 1.0},  // KSPt100 in °F, 0.1 °F
@@ -73,7 +73,9 @@ enum AlarmType { kAlarmOff = 0, kAlarmLow = 2, kDeviationHigh = 3, kDeviationLow
 } // namespace
 
 MeterModel::MeterModel(int address, int profile, const Clock& clock)
-    : m_address(address), m_clock(clock), m_random(static_cast<std::mt19937::result_type>(address))
+    : m_address(address)
+    , m_clock(clock)
+    , m_random(static_cast<std::mt19937::result_type>(address))
 {
     const Profile& p = kProfiles[((profile % kProfileCount) + kProfileCount) % kProfileCount];
     for (int reg : kScaledRegisters)
@@ -245,7 +247,7 @@ int MeterModel::read(int reg) const
         return 0; // channel 2, program steps, heater currents, error status: idle on this meter
     if (reg >= kYear && reg <= kSecond) {
         const QDateTime t = m_clock.now().addMSecs(m_clockOffsetMs);
-        const int fields[] = {t.date().year(), t.date().month(), t.date().day(),
+        const int fields[] = {t.date().year(), t.date().month(),  t.date().day(),
                               t.time().hour(), t.time().minute(), t.time().second()};
         return fields[reg - kYear];
     }

@@ -9,15 +9,16 @@ constexpr int kStepMs = 100;
 }
 
 MeterSimulator::MeterSimulator(const SimOptions& options, const Clock& clock, SimEndpoint& endpoint, QObject* parent)
-    : QObject(parent),
-      m_endpoint(endpoint),
-      m_responder(options.checksumLength),
-      m_faults(options),
-      m_sender(options.baud, [&endpoint](const QByteArray& bytes) { endpoint.write(bytes); }),
-      // A real serial device delivers at the line's pace by itself; a pseudo-terminal at once.
-      m_receiver(options.devicePath.isEmpty() ? options.baud : 0,
-                 [this](const QByteArray& bytes) { onRequestBytes(bytes); }),
-      m_log(clock)
+    : QObject(parent)
+    , m_endpoint(endpoint)
+    , m_responder(options.checksumLength)
+    , m_faults(options)
+    , m_sender(options.baud, [&endpoint](const QByteArray& bytes) { endpoint.write(bytes); })
+    ,
+    // A real serial device delivers at the line's pace by itself; a pseudo-terminal at once.
+    m_receiver(options.devicePath.isEmpty() ? options.baud : 0,
+               [this](const QByteArray& bytes) { onRequestBytes(bytes); })
+    , m_log(clock)
 {
     for (int i = 0; i < options.meters.size(); ++i) {
         m_meters.push_back(std::make_unique<MeterModel>(options.meters[i], i, clock));

@@ -16,14 +16,14 @@ char nextHexDigit(char c)
 } // namespace
 
 ReplyFaults::ReplyFaults(const SimOptions& options)
-    : m_checksumLength(options.checksumLength > 0 ? 2 : 0),
-      m_badSumEvery(options.badSumEvery),
-      m_garbageEvery(options.garbageEvery),
-      m_split(options.split),
-      m_splitGapMs(options.splitGapMs),
-      m_delayMs(options.delayMs),
-      m_twiceEvery(options.twiceEvery),
-      m_twiceGapMs(options.twiceGapMs)
+    : m_checksumLength(options.checksumLength > 0 ? 2 : 0)
+    , m_badSumEvery(options.badSumEvery)
+    , m_garbageEvery(options.garbageEvery)
+    , m_split(options.split)
+    , m_splitGapMs(options.splitGapMs)
+    , m_delayMs(options.delayMs)
+    , m_twiceEvery(options.twiceEvery)
+    , m_twiceGapMs(options.twiceGapMs)
 {
 }
 

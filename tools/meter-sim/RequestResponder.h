@@ -13,7 +13,10 @@ public:
     /// The identification field of the identify reply; its last four characters are the model code.
     static constexpr char kIdentification[] = "VZ31050033";
 
-    explicit RequestResponder(int checksumLength) : m_checksumLength(checksumLength > 0 ? 2 : 0) {}
+    explicit RequestResponder(int checksumLength)
+        : m_checksumLength(checksumLength > 0 ? 2 : 0)
+    {
+    }
 
     /// The meter answers at its address; it is not owned and must outlive the responder.
     void addMeter(MeterModel* meter);

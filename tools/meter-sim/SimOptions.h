@@ -19,8 +19,8 @@ struct SimOptions {
     bool split = false;
     int splitGapMs = 60;
     int delayMs = 0;
-    int twiceEvery = 0;     ///< every Nth reply is sent a second time
-    int twiceGapMs = 250;   ///< after this pause behind the first
+    int twiceEvery = 0;   ///< every Nth reply is sent a second time
+    int twiceGapMs = 250; ///< after this pause behind the first
 };
 
 /// The outcome of reading a command line: options, or a usage text to print, or an error.

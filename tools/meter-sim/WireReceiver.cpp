@@ -4,7 +4,9 @@
 #include <cmath>
 
 WireReceiver::WireReceiver(int baud, Sink sink, QObject* parent)
-    : QObject(parent), m_baud(baud), m_sink(std::move(sink))
+    : QObject(parent)
+    , m_baud(baud)
+    , m_sink(std::move(sink))
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);

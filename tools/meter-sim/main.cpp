@@ -91,11 +91,10 @@ int main(int argc, char* argv[])
     QSocketNotifier signalNotifier(g_signalPipe[0], QSocketNotifier::Read);
     QObject::connect(&signalNotifier, &QSocketNotifier::activated, &app, [] {
         char drain[16];
-        while (::read(g_signalPipe[0], drain, sizeof drain) > 0) {
-        }
+        while (::read(g_signalPipe[0], drain, sizeof drain) > 0) { }
         QCoreApplication::quit();
     });
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, nullptr);

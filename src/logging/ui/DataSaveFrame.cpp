@@ -77,8 +77,8 @@ void DataSaveFrame::setSaving(bool saving)
 
 void DataSaveFrame::showProblem(const SaveProblem& problem)
 {
-    m_state->setText(tr("NOT SAVING: %1\nFile: %2\nFolder: %3")
-                         .arg(problem.reason, problem.fileName, wrappable(problem.folder)));
+    m_state->setText(
+        tr("NOT SAVING: %1\nFile: %2\nFolder: %3").arg(problem.reason, problem.fileName, wrappable(problem.folder)));
     m_state->setStyleSheet(QStringLiteral("QLabel { background: #FFE0E0; color: #B00000; font-weight: bold; }"));
     m_state->show();
 }

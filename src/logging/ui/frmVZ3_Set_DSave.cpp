@@ -162,7 +162,8 @@ void frmVZ3_Set_DSave::build()
 std::pair<QString, QString> frmVZ3_Set_DSave::exampleTexts(bool byDate)
 {
     if (byDate)
-        return {QStringLiteral("-. DEVICE = 1 :  _01_YYYYMMDD.DAT"), QStringLiteral("-. DEVICE = 99 :  _99_YYYYMMDD.DAT")};
+        return {QStringLiteral("-. DEVICE = 1 :  _01_YYYYMMDD.DAT"),
+                QStringLiteral("-. DEVICE = 99 :  _99_YYYYMMDD.DAT")};
     return {QStringLiteral("-. DEVICE = 1 :  _01.DAT"), QStringLiteral("-. DEVICE = 99 :  _99.DAT")};
 }
 
@@ -182,7 +183,7 @@ void frmVZ3_Set_DSave::showTexts(const LogSettingsText& text)
 
 LogSettingsText frmVZ3_Set_DSave::texts() const
 {
-    return {m_save->currentText(), m_interval->text(),  m_unit->currentText(), m_folder->text(),
+    return {m_save->currentText(), m_interval->text(),    m_unit->currentText(), m_folder->text(),
             m_fileName->text(),    m_byDate->isChecked(), m_dayHour->text(),     m_dayMinute->text()};
 }
 

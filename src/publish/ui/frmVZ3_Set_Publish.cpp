@@ -107,7 +107,8 @@ void frmVZ3_Set_Publish::build()
     form->addRow(rowLabel(QStringLiteral("&CA file"), m_caFile), caRow);
     auto* intervalRow = new QHBoxLayout;
     intervalRow->addWidget(m_interval);
-    intervalRow->addWidget(new QLabel(QStringLiteral("sec (%1 to %2)").arg(kMinPublishInterval).arg(kMaxPublishInterval), this));
+    intervalRow->addWidget(
+        new QLabel(QStringLiteral("sec (%1 to %2)").arg(kMinPublishInterval).arg(kMaxPublishInterval), this));
     intervalRow->addStretch();
     form->addRow(rowLabel(QStringLiteral("I&nterval"), m_interval), intervalRow);
 
@@ -176,10 +177,10 @@ void frmVZ3_Set_Publish::showWarnings()
 void frmVZ3_Set_Publish::enableFields()
 {
     const bool on = m_enabled->isChecked();
-    for (QWidget* w : {static_cast<QWidget*>(m_host), static_cast<QWidget*>(m_port), static_cast<QWidget*>(m_prefix),
-                       static_cast<QWidget*>(m_clientId), static_cast<QWidget*>(m_user),
-                       static_cast<QWidget*>(m_password), static_cast<QWidget*>(m_tls),
-                       static_cast<QWidget*>(m_interval)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_host), static_cast<QWidget*>(m_port), static_cast<QWidget*>(m_prefix),
+          static_cast<QWidget*>(m_clientId), static_cast<QWidget*>(m_user), static_cast<QWidget*>(m_password),
+          static_cast<QWidget*>(m_tls), static_cast<QWidget*>(m_interval)})
         w->setEnabled(on);
     const bool tls = on && m_tls->isChecked();
     m_caFile->setEnabled(tls);
@@ -213,8 +214,9 @@ void frmVZ3_Set_Publish::confirm()
         return;
     }
     if (QString reason; !SavePublishSettings(m_cfgDir, s, &reason)) {
-        m_message(this, QStringLiteral("The settings could not be saved in %1 (%2); they apply until VZ3 ends.")
-                            .arg(m_cfgDir, reason));
+        m_message(this,
+                  QStringLiteral("The settings could not be saved in %1 (%2); they apply until VZ3 ends.")
+                      .arg(m_cfgDir, reason));
     }
     m_settings = s;
     accept();

@@ -75,10 +75,10 @@ QPixmap aboutPicture()
 
 } // namespace
 
-frmVZ3_About::frmVZ3_About(const QString& programCaption, const QString& homePage, UrlOpener openUrl,
-                           QWidget* parent)
+frmVZ3_About::frmVZ3_About(const QString& programCaption, const QString& homePage, UrlOpener openUrl, QWidget* parent)
     : QDialog(parent)
-    , m_openUrl(openUrl ? std::move(openUrl) : UrlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); }))
+    , m_openUrl(openUrl ? std::move(openUrl)
+                        : UrlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); }))
 {
     setObjectName(QStringLiteral("frmVZ3_About"));
     setWindowTitle(QStringLiteral("About"));
