@@ -66,14 +66,14 @@ LogSettings LoadLogSettings(const QString& cfgDir, const QString& programDir, co
         if (!s.SaveFolder.isEmpty() && ensureFolder(QDir(programDir).filePath(s.SaveFolder)))
             return s;
     }
-    const LogSettings fallback = LogSettings::defaults(defaultFolder.isEmpty() ? programDir : defaultFolder);
+    LogSettings fallback = LogSettings::defaults(defaultFolder.isEmpty() ? programDir : defaultFolder);
     ensureFolder(fallback.SaveFolder);
     return fallback;
 }
 
 LogSettingsText LoadLogDialogText(const QString& cfgDir, const LogSettings& current)
 {
-    const LogSettingsText text = ReadLogSettingsText(cfgDir).value_or(TextOfLogSettings(current));
+    LogSettingsText text = ReadLogSettingsText(cfgDir).value_or(TextOfLogSettings(current));
     ensureFolder(text.folder);
     return text;
 }

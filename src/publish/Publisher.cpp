@@ -32,7 +32,7 @@ QString Publisher::apply(const PublishSettings& settings, const QString& fileRef
     m_settings = settings;
     m_lastPublish = {};
     m_fileRefused = fileRefused;
-    const QString problem = PublishSettingsProblem(settings);
+    QString problem = PublishSettingsProblem(settings);
     m_lastError = problem.isEmpty() ? fileRefused : problem;
     m_state = State::Off;
     if (settings.Enabled && problem.isEmpty()) {

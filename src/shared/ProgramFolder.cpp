@@ -77,8 +77,8 @@ QString ProgramFolder::defaultDataDir() const
     // An installed program folder belongs to root: data files written there would be lost silently.
     if (canWriteIn(m_programDir))
         return m_programDir;
-    const QString fallback = m_userDocuments.isEmpty() ? QDir(m_userConfigHome).filePath(QStringLiteral("vz3/Data"))
-                                                       : QDir(m_userDocuments).filePath(QStringLiteral("VZ3"));
+    QString fallback = m_userDocuments.isEmpty() ? QDir(m_userConfigHome).filePath(QStringLiteral("vz3/Data"))
+                                                 : QDir(m_userDocuments).filePath(QStringLiteral("VZ3"));
     QDir().mkpath(fallback);
     return fallback;
 }
