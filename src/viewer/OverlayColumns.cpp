@@ -41,30 +41,33 @@ std::shared_ptr<const OverlayColumns> OverlayColumns::build(const ViewerDocument
         const auto first = store.firstSeconds();
         const qint64 origin = c->m_layout == XLayout::ByTimeOfDay ? (first ? midnightOf(*first) : 0) : c->m_origin;
         const qsizetype n = document.isFileInWindow(f) ? r.Count() : 0;
-        file.x.reserve(std::size_t(n));
-        file.storeIndex.reserve(std::size_t(n));
-        for (qsizetype k = 0; k < n; ++k) {
-            const qsizetype i = r.storeIndex(k);
-            if (const auto t = store.seconds(i)) {
-                file.x.push_back(double(*t - origin));
-                file.storeIndex.push_back(i);
-            }
-        }
+        // Sized to the selection and trimmed by the samples without a time: written once, never grown.
+        file.x.resize(std::size_t(n));
+        qsizetype timed = 0;
+        for (qsizetype k = 0; k < n; ++k)
+            if (const auto t = store.seconds(r.storeIndex(k)))
+                file.x[std::size_t(timed++)] = double(*t - origin);
+        file.x.resize(std::size_t(timed));
         const std::span<const double> columns[3] = {store.PV(), store.SV(), store.MV()};
-        if (r.isRun() && file.count() == n) {
+        if (r.isRun() && timed == n) {
             for (int s = 0; s < 3; ++s)
                 file.values[s] = columns[s].data() + r.FirstIndex();
         } else {
-            for (int s = 0; s < 3; ++s) {
-                file.own[s].reserve(file.x.size());
-                for (qsizetype i : file.storeIndex)
-                    file.own[s].push_back(columns[s][std::size_t(i)]);
-                file.values[s] = file.own[s].data();
+            for (int s = 0; s < 3; ++s)
+                file.own[s].reserve(std::size_t(timed));
+            for (qsizetype k = 0; k < n; ++k) {
+                const qsizetype i = r.storeIndex(k);
+                if (store.seconds(i))
+                    for (int s = 0; s < 3; ++s)
+                        file.own[s].push_back(columns[s][std::size_t(i)]);
             }
+            for (int s = 0; s < 3; ++s)
+                file.values[s] = file.own[s].data();
         }
         file.sorted = std::is_sorted(file.x.begin(), file.x.end());
         if (!file.x.empty())
-            c->m_elapsedFrom = std::min(c->m_elapsedFrom, *std::min_element(file.x.begin(), file.x.end()));
+            c->m_elapsedFrom = std::min(c->m_elapsedFrom,
+                                        file.sorted ? file.x.front() : *std::min_element(file.x.begin(), file.x.end()));
         c->m_files.push_back(std::move(file));
     }
     if (!std::isfinite(c->m_elapsedFrom))
@@ -98,7 +101,7 @@ qsizetype OverlayColumns::pointAt(int file, double x) const
 {
     if (file < 0 || file >= int(m_files.size()))
         return -1;
-    const std::vector<double>& xs = m_files[std::size_t(file)].x;
+    const auto& xs = m_files[std::size_t(file)].x;
     if (xs.empty())
         return -1;
     // A file out of time order: the nearest point by a plain search.

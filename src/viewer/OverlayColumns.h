@@ -1,4 +1,5 @@
 #pragma once
+#include "shared/LargeArray.h"
 #include "viewer/SampleStore.h"
 #include "viewer/ViewerTypes.h"
 
@@ -21,11 +22,10 @@ public:
         std::shared_ptr<const SampleStore> store;
         QString caption;
         QColor color;
-        std::vector<double> x;            ///< ascending when the file is in time order
-        const double* values[3] = {};     ///< PV, SV, MV; x.size() each
-        std::vector<double> own[3];       ///< the values when they could not be lent
-        std::vector<qsizetype> storeIndex; ///< store index of each point
-        bool sorted = true;               ///< x ascending
+        UnfilledLargeVector<double> x; ///< ascending when the file is in time order
+        const double* values[3] = {};  ///< PV, SV, MV; x.size() each
+        std::vector<double> own[3];    ///< the values when they could not be lent
+        bool sorted = true;            ///< x ascending
         qsizetype count() const { return qsizetype(x.size()); }
     };
 

@@ -121,6 +121,24 @@ private Q_SLOTS:
         QCOMPARE(c->pointAt(1, second[1] + 1), qsizetype(-1));
     }
 
+    // A sample whose time is no date and time has no X: it is left out, and the values of the others
+    // stay with their own X.
+    void samplesWithoutTimeLeftOut()
+    {
+        QTemporaryDir dir;
+        ViewerDocument doc = documentIn(dir);
+        doc.selectAll(meter1());
+        QByteArray bytes = day("2024-05-02", {{"10:00:10", 7}});
+        bytes += "2024-05-02\tnoon\t109\t9\t0.9\r\n";
+        bytes += day("2024-05-02", {{"10:00:30", 5}});
+        QVERIFY(doc.addFile(store(QStringLiteral("/log/VZ3_02_20240502.DAT"), bytes)));
+        const auto c = OverlayColumns::build(doc);
+        const OverlayColumns::File& f = c->files()[1];
+        QCOMPARE(xs(f), (QList<double>{86400 + 36010, 86400 + 36030}));
+        QCOMPARE((QList<double>{f.values[0][0], f.values[0][1], f.values[1][1], f.values[2][1]}),
+                 (QList<double>{7, 5, 105, 0.5}));
+    }
+
     // The time window holds for every file: by the time of day moved to each file's own day; a file
     // with nothing in it shows nothing, and comes back when the window covers it again.
     void timeWindowFollowsEachFile()
