@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <array>
 #include <vector>
 
 class QPainter;
@@ -69,7 +70,7 @@ struct MarkupRun {
 
 /// One line: left, centred and right-aligned runs; lineFont gives the height of an empty line.
 struct MarkupLine {
-    QList<MarkupRun> parts[3];
+    std::array<QList<MarkupRun>, 3> parts;
     MarkupFont lineFont;
     double height() const; ///< points
 };

@@ -62,7 +62,7 @@ SimOptionsResult parseSimOptions(const QStringList& arguments)
     SimOptions& o = result.options;
     bool metersGiven = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString arg = arguments[i];
+        const QString& arg = arguments[i];
         if (arg == u"--help" || arg == u"-h") {
             result.helpRequested = true;
             return result;
