@@ -14,14 +14,24 @@ namespace {
 constexpr std::size_t kParallelPoints = std::size_t(1) << 18;
 } // namespace
 
+bool ChartColumns::extendsShown(const ChartData& data) const
+{
+    // The old owner still holds the shown columns here, so the same address is the same numbers.
+    const ChartLentColumns& now = m_data.lent;
+    const ChartLentColumns& next = data.lent;
+    return now.owner && next.owner && !perSeries() && next.seriesX.empty() && next.x == now.x && next.values == m_y
+        && next.count >= m_n && m_pyramids.size() == m_y.size();
+}
+
 void ChartColumns::set(ChartData data)
 {
+    const bool grown = extendsShown(data);
     m_data = std::move(data);
     m_y.clear();
-    // The index column is kept for the next long data without X; other data let it go.
+    // The index column is kept for the next long data without X (its first points are always the
+    // same); other data let it go.
     if (!m_data.lent.owner || m_data.lent.x)
         m_indexX = {};
-    m_indexX.clear();
     if (m_data.lent.owner) {
         const ChartLentColumns& lent = m_data.lent;
         m_data.values.clear();
@@ -39,8 +49,11 @@ void ChartColumns::set(ChartData data)
         } else if (lent.x) {
             m_x = lent.x;
         } else {
-            m_indexX.reserve(m_n);
-            for (std::size_t i = 0; i < m_n; ++i)
+            if (m_indexX.size() > m_n)
+                m_indexX.resize(m_n);
+            if (m_indexX.empty())
+                m_indexX.reserve(m_n);
+            for (std::size_t i = m_indexX.size(); i < m_n; ++i)
                 m_indexX.push_back(double(i));
             m_x = m_indexX.data();
         }
@@ -56,7 +69,8 @@ void ChartColumns::set(ChartData data)
         m_data.labels.resize(qsizetype(m_n));
     if (!perSeries())
         shareX();
-    refresh();
+    checkOrder();
+    changed(grown);
 }
 
 void ChartColumns::shareX()
@@ -136,6 +150,12 @@ void ChartColumns::setPoint(int point, double x, const QString& label)
 
 void ChartColumns::refresh()
 {
+    checkOrder();
+    changed(false);
+}
+
+void ChartColumns::checkOrder()
+{
     if (perSeries()) {
         m_sorted.resize(m_y.size());
         // A file's series share one X column: it is read once, not once per series.
@@ -148,16 +168,17 @@ void ChartColumns::refresh()
         m_xSorted = !m_indexX.empty() || isAscending(m_x, m_n);
         m_sorted.assign(m_y.size(), m_xSorted);
     }
-    changed();
 }
 
-void ChartColumns::changed()
+void ChartColumns::changed(bool grown)
 {
     m_decimation.clear();
     m_extents.assign(m_y.size(), std::nullopt);
     // Built now so that later redraws at any width or zoom cost only the pixel columns. Long series
     // are summed up side by side: each reads only its own column and writes only its own pyramid.
-    m_pyramids.assign(m_y.size(), std::nullopt);
+    // Series that only grew take in their new points.
+    if (!grown)
+        m_pyramids.assign(m_y.size(), std::nullopt);
     const std::size_t count = m_y.size();
     std::atomic<std::size_t> next = 0;
     std::exception_ptr failure;
@@ -165,7 +186,11 @@ void ChartColumns::changed()
     auto work = [&] {
         try {
             for (std::size_t s; (s = next++) < count;)
-                if (m_sorted[s])
+                if (!m_sorted[s])
+                    m_pyramids[s].reset();
+                else if (m_pyramids[s])
+                    m_pyramids[s]->extend(m_sx[s], m_y[s], m_sn[s]);
+                else
                     m_pyramids[s].emplace(m_sx[s], m_y[s], m_sn[s]);
         } catch (...) {
             const std::lock_guard lock(failureLock);
@@ -176,7 +201,7 @@ void ChartColumns::changed()
     std::size_t longest = 0;
     for (std::size_t n : m_sn)
         longest = std::max(longest, n);
-    if (longest >= kParallelPoints)
+    if (longest >= kParallelPoints && !grown)
         for (unsigned k = 1; k < std::min<std::size_t>(count, std::thread::hardware_concurrency()); ++k)
             helpers.emplace_back(work);
     work();

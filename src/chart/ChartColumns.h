@@ -49,7 +49,11 @@ private:
         DecimatedSeries series;
     };
     void ownLent();
-    void changed();
+    /// data lends the columns shown now, longer or as long.
+    bool extendsShown(const ChartData& data) const;
+    void checkOrder();
+    /// grown: the series are the ones summed up before, with points added at their ends.
+    void changed(bool grown);
     bool perSeries() const { return !m_data.lent.seriesX.empty(); }
     /// Every series on the shared X.
     void shareX();

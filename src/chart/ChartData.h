@@ -7,7 +7,9 @@
 #include <vector>
 
 /// Long read-only columns lent to the chart by their owner instead of copied. The chart keeps owner
-/// alive while it shows them and never writes to them.
+/// alive while it shows them and never writes to them; the owner does not change them either. The same
+/// columns lent again with a larger count are the points shown and more (a file read on as it grows):
+/// the chart then sums up only the new points.
 struct ChartLentColumns {
     std::shared_ptr<const void> owner; ///< set: the chart reads these columns, not values and x
     std::vector<const double*> values; ///< [series] -> count numbers each

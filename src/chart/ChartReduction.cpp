@@ -138,10 +138,27 @@ DecimatedSeries decimateM4(const double* x, const double* y, std::size_t n, bool
 }
 
 M4Pyramid::M4Pyramid(const double* x, const double* y, std::size_t n)
-    : m_n(n)
 {
+    build(x, y, n, 0);
+}
+
+void M4Pyramid::extend(const double* x, const double* y, std::size_t n)
+{
+    // Short series have no blocks to keep; a shorter one is not a longer form of this one.
+    if (m_levels.empty() || n < m_n)
+        build(x, y, n, 0);
+    else
+        build(x, y, n, m_n / kFanOut);
+}
+
+void M4Pyramid::build(const double* x, const double* y, std::size_t n, std::size_t firstBlock)
+{
+    const std::size_t oldN = m_n;
+    m_n = n;
     // Indices are kept in 32 bits; a longer series is decimated by reading it.
     if (n <= kFanOut || n >= std::numeric_limits<std::uint32_t>::max()) {
+        m_levels.clear();
+        m_gaps.clear();
         for (std::size_t i = 0; i < n;) {
             if (!isNoValue(y[i])) {
                 ++i;
@@ -154,14 +171,26 @@ M4Pyramid::M4Pyramid(const double* x, const double* y, std::size_t n)
         }
         return;
     }
-    // The lowest level and the gaps in one pass over the data.
+    // Blocks before firstBlock stay; the gaps from there on are found again, and a gap that ran
+    // into the rebuilt points or up to the old end may go on.
     constexpr std::size_t noGap = std::numeric_limits<std::size_t>::max();
     std::size_t gapStart = noGap;
+    const std::size_t start = firstBlock * kFanOut;
+    while (!m_gaps.empty() && (m_gaps.back().second > start || m_gaps.back().second == oldN)) {
+        if (m_gaps.back().first < start)
+            gapStart = m_gaps.back().first;
+        m_gaps.pop_back();
+    }
+    // The lowest level and the gaps in one pass over the data.
     constexpr double inf = std::numeric_limits<double>::infinity();
     const std::size_t blocks = (n + kFanOut - 1) / kFanOut;
-    LargeVector<Node> level;
-    level.reserve(blocks);
-    for (std::size_t b = 0; b < blocks; ++b) {
+    if (m_levels.empty())
+        m_levels.emplace_back();
+    LargeVector<Node>& level = m_levels.front();
+    level.resize(std::min(level.size(), firstBlock));
+    if (level.empty())
+        level.reserve(blocks);
+    for (std::size_t b = firstBlock; b < blocks; ++b) {
         const std::size_t from = b * kFanOut;
         if (from + kFanOut <= n) {
             // A whole block without gaps, the usual case: its extremes without a branch per point,
@@ -215,31 +244,38 @@ M4Pyramid::M4Pyramid(const double* x, const double* y, std::size_t n)
     }
     if (gapStart != noGap)
         m_gaps.emplace_back(gapStart, n);
-    m_levels.push_back(std::move(level));
-    while (m_levels.back().size() > kFanOut) {
-        const LargeVector<Node>& below = m_levels.back();
+    // Each level above is rebuilt from the first block whose parts changed.
+    std::size_t changed = firstBlock;
+    std::size_t k = 1;
+    for (; m_levels[k - 1].size() > kFanOut; ++k) {
+        if (k == m_levels.size())
+            m_levels.emplace_back();
+        changed /= kFanOut;
+        const LargeVector<Node>& below = m_levels[k - 1];
+        LargeVector<Node>& up = m_levels[k];
         const std::size_t upBlocks = (below.size() + kFanOut - 1) / kFanOut;
-        LargeVector<Node> up;
-        up.reserve(upBlocks);
-        for (std::size_t b = 0; b < upBlocks; ++b) {
+        up.resize(std::min(up.size(), changed));
+        if (up.empty())
+            up.reserve(upBlocks);
+        for (std::size_t b = up.size(); b < upBlocks; ++b) {
             Node nd{inf, -inf, 0, 0, 0, 0};
-            for (std::size_t k = b * kFanOut, e = std::min(below.size(), k + kFanOut); k < e; ++k) {
-                const Node& c = below[k];
-                if (c.minV < nd.minV) {
-                    nd.minV = c.minV;
-                    nd.minX = c.minX;
-                    nd.minI = c.minI;
+            for (std::size_t c = b * kFanOut, e = std::min(below.size(), c + kFanOut); c < e; ++c) {
+                const Node& part = below[c];
+                if (part.minV < nd.minV) {
+                    nd.minV = part.minV;
+                    nd.minX = part.minX;
+                    nd.minI = part.minI;
                 }
-                if (c.maxV > nd.maxV) {
-                    nd.maxV = c.maxV;
-                    nd.maxX = c.maxX;
-                    nd.maxI = c.maxI;
+                if (part.maxV > nd.maxV) {
+                    nd.maxV = part.maxV;
+                    nd.maxX = part.maxX;
+                    nd.maxI = part.maxI;
                 }
             }
             up.push_back(nd);
         }
-        m_levels.push_back(std::move(up));
     }
+    m_levels.resize(k);
 }
 
 std::pair<std::size_t, std::size_t> M4Pyramid::minMax(const double* x, const double* y, std::size_t from,

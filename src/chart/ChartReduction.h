@@ -42,6 +42,9 @@ public:
     /// Built over x[0..n) and y[0..n); the same arrays must be passed to decimate().
     M4Pyramid(const double* x, const double* y, std::size_t n);
     std::size_t size() const { return m_n; }
+    /// Takes in the points after size(): x and y hold the same first size() points as before and
+    /// n - size() more. Costs the new points, not the whole series. A shorter n is built anew.
+    void extend(const double* x, const double* y, std::size_t n);
     DecimatedSeries decimate(const double* x, const double* y, std::size_t n, bool xSorted, double xFrom, double xTo,
                              int columns) const;
     /// Indices of the first minimum and the first maximum among y[from..to), which holds no gap.
@@ -63,6 +66,8 @@ private:
         std::uint32_t minI, maxI;
     };
     Extremes extremes(const double* x, const double* y, std::size_t from, std::size_t to) const;
+    /// Sums up x[0..n) and y[0..n), keeping the lowest level's blocks before firstBlock as they are.
+    void build(const double* x, const double* y, std::size_t n, std::size_t firstBlock);
     std::size_t m_n = 0;
     std::vector<LargeVector<Node>> m_levels;                 ///< level k: blocks of kFanOut^(k+1) points
     std::vector<std::pair<std::size_t, std::size_t>> m_gaps; ///< [first, end) of each run of gaps

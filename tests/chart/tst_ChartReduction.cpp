@@ -12,6 +12,8 @@ private Q_SLOTS:
     void decimationBoundsPointsByWidth();
     void pyramidMatchesDirectScan_data();
     void pyramidMatchesDirectScan();
+    void pyramidGrownMatchesDirectScan_data() { pyramidMatchesDirectScan_data(); }
+    void pyramidGrownMatchesDirectScan();
     void pyramidFindsFirstExtremes_data();
     void pyramidFindsFirstExtremes();
 };
@@ -174,6 +176,33 @@ void TestChartReduction::pyramidMatchesDirectScan()
     // Unsorted X keeps every drawable point, as the direct scan does.
     QVERIFY(samePoints(pyramid.decimate(x.data(), y.data(), n, false, from, to, columns),
                        decimateM4(x.data(), y.data(), n, false, from, to, columns)));
+}
+
+void TestChartReduction::pyramidGrownMatchesDirectScan()
+{
+    // A series that grows a few points at a time, as a followed file does: gaps and blocks cut at
+    // every place, a gap running on into the new points, more levels as it grows.
+    QFETCH(QString, shape);
+    QFETCH(int, points);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(int, columns);
+    std::vector<double> x, y;
+    fixture(shape, points, x, y);
+    const std::size_t n = x.size();
+    M4Pyramid grown(x.data(), y.data(), std::min<std::size_t>(n, 5));
+    const std::size_t steps[] = {1, 3, 8, 17, 1, 500, 64, 2};
+    for (std::size_t k = 0, size = grown.size(); size < n; ++k) {
+        size = std::min(n, size + steps[k % std::size(steps)]);
+        grown.extend(x.data(), y.data(), size);
+        QCOMPARE(grown.size(), size);
+        if (k % 7 == 0 || size == n) {
+            const M4Pyramid whole(x.data(), y.data(), size);
+            QVERIFY(samePoints(grown.decimate(x.data(), y.data(), size, true, from, to, columns),
+                               decimateM4(x.data(), y.data(), size, true, from, to, columns)));
+            QCOMPARE(grown.extent(y.data()), whole.extent(y.data()));
+        }
+    }
 }
 
 void TestChartReduction::pyramidFindsFirstExtremes_data()
