@@ -1,6 +1,5 @@
 #pragma once
 #include "link/MeterRoster.h"
-#include "link/MeterStatusTable.h"
 #include "link/MonitoringTable.h"
 
 #include <QString>
@@ -10,7 +9,6 @@
 struct PublishedMeters {
     MeterRoster roster;
     MeterData meters;
-    MeterStatusTable status{meters};
     MonitoringTable monitoring{meters};
 
     explicit PublishedMeters(int count)
@@ -19,7 +17,7 @@ struct PublishedMeters {
             roster.add(a, QStringLiteral("zone %1").arg(a));
             roster.Responding.last() = true;
             meters.addMeter(a);
-            status.setLinkState(a, QStringLiteral("OK"));
+            monitoring.setExchangeState(a, QStringLiteral("OK"));
             monitoring.setCell(a, MonitoringTable::ColInp, QStringLiteral("3"));
             monitoring.setCell(a, MonitoringTable::ColUnit, QStringLiteral("0"));
             monitoring.setCell(a, MonitoringTable::ColNsv, QStringLiteral("2500"));

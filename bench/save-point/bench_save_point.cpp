@@ -3,7 +3,6 @@
 // is the share of one core the logging costs. For the record it also times the bare system calls
 // (open, write, close of the same bytes) as the floor any writer pays.
 #include "link/MeterRoster.h"
-#include "link/MeterStatusTable.h"
 #include "link/MonitoringTable.h"
 #include "logging/DataFile.h"
 #include "logging/LogSettings.h"
@@ -92,13 +91,12 @@ int main(int argc, char** argv)
 
     MeterRoster roster;
     MeterData meters;
-    MeterStatusTable status{meters};
     MonitoringTable monitoring{meters};
     for (int a = 1; a <= kMeters; ++a) {
         roster.add(a, QString());
         roster.Responding.last() = true;
         meters.addMeter(a);
-        status.setLinkState(a, QStringLiteral("OK"));
+        monitoring.setExchangeState(a, QStringLiteral("OK"));
         monitoring.setCell(a, MonitoringTable::ColInp, QString::number(a % 2 ? 3 : 30));
         monitoring.setCell(a, MonitoringTable::ColUnit, QStringLiteral("0"));
         monitoring.setCell(a, MonitoringTable::ColDpp, QStringLiteral("2"));

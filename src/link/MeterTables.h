@@ -1,21 +1,18 @@
 #pragma once
-#include "link/CounterTable.h"
 #include "link/MeterRoster.h"
-#include "link/MeterStatusTable.h"
 #include "link/MonitoringTable.h"
 #include "meters/MeterData.h"
 
 struct PollState;
 
-/// The roster and the meter data that has one meter per roster entry, with the three tables the
-/// windows show of it: replacing the roster rebuilds every meter in roster order.
+/// The roster and the meter data that has one meter per roster entry, with the table of texts the
+/// link log and the multi-monitoring window read: replacing the roster rebuilds every meter in roster
+/// order. The grids the windows show are adapters of their own over the meter data.
 class MeterTables {
 public:
     MeterRoster roster;
     MeterData meters;
     MonitoringTable monitoring{meters};
-    MeterStatusTable status{meters};
-    CounterTable counters{meters};
 
     /// Empties the meter data and adds a meter per entry, not responding.
     void setRoster(MeterRoster newRoster);

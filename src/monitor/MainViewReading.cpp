@@ -2,7 +2,6 @@
 
 #include "link/ParameterMap.h"
 #include "meters/MeterData.h"
-#include "shared/NumberText.h"
 
 QString UnitText(int inp, int unit)
 {
@@ -50,7 +49,7 @@ MainViewReading ReadMainView(const MeterData& meters, const ParameterMap& parame
         if (r.unitText.isEmpty())
             r.unitText = keptUnit;
     }
-    const auto positive = [&](int reg) { return NumberText::leadingNumber(parameters.value(reg)) > 0; };
+    const auto positive = [&](int reg) { return parameters.number(reg).value_or(0) > 0; };
     r.textKey = positive(502);
     r.listKey = positive(503);
     r.zoomKey = positive(505);

@@ -1,20 +1,10 @@
 #include "monitor/MultiMonitorRow.h"
 
-#include "link/MeterStatusTable.h"
 #include "meters/MeterData.h"
 
 bool MultiMonitorColumns::hidden(int column)
 {
     return column == Model || column == FirstAlarm + 2 || (column >= FirstMode && column <= FirstMode + 5);
-}
-
-ComStateLook comStateLook(const QString& state, const QColor& stripe)
-{
-    if (state == u"OK")
-        return {MeterStatusTable::kOkColour, Qt::black};
-    if (state == u"NG")
-        return {MeterStatusTable::kNgColour, Qt::white};
-    return {stripe, Qt::black};
 }
 
 MultiMonitorRow ReadMultiMonitorRow(const MeterData& meters, int row)

@@ -1,5 +1,4 @@
 #pragma once
-#include <QColor>
 #include <QString>
 #include <array>
 
@@ -31,14 +30,6 @@ inline int keyRegister(int column)
     return 478 + column;
 }
 } // namespace MultiMonitorColumns
-
-/// Colours of a "COM. State" cell: taken from the text it shows, so colour and text never disagree;
-/// a state not yet known keeps the row's stripe.
-struct ComStateLook {
-    QColor background;
-    QColor foreground;
-};
-ComStateLook comStateLook(const QString& state, const QColor& stripe);
 
 /// Reads the meter of data row row (from 1; roster index row - 1), with its own decimals.
 MultiMonitorRow ReadMultiMonitorRow(const MeterData& meters, int row);

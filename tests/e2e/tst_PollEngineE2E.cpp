@@ -3,6 +3,7 @@
 #include "link/LinkContext.h"
 #include "link/PollEngine.h"
 #include "link/QtSerialPortAdapter.h"
+#include "link/ui/CounterTable.h"
 #include "link/ui/LinkStatusPresenter.h"
 #include "shared/QtClock.h"
 
@@ -69,18 +70,18 @@ void tst_PollEngineE2E::pollsWritesAndSurvivesTheSimulatorsEnd()
     QCOMPARE(online.first().first().toBool(), true);
     QCOMPARE(ctx.tables.roster.Responding, (QList<bool>{true, false, true}));
     QCOMPARE(ctx.poll.TargetMeter, 1);
-    QCOMPARE(ctx.tables.counters.text(2, CounterTable::TimeOver), QStringLiteral("3"));
+    QCOMPARE(CounterTable(ctx.tables.meters).text(2, CounterTable::TimeOver), QStringLiteral("3"));
     QCOMPARE(status.statusPanel(LinkStatusPresenter::PanelMessage), QString());
 
     // Parameter blocks, then monitoring rounds over 1 and 7 only.
-    QTRY_VERIFY_WITH_TIMEOUT(ctx.tables.counters.text(3, CounterTable::Ok).toInt() >= 3, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(CounterTable(ctx.tables.meters).text(3, CounterTable::Ok).toInt() >= 3, 5000);
     QVERIFY(!ctx.parameters.value(614).isEmpty());
     QVERIFY(!ctx.parameters.value(337).isEmpty());
     QCOMPARE(ctx.tables.monitoring.cell(1, MonitoringTable::ColComsts), QStringLiteral("OK"));
     QCOMPARE(ctx.tables.monitoring.cell(3, MonitoringTable::ColComsts), QStringLiteral("OK"));
     QVERIFY(!ctx.tables.monitoring.cell(3, MonitoringTable::ColNpv).isEmpty());
-    QCOMPARE(ctx.tables.counters.text(2, CounterTable::TimeOver), QStringLiteral("3"));
-    QCOMPARE(ctx.tables.counters.text(1, CounterTable::Ng), QString());
+    QCOMPARE(CounterTable(ctx.tables.meters).text(2, CounterTable::TimeOver), QStringLiteral("3"));
+    QCOMPARE(CounterTable(ctx.tables.meters).text(1, CounterTable::Ng), QString());
 
     // A set value write, acknowledged and read back by blocks 21 to 24.
     const QString before = ctx.parameters.value(302);
@@ -134,7 +135,7 @@ void tst_PollEngineE2E::everyOfferedRateReachesMonitoring()
     PollEngine engine(ctx, port, clock);
     engine.portCommand();
     // Identify, the four parameter blocks (about 11 s of line time at 1200 baud), then monitoring.
-    QTRY_VERIFY_WITH_TIMEOUT(ctx.tables.counters.text(1, CounterTable::Ok).toInt() >= 7, 40000);
+    QTRY_VERIFY_WITH_TIMEOUT(CounterTable(ctx.tables.meters).text(1, CounterTable::Ok).toInt() >= 7, 40000);
 
     QMap<QByteArray, int> sent;
     for (int r = 0; r < ctx.log.rows(); ++r)
@@ -146,8 +147,8 @@ void tst_PollEngineE2E::everyOfferedRateReachesMonitoring()
     QCOMPARE(sent.value("DRR,31,0400"), 1);
     QCOMPARE(sent.value("DRR,19,0600"), 1);
     QVERIFY(sent.value("DRR,19,0610") >= 2);
-    QCOMPARE(ctx.tables.counters.text(1, CounterTable::TimeOver), QString());
-    QCOMPARE(ctx.tables.counters.text(1, CounterTable::Ng), QString());
+    QCOMPARE(CounterTable(ctx.tables.meters).text(1, CounterTable::TimeOver), QString());
+    QCOMPARE(CounterTable(ctx.tables.meters).text(1, CounterTable::Ng), QString());
     QVERIFY(!ctx.parameters.value(337).isEmpty());
     QCOMPARE(ctx.tables.monitoring.cell(1, MonitoringTable::ColComsts), QStringLiteral("OK"));
     engine.ClosePort();
@@ -179,7 +180,7 @@ void tst_PollEngineE2E::repeatedAnswersNeverLandInAnotherRow()
     QCOMPARE(link.ctx.tables.monitoring.cell(1, MonitoringTable::ColInp), QStringLiteral("3"));
     QCOMPARE(link.ctx.tables.monitoring.cell(2, MonitoringTable::ColInp), QStringLiteral("7"));
     for (int row : {1, 2})
-        QCOMPARE(link.ctx.tables.counters.text(row, CounterTable::Ng), QString());
+        QCOMPARE(CounterTable(link.ctx.tables.meters).text(row, CounterTable::Ng), QString());
     link.engine->ClosePort();
 }
 

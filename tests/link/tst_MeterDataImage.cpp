@@ -134,8 +134,10 @@ private Q_SLOTS:
             for (int r : regs)
                 values << (r % 2 ? -r : r);
             QVERIFY(map.StoreParameterBlock(block, readReply(hexOf(values), 2), 2));
-            for (int i = 0; i < regs.size(); ++i)
+            for (int i = 0; i < regs.size(); ++i) {
                 QCOMPARE(map.value(regs[i]), QString::number(values[i]));
+                QCOMPARE(map.number(regs[i]), std::optional<int>(values[i]));
+            }
         }
         // The name columns and the program group are never written.
         for (int row = 1; row <= ParameterMap::kRows; ++row) {
@@ -144,6 +146,7 @@ private Q_SLOTS:
             QCOMPARE(map.cell(row, 6), QString());
         }
         QCOMPARE(map.value(105), QString()); // not in any block
+        QCOMPARE(map.number(105), std::nullopt);
     }
 
     void shortBlockStopsAtTheFirstMissingValue()

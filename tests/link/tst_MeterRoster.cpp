@@ -1,4 +1,6 @@
 #include "link/MeterTables.h"
+#include "link/ui/CounterTable.h"
+#include "link/ui/MeterStatusTable.h"
 #include "protocol/RequestCode.h"
 #include "TestFiles.h"
 
@@ -74,22 +76,24 @@ private Q_SLOTS:
     void tablesFollowTheRoster()
     {
         MeterTables t;
+        MeterStatusTable status(t.meters);
+        CounterTable counters(t.meters);
         MeterRoster r;
         r.add(2, QStringLiteral("a"));
         r.add(10, QStringLiteral("b"));
         r.Responding[1] = true;
         t.setRoster(r);
         QCOMPARE(t.roster.Responding, (QList<bool>{false, false}));
-        QCOMPARE(t.status.rows(), 2);
-        QCOMPARE(t.counters.rows(), 2);
+        QCOMPARE(status.rows(), 2);
+        QCOMPARE(counters.rows(), 2);
         QCOMPARE(t.monitoring.rowCount(), 2);
-        QCOMPARE(t.status.text(2, MeterStatusTable::ColAddress), QStringLiteral("10"));
-        QCOMPARE(t.counters.headerData(1, Qt::Vertical).toString(), QStringLiteral("10"));
+        QCOMPARE(status.text(2, MeterStatusTable::ColAddress), QStringLiteral("10"));
+        QCOMPARE(counters.headerData(1, Qt::Vertical).toString(), QStringLiteral("10"));
         QCOMPARE(t.monitoring.cell(2, MonitoringTable::ColAddress), QStringLiteral("10"));
 
         t.setRoster(MeterRoster{});
-        QCOMPARE(t.status.rows(), 0);
-        QCOMPARE(t.counters.rows(), 0);
+        QCOMPARE(status.rows(), 0);
+        QCOMPARE(counters.rows(), 0);
         QCOMPARE(t.monitoring.rowCount(), 0);
     }
 
@@ -147,6 +151,8 @@ private Q_SLOTS:
         QFETCH(int, expectedSelected);
         QFETCH(int, expectedPollIndex);
         MeterTables t;
+        MeterStatusTable status(t.meters);
+        CounterTable counters(t.meters);
         t.setRoster(MeterRoster::defaultRoster());
         PollState poll;
         poll.TargetMeter = target;
@@ -157,7 +163,7 @@ private Q_SLOTS:
             r.add(a, QString());
         installRoster(t, poll, r);
         QCOMPARE(t.roster.Addresses, addresses);
-        QCOMPARE(t.status.rows(), int(addresses.size()));
+        QCOMPARE(status.rows(), int(addresses.size()));
         QCOMPARE(poll.TargetMeter, expectedTarget);
         QCOMPARE(poll.SelectedIndex, expectedSelected);
         QCOMPARE(poll.PollIndex, expectedPollIndex);
@@ -167,28 +173,30 @@ private Q_SLOTS:
     void statusAndCounterTables()
     {
         MeterTables t;
+        MeterStatusTable status(t.meters);
+        CounterTable counters(t.meters);
         MeterRoster r;
         r.add(3, QString());
         t.setRoster(r);
-        t.status.setLinkState(1, QStringLiteral("OK"));
-        QCOMPARE(t.status.background(1), MeterStatusTable::kOkColour);
-        QCOMPARE(t.status.countOk(), 1);
-        t.status.setLinkState(1, QStringLiteral("NG"));
-        QCOMPARE(t.status.background(1), MeterStatusTable::kNgColour);
-        QCOMPARE(t.status.countOk(), 0);
-        t.status.clearLinkStates();
-        QCOMPARE(t.status.text(1, MeterStatusTable::ColComState), QString());
-        QVERIFY(!t.status.background(1).isValid());
+        status.setLinkState(1, QStringLiteral("OK"));
+        QCOMPARE(status.background(1), MeterStatusTable::kOkColour);
+        QCOMPARE(status.countOk(), 1);
+        status.setLinkState(1, QStringLiteral("NG"));
+        QCOMPARE(status.background(1), MeterStatusTable::kNgColour);
+        QCOMPARE(status.countOk(), 0);
+        status.clearLinkStates();
+        QCOMPARE(status.text(1, MeterStatusTable::ColComState), QString());
+        QVERIFY(!status.background(1).isValid());
 
         // Count Clear, then one good reply: 1 in "OK", the others empty.
-        t.counters.increment(1, CounterTable::Ng);
-        t.counters.increment(1, CounterTable::Ok);
-        t.counters.clearCounts();
-        t.counters.increment(1, CounterTable::Ok);
-        QCOMPARE(t.counters.text(1, CounterTable::Ok), QStringLiteral("1"));
-        QCOMPARE(t.counters.text(1, CounterTable::Ng), QString());
-        QCOMPARE(t.counters.headerData(0, Qt::Vertical).toString(), QStringLiteral("3"));
-        t.counters.increment(2, CounterTable::Ok); // no such row: ignored
+        counters.increment(1, CounterTable::Ng);
+        counters.increment(1, CounterTable::Ok);
+        counters.clearCounts();
+        counters.increment(1, CounterTable::Ok);
+        QCOMPARE(counters.text(1, CounterTable::Ok), QStringLiteral("1"));
+        QCOMPARE(counters.text(1, CounterTable::Ng), QString());
+        QCOMPARE(counters.headerData(0, Qt::Vertical).toString(), QStringLiteral("3"));
+        counters.increment(2, CounterTable::Ok); // no such row: ignored
     }
 };
 

@@ -1,5 +1,6 @@
 #include "EngineRig.h"
 #include "link/WriteHandOff.h"
+#include "link/ui/MeterStatusTable.h"
 #include "link/ui/PortCaptions.h"
 
 #include <QSignalSpy>
@@ -99,8 +100,8 @@ void tst_PollEngine::identifyPassSkipsSilentMeterThenReadsBlocksAndAlternates()
             messages << args[1].toString();
     QCOMPARE(messages, (QStringList{LinkStatusPresenter::kChecking, QStringLiteral("Meter [5] ==> Communication NG"), QString()}));
     QCOMPARE(rig.ctx.tables.roster.Responding, (QList<bool>{true, false, true}));
-    QCOMPARE(rig.ctx.tables.status.text(2, MeterStatusTable::ColComState), QStringLiteral("NG"));
-    QCOMPARE(rig.ctx.tables.status.text(1, MeterStatusTable::ColModel), QStringLiteral("VZ3-105"));
+    QCOMPARE(MeterStatusTable(rig.ctx.tables.meters).text(2, MeterStatusTable::ColComState), QStringLiteral("NG"));
+    QCOMPARE(MeterStatusTable(rig.ctx.tables.meters).text(1, MeterStatusTable::ColModel), QStringLiteral("VZ3-105"));
     QCOMPARE(rig.counter(2, CounterTable::TimeOver), 3);
     // Values landed in the data image: the fake meter answers each register with its own address.
     QCOMPARE(rig.ctx.parameters.value(337), QStringLiteral("337"));
@@ -465,7 +466,7 @@ void tst_PollEngine::replyVerdicts()
     QCOMPARE(rig.counter(1, CounterTable::Ok), ok);
     QCOMPARE(rig.counter(1, CounterTable::Ng), ng);
     QCOMPARE(rig.counter(1, CounterTable::SumError), sumError);
-    QCOMPARE(rig.ctx.tables.status.text(1, MeterStatusTable::ColComState), ok ? QStringLiteral("OK") : QStringLiteral("NG"));
+    QCOMPARE(MeterStatusTable(rig.ctx.tables.meters).text(1, MeterStatusTable::ColComState), ok ? QStringLiteral("OK") : QStringLiteral("NG"));
     // A failure repeats the same request at once; a good identify of the only meter goes on to block 1.
     const Sent s = rig.sent();
     QCOMPARE(s[1].first, 50 + 20 + 150 + 50);
@@ -1033,8 +1034,8 @@ void tst_PollEngine::parameterResultsGoToTheAddressedRow()
     // Meter 1 was asked and timed out; meter 2, whose turn it was, had only its own good read.
     QCOMPARE(rig.counter(1, CounterTable::TimeOver), 3);
     QCOMPARE(rig.counter(2, CounterTable::TimeOver), 0);
-    QCOMPARE(rig.ctx.tables.status.text(1, MeterStatusTable::ColComState), QStringLiteral("NG"));
-    QCOMPARE(rig.ctx.tables.status.text(2, MeterStatusTable::ColComState), QStringLiteral("OK"));
+    QCOMPARE(MeterStatusTable(rig.ctx.tables.meters).text(1, MeterStatusTable::ColComState), QStringLiteral("NG"));
+    QCOMPARE(MeterStatusTable(rig.ctx.tables.meters).text(2, MeterStatusTable::ColComState), QStringLiteral("OK"));
     QCOMPARE(rig.counter(2, CounterTable::Ok), ok2 + 1);
 
     // Answered, a write and the blocks read after it are counted on meter 1's row as well.

@@ -1,6 +1,5 @@
 #include "ManualClock.h"
 #include "link/MeterRoster.h"
-#include "link/MeterStatusTable.h"
 #include "link/MonitoringTable.h"
 #include "logging/LogSettings.h"
 #include "logging/LogWriter.h"
@@ -20,7 +19,6 @@ struct Plant {
     LogSettings settings;
     MeterRoster roster;
     MeterData meters;
-    MeterStatusTable status{meters};
     MonitoringTable monitoring{meters};
     bool portOpen = true;
 
@@ -38,7 +36,7 @@ struct Plant {
         roster.add(address, QString());
         roster.Responding.last() = responding;
         meters.addMeter(address);
-        status.setLinkState(status.rows(), state);
+        monitoring.setExchangeState(monitoring.rowCount(), state);
         const int row = monitoring.rowCount();
         monitoring.setCell(row, MonitoringTable::ColInp, inp);
         monitoring.setCell(row, MonitoringTable::ColUnit, QStringLiteral("0"));
@@ -257,7 +255,7 @@ private Q_SLOTS:
         for (int c = MonitoringTable::ColInp; c < MonitoringTable::kColumns; ++c)
             if (c != MonitoringTable::ColComsts)
                 plant.monitoring.setCell(6, c, QString());
-        QCOMPARE(plant.status.text(6, MeterStatusTable::ColComState), QStringLiteral("OK"));
+        QCOMPARE(plant.monitoring.cell(6, MonitoringTable::ColComsts), QStringLiteral("OK"));
         ManualClock clock(kStart);
         LogWriter writer(clock);
         QVERIFY(writer.StartStopSave(false, true));
@@ -329,8 +327,8 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(plant.dir.filePath(QStringLiteral("elsewhere"))));
 
         // A save point with no meter to write tells nothing about the files.
-        plant.status.setLinkState(1, QStringLiteral("NG"));
-        plant.status.setLinkState(2, QStringLiteral("NG"));
+        plant.monitoring.setExchangeState(1, QStringLiteral("NG"));
+        plant.monitoring.setExchangeState(2, QStringLiteral("NG"));
         QVERIFY(!tick());
         QVERIFY(writer.Problem().has_value());
 
@@ -341,7 +339,7 @@ private Q_SLOTS:
 
         // Saving no longer allowed while failing: nothing is due, so nothing fails.
         QVERIFY(writer.StartStopSave(false, true));
-        plant.status.setLinkState(2, QStringLiteral("OK"));
+        plant.monitoring.setExchangeState(2, QStringLiteral("OK"));
         QVERIFY(tick());
         QVERIFY(writer.Problem().has_value());
         plant.settings.SaveEnabled = QStringLiteral("No");

@@ -1,5 +1,5 @@
-#include "link/CounterTable.h"
-#include "link/MeterStatusTable.h"
+#include "link/ui/CounterTable.h"
+#include "link/ui/MeterStatusTable.h"
 #include "link/MonitoringTable.h"
 #include "meters/MeterData.h"
 #include "protocol/FrameCodec.h"

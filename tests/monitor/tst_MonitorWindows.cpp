@@ -1,6 +1,7 @@
 #include "ManualClock.h"
 #include "WidgetShot.h"
 #include "link/LinkContext.h"
+#include "link/ui/MeterStatusTable.h"
 #include "monitor/ui/MeterViewPanel.h"
 #include "monitor/ui/frmD_Edit.h"
 #include "monitor/ui/frmVZ3_AlarmCode.h"
@@ -44,9 +45,9 @@ struct Line {
             for (const auto& [c, v] : rows[r - 1])
                 m.setCell(r, c, v);
         for (int r : {1, 2, 4})
-            link.tables.status.setLinkState(r, r == 4 ? QStringLiteral("NG") : QStringLiteral("OK"));
+            link.tables.meters.setLinkState(r - 1, r == 4 ? LinkState::Ng : LinkState::Ok);
         for (int r : {1, 2, 4})
-            link.tables.status.setModel(r, QStringLiteral("VZ3-105"));
+            link.tables.meters.setModel(r - 1, QStringLiteral("VZ3-105"));
     }
     MessageHook hook()
     {

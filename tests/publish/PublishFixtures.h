@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include "link/MeterRoster.h"
-#include "link/MeterStatusTable.h"
 #include "link/MonitoringTable.h"
 #include "publish/BrokerClient.h"
 #include "publish/MeterMessage.h"
@@ -13,7 +12,6 @@
 struct Plant {
     MeterRoster roster;
     MeterData meters;
-    MeterStatusTable status{meters};
     MonitoringTable monitoring{meters};
 
     /// A meter with one decimal (input 3, Celsius), SV 250.0, PV 248.7, MV 35.5 unless set after.
@@ -23,7 +21,7 @@ struct Plant {
         roster.add(address, description);
         roster.Responding.last() = responding;
         meters.addMeter(address);
-        status.setLinkState(status.rows(), state);
+        monitoring.setExchangeState(monitoring.rowCount(), state);
         const int row = monitoring.rowCount();
         set(row, MonitoringTable::ColInp, "3");
         set(row, MonitoringTable::ColUnit, "0");

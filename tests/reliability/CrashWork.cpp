@@ -3,7 +3,6 @@
 #include "ManualClock.h"
 #include "link/LinkSettings.h"
 #include "link/MeterRoster.h"
-#include "link/MeterStatusTable.h"
 #include "link/MonitoringTable.h"
 #include "logging/LogSettings.h"
 #include "logging/LogWriter.h"
@@ -101,7 +100,7 @@ void SavingPlant::addMeter(int m)
     roster.add(m, QString());
     roster.Responding.last() = true;
     meters.addMeter(m);
-    status.setLinkState(m, QStringLiteral("OK"));
+    monitoring.setExchangeState(m, QStringLiteral("OK"));
     monitoring.setCell(m, MonitoringTable::ColInp, QStringLiteral("3"));
     monitoring.setCell(m, MonitoringTable::ColNsv, QStringLiteral("2500"));
     monitoring.setCell(m, MonitoringTable::ColNpv, QStringLiteral("2487"));

@@ -1,6 +1,5 @@
 #pragma once
 #include "link/MeterRoster.h"
-#include "link/MeterStatusTable.h"
 #include "link/MonitoringTable.h"
 #include "logging/LogSettings.h"
 
@@ -21,7 +20,6 @@ struct SavingPlant {
     LogSettings settings;
     MeterRoster roster;
     MeterData meters;
-    MeterStatusTable status{meters};
     MonitoringTable monitoring{meters};
 
     explicit SavingPlant(const QString& dataDir);

@@ -6,7 +6,6 @@
 #include "TestFiles.h"
 #include "link/LinkSettings.h"
 #include "link/MeterRoster.h"
-#include "link/MeterStatusTable.h"
 #include "link/MonitoringTable.h"
 #include "logging/LogSettings.h"
 #include "logging/LogWriter.h"

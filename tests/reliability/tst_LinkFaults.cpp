@@ -86,7 +86,7 @@ QStringList image(const LinkContext& ctx)
         for (int c = 0; c < MonitoringTable::kColumns; ++c)
             cells << t.monitoring.cell(row, c);
         for (int c = CounterTable::Ok; c <= CounterTable::SumError; ++c)
-            cells << t.counters.text(row, c);
+            cells << QString::number(t.meters.at(row - 1).counts[c - 1]);
         out << cells.join(u'|');
     }
     for (int row = 1; row <= ParameterMap::kRows; ++row)

@@ -119,8 +119,8 @@ QStringList countersAgainst(const frmVZ3_Main& w, const QHash<int, qint64>& aske
     const MeterTables& t = const_cast<frmVZ3_Main&>(w).context().link.tables;
     for (int row = 1; row <= t.roster.size(); ++row) {
         qint64 sum = 0;
-        for (int c = CounterTable::Ok; c <= CounterTable::SumError; ++c)
-            sum += t.counters.text(row, c).toLongLong();
+        for (const qint64 count : t.meters.at(row - 1).counts)
+            sum += count;
         const int address = t.roster.Addresses[row - 1];
         *exchanges += sum;
         if (sum != asked.value(address) && sum + 1 != asked.value(address))

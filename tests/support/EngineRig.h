@@ -5,6 +5,7 @@
 #include "ManualClock.h"
 #include "link/LinkContext.h"
 #include "link/PollEngine.h"
+#include "link/ui/CounterTable.h"
 #include "link/ui/LinkStatusPresenter.h"
 
 #include <QTest>
@@ -135,7 +136,7 @@ struct Rig {
     }
     int counter(int row, CounterTable::Counter c) const
     {
-        return ctx.tables.counters.text(row, c).toInt();
+        return int(ctx.tables.meters.at(row - 1).counts[c - 1]);
     }
 };
 

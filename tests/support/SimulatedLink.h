@@ -2,6 +2,7 @@
 #include "link/LinkContext.h"
 #include "link/PollEngine.h"
 #include "link/QtSerialPortAdapter.h"
+#include "link/ui/CounterTable.h"
 #include "shared/QtClock.h"
 
 #include <QStringList>
@@ -21,5 +22,5 @@ struct SimulatedLink {
     /// After every exchange, looks for the simulator's meters 1 and 2 (input types 3 and 7) in each
     /// other's row.
     void watchCrossedRows();
-    int counter(int row, CounterTable::Counter c) const { return ctx.tables.counters.text(row, c).toInt(); }
+    int counter(int row, CounterTable::Counter c) const { return int(ctx.tables.meters.at(row - 1).counts[c - 1]); }
 };

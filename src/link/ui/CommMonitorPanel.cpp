@@ -1,7 +1,7 @@
 #include "link/ui/CommMonitorPanel.h"
 
 #include "link/CommLog.h"
-#include "link/CounterTable.h"
+#include "link/ui/CounterTable.h"
 #include "link/ui/LogGridLook.h"
 #include "grid/Grid.h"
 

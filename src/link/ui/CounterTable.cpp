@@ -1,4 +1,4 @@
-#include "link/CounterTable.h"
+#include "link/ui/CounterTable.h"
 
 CounterTable::CounterTable(QObject* parent)
     : QAbstractTableModel(parent), m_own(std::make_unique<MeterData>()), m_meters(m_own.get())

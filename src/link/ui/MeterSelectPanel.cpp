@@ -1,6 +1,6 @@
 #include "link/ui/MeterSelectPanel.h"
 
-#include "link/MeterStatusTable.h"
+#include "link/ui/MeterStatusTable.h"
 #include "grid/Grid.h"
 
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "link/MeterStatusTable.h"
+#include "link/ui/MeterStatusTable.h"
 
 MeterStatusTable::MeterStatusTable(QObject* parent)
     : QAbstractTableModel(parent), m_own(std::make_unique<MeterData>()), m_meters(m_own.get())
@@ -24,6 +24,15 @@ void MeterStatusTable::follow()
         const QModelIndex cell = index(i, ColModel - 1);
         Q_EMIT dataChanged(cell, cell);
     });
+}
+
+ComStateLook comStateLook(const QString& state, const QColor& stripe)
+{
+    if (state == u"OK")
+        return {MeterStatusTable::kOkColour, Qt::black};
+    if (state == u"NG")
+        return {MeterStatusTable::kNgColour, Qt::white};
+    return {stripe, Qt::black};
 }
 
 QString MeterStatusTable::text(int row, int column) const

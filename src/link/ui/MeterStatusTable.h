@@ -5,6 +5,14 @@
 #include <QColor>
 #include <memory>
 
+/// Colours of a "COM. State" cell: taken from the text it shows, so colour and text never disagree;
+/// a state not yet known keeps the row's stripe.
+struct ComStateLook {
+    QColor background;
+    QColor foreground;
+};
+ComStateLook comStateLook(const QString& state, const QColor& stripe);
+
 /// The meter status grid's data: per roster meter its address, model text and link state ("OK" on
 /// green, "NG" on black), shown from MeterData. A grid shows it; it knows nothing of the grid.
 class MeterStatusTable final : public QAbstractTableModel {

@@ -2,6 +2,7 @@
 
 #include "link/LinkContext.h"
 #include "link/WriteHandOff.h"
+#include "link/ui/MeterStatusTable.h"
 #include "monitor/MultiMonitorRow.h"
 #include "monitor/PrinterKeys.h"
 #include "monitor/ui/frmD_Edit.h"
@@ -87,14 +88,14 @@ frmVZ3_Multi::frmVZ3_Multi(LinkContext& link, Clock& clock, MessageHook message,
 
     // Rows: one per MonitoringTable row, striped, with the status grid's number, model and state.
     const MonitoringTable& table = m_link.tables.monitoring;
-    const MeterStatusTable& status = m_link.tables.status;
     g->setRowCount(table.rowCount());
     for (int r = 1; r <= table.rowCount(); ++r) {
         g->setRowBackground(r, r % 2 ? kOddRow : kEvenRow);
         g->setRowForeground(r, Qt::black);
-        g->setText(MeterNo, r, status.text(r, MeterStatusTable::ColAddress));
-        g->setText(Model, r, status.text(r, MeterStatusTable::ColModel));
-        showComState(r, status.text(r, MeterStatusTable::ColComState));
+        const Meter& meter = m_link.tables.meters.at(r - 1);
+        g->setText(MeterNo, r, QString::number(meter.address));
+        g->setText(Model, r, meter.model);
+        showComState(r, linkStateText(meter.link));
         for (int k = 0; k < 5; ++k)
             g->setButton(FirstKey + k, r, kKeyCaptions[k]);
     }

@@ -4,9 +4,11 @@
 #include "link/PollEngine.h"
 #include "link/ui/ActivityLamps.h"
 #include "link/ui/CommMonitorPanel.h"
+#include "link/ui/CounterTable.h"
 #include "link/ui/LinkLampsPanel.h"
 #include "link/ui/LinkStatusPresenter.h"
 #include "link/ui/MeterSelectPanel.h"
+#include "link/ui/MeterStatusTable.h"
 #include "link/ui/PortCaptions.h"
 #include "link/ui/frmVZ3_SetEnv.h"
 #include "link/ui/frmVZ3_SetPort.h"
@@ -182,7 +184,7 @@ void frmVZ3_Main::buildLayout()
     m_centre = new QStackedWidget(this);
     m_picture = new CentrePicture(this);
     m_single = new SingleMeterPanel(this);
-    m_comm = new CommMonitorPanel(m_context.link.tables.counters, m_context.link.log, this);
+    m_comm = new CommMonitorPanel(*new CounterTable(m_context.link.tables.meters, this), m_context.link.log, this);
     m_comm->setObjectName(QStringLiteral("picComm"));
     m_centre->addWidget(m_picture);
     m_centre->addWidget(m_single);
@@ -192,7 +194,7 @@ void frmVZ3_Main::buildLayout()
     // Right column: lamps, meter selection, data save.
     auto* right = new QVBoxLayout;
     m_lamps = new LinkLampsPanel(this);
-    m_select = new MeterSelectPanel(m_context.link.tables.status, this);
+    m_select = new MeterSelectPanel(*new MeterStatusTable(m_context.link.tables.meters, this), this);
     m_saveFrame = new DataSaveFrame(this);
     right->addWidget(m_lamps, 0, Qt::AlignRight);
     right->addWidget(m_select, 1);
@@ -414,7 +416,7 @@ void frmVZ3_Main::run(MainCommand command)
     case MainCommand::ParameterSetup: {
         const LinkContext& link = m_context.link;
         frmVZ3_Parameter parameters(m_context.link, *m_env.clock, m_select->selectedMeterText(),
-                                    link.tables.status.text(link.poll.SelectedIndex + 1, MeterStatusTable::ColModel),
+                                    link.tables.meters.at(link.poll.SelectedIndex).model,
                                     this);
         connect(m_engine, &PollEngine::parameterReadComplete, &parameters, &frmVZ3_Parameter::startRefresh);
         parameters.enableSettingsFiles(*m_engine, [this] { return m_context.lock.Locked; });

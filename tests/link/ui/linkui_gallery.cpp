@@ -2,9 +2,9 @@
 // /tmp/vz3-linkui) and times how the log view keeps up with a busy line.
 #include "FakeSerialPort.h"
 #include "link/CommLog.h"
-#include "link/CounterTable.h"
+#include "link/ui/CounterTable.h"
 #include "protocol/FrameCodec.h"
-#include "link/MeterStatusTable.h"
+#include "link/ui/MeterStatusTable.h"
 #include "link/QtSerialPortAdapter.h"
 #include "link/ui/CommMonitorPanel.h"
 #include "link/ui/LinkLampsPanel.h"

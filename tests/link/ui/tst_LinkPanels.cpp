@@ -1,6 +1,6 @@
 #include "link/CommLog.h"
-#include "link/CounterTable.h"
-#include "link/MeterStatusTable.h"
+#include "link/ui/CounterTable.h"
+#include "link/ui/MeterStatusTable.h"
 #include "link/ui/CommMonitorPanel.h"
 #include "link/ui/LinkLamp.h"
 #include "link/ui/LinkLampsPanel.h"
