@@ -1,9 +1,10 @@
-# The tests of the parts that run work on threads of their own: the viewer's background loader and its
-# exports, the chart's column sums, the password checks off the window's thread, the MQTT client and its
-# publisher. A VZ3_TSAN build runs just these (label "threaded", target vz3_threaded_tests).
+# The tests of the parts that run work on threads of their own: the viewer's loader, the chart's column
+# sums, the password checks off the window's thread, the MQTT client and its publisher. A VZ3_TSAN
+# build runs just these (label "threaded", target vz3_threaded_tests). The viewer's window tests are not
+# among them yet: its background load hands its result over through QThread::wait(), which the sanitizer
+# cannot see inside an uninstrumented Qt, so every load reads as a race.
 set(VZ3_THREADED_TESTS
-    tst_DataFileLoader tst_GViewMain tst_ViewerOutputWindows tst_ChartRenderer tst_PasswordDialogs
-    tst_MosquittoClient tst_Publisher)
+    tst_DataFileLoader tst_ChartRenderer tst_PasswordDialogs tst_MosquittoClient tst_Publisher)
 
 # One Qt Test executable per test source; run offscreen by ctest.
 function(vz3_add_qtest name)
