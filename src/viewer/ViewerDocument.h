@@ -71,8 +71,9 @@ public:
     /// Adds a file after the others with the current labels and time window (as the first file when
     /// none is loaded); false when kMaxFiles are loaded already.
     bool addFile(std::shared_ptr<const SampleStore> store);
-    /// A file read again (Follow): its samples replaced, its time window and labels kept.
-    void replaceStore(int file, std::shared_ptr<const SampleStore> store);
+    /// A file read again (Follow): its samples replaced, its time window and labels kept. Without
+    /// applyWindow the window is only noted, for a caller that applies the range right after.
+    void replaceStore(int file, std::shared_ptr<const SampleStore> store, bool applyWindow = true);
     /// Removes a file; removing the only one leaves none.
     void removeFile(int file);
     /// Moves a file to another place in the order (its colour is its place's).

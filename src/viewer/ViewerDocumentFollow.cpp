@@ -1,7 +1,7 @@
 // The document's side of Follow: a file read again takes its new samples in place.
 #include "viewer/ViewerDocument.h"
 
-void ViewerDocument::replaceStore(int file, std::shared_ptr<const SampleStore> store)
+void ViewerDocument::replaceStore(int file, std::shared_ptr<const SampleStore> store, bool applyWindow)
 {
     if (file < 0 || file >= fileCount())
         return;
@@ -12,6 +12,8 @@ void ViewerDocument::replaceStore(int file, std::shared_ptr<const SampleStore> s
     if (m_rangeApplied) {
         r.RangeStart = start;
         r.RangeEnd = end;
+    }
+    if (m_rangeApplied && applyWindow) {
         const bool inWindow = r.ApplyRange();
         if (file > 0)
             m_added[std::size_t(file - 1)].inWindow = inWindow;

@@ -5,6 +5,9 @@
 #include "viewer/ViewerDocument.h"
 
 #include <QTimer>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 constexpr int kPollMs = 1000;
@@ -47,7 +50,7 @@ bool FollowController::poll()
     const auto from = TimeStamp::parse(QStringView(m_document.range.RangeStart));
     const auto to = TimeStamp::parse(QStringView(m_document.range.RangeEnd));
 
-    bool changed = false;
+    std::vector<std::pair<int, std::shared_ptr<const SampleStore>>> grown;
     qint64 bytes = 0;
     std::map<QString, std::unique_ptr<FollowReader>> kept;
     for (int f = 0; f < m_document.fileCount(); ++f) {
@@ -58,23 +61,25 @@ bool FollowController::poll()
         bytes += r.bytesRead;
         if (r.change == FollowReader::Change::Failed)
             emit failed(path, r.reason);
-        if (r.change == FollowReader::Change::Appended || r.change == FollowReader::Change::Reloaded) {
-            m_document.replaceStore(f, reader->store());
-            changed = true;
-        }
+        if (r.change == FollowReader::Change::Appended || r.change == FollowReader::Change::Reloaded)
+            grown.emplace_back(f, reader->store());
         kept[path] = std::move(reader);
     }
     m_readers = std::move(kept); // files no longer on the chart are let go
-    if (!changed)
+    if (grown.empty())
         return false;
 
-    const auto newLast = m_document.range.store()->lastSeconds();
-    if (from && to && fileFirst && oldLast && newLast) {
-        if (const auto moved = FollowWindow::followed({*from, *to}, *fileFirst, *oldLast, *newLast)) {
-            m_document.range.RangeStart = TimeStamp::toText(moved->from);
-            m_document.range.RangeEnd = TimeStamp::toText(moved->to);
-            m_document.applyRange();
-        }
+    // A window that follows the end is applied once, after every file has its new samples.
+    const auto newLast = grown.front().first == 0 ? grown.front().second->lastSeconds() : oldLast;
+    std::optional<FollowWindow> moved;
+    if (from && to && fileFirst && oldLast && newLast)
+        moved = FollowWindow::followed({*from, *to}, *fileFirst, *oldLast, *newLast);
+    for (auto& [f, store] : grown)
+        m_document.replaceStore(f, std::move(store), !moved);
+    if (moved) {
+        m_document.range.RangeStart = TimeStamp::toText(moved->from);
+        m_document.range.RangeEnd = TimeStamp::toText(moved->to);
+        m_document.applyRange();
     }
     m_lastBytes = bytes;
     ++m_updates;
