@@ -5,12 +5,17 @@
 #include "viewer/XLabelText.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <system_error>
+#include <thread>
 
 namespace {
 
 constexpr qint64 kDay = 86400;
+/// Below this many points in all the files a thread costs more than it saves.
+constexpr qsizetype kParallelPoints = qsizetype(1) << 18;
 
 qint64 midnightOf(qint64 seconds)
 {
@@ -31,22 +36,35 @@ std::shared_ptr<const OverlayColumns> OverlayColumns::build(const ViewerDocument
     c->m_origin = earliest ? midnightOf(*earliest) : 0;
     c->m_elapsedFrom = std::numeric_limits<double>::infinity();
 
+    // What the document says of each file is read here; the columns are filled below.
+    struct Work {
+        const SelectedRange* range;
+        qint64 origin;
+        qsizetype count;
+    };
+    std::vector<Work> work;
     for (int f = 0; f < document.fileCount(); ++f) {
         const SelectedRange& r = document.fileRange(f);
         File file;
         file.store = r.sharedStore();
         file.caption = document.fileCaption(f);
         file.color = document.fileColor(f);
-        const SampleStore& store = *file.store;
-        const auto first = store.firstSeconds();
+        const auto first = file.store->firstSeconds();
         const qint64 origin = c->m_layout == XLayout::ByTimeOfDay ? (first ? midnightOf(*first) : 0) : c->m_origin;
-        const qsizetype n = document.isFileInWindow(f) ? r.Count() : 0;
+        work.push_back({&r, origin, document.isFileInWindow(f) ? r.Count() : 0});
+        c->m_files.push_back(std::move(file));
+    }
+    const auto fill = [&](std::size_t f) {
+        File& file = c->m_files[f];
+        const SelectedRange& r = *work[f].range;
+        const SampleStore& store = *file.store;
+        const qsizetype n = work[f].count;
         // Sized to the selection and trimmed by the samples without a time: written once, never grown.
         file.x.resize(std::size_t(n));
         qsizetype timed = 0;
         for (qsizetype k = 0; k < n; ++k)
             if (const auto t = store.seconds(r.storeIndex(k)))
-                file.x[std::size_t(timed++)] = double(*t - origin);
+                file.x[std::size_t(timed++)] = double(*t - work[f].origin);
         file.x.resize(std::size_t(timed));
         const std::span<const double> columns[3] = {store.PV(), store.SV(), store.MV()};
         if (r.isRun() && timed == n) {
@@ -65,11 +83,31 @@ std::shared_ptr<const OverlayColumns> OverlayColumns::build(const ViewerDocument
                 file.values[s] = file.own[s].data();
         }
         file.sorted = std::is_sorted(file.x.begin(), file.x.end());
+    };
+    // Long files are filled two at a time: each reads its own store and writes its own columns.
+    qsizetype total = 0;
+    for (const Work& w : work)
+        total += w.count;
+    std::atomic<std::size_t> next = 0;
+    const auto fillAll = [&] {
+        for (std::size_t f; (f = next++) < work.size();)
+            fill(f);
+    };
+    std::thread helper;
+    if (work.size() > 1 && total >= kParallelPoints) {
+        try {
+            helper = std::thread(fillAll);
+        } catch (const std::system_error&) {
+            // No thread to be had: all of them here.
+        }
+    }
+    fillAll();
+    if (helper.joinable())
+        helper.join();
+    for (const File& file : c->m_files)
         if (!file.x.empty())
             c->m_elapsedFrom = std::min(c->m_elapsedFrom,
                                         file.sorted ? file.x.front() : *std::min_element(file.x.begin(), file.x.end()));
-        c->m_files.push_back(std::move(file));
-    }
     if (!std::isfinite(c->m_elapsedFrom))
         c->m_elapsedFrom = 0;
     return c;

@@ -139,6 +139,40 @@ private Q_SLOTS:
                  (QList<double>{7, 5, 105, 0.5}));
     }
 
+    // Files long enough to be filled side by side: each file still gets its own X and values.
+    void longFilesKeepTheirColumns()
+    {
+        constexpr int kLines = 86000; // a second each, within the day
+        const auto longDay = [](const char* date, int pvBase) {
+            QByteArray b;
+            for (int i = 0; i < kLines; ++i)
+                b += QByteArray(date) + QStringLiteral("\t%1:%2:%3\t0\t%4\t0\r\n")
+                                            .arg(i / 3600 % 24, 2, 10, QLatin1Char('0'))
+                                            .arg(i / 60 % 60, 2, 10, QLatin1Char('0'))
+                                            .arg(i % 60, 2, 10, QLatin1Char('0'))
+                                            .arg(pvBase + i % 1000)
+                                            .toLatin1();
+            return b;
+        };
+        QTemporaryDir dir;
+        ViewerDocument doc = documentIn(dir);
+        doc.selectAll(store(QStringLiteral("/log/VZ3_01_20240501.DAT"), longDay("2024-05-01", 0)));
+        QVERIFY(doc.addFile(store(QStringLiteral("/log/VZ3_02_20240503.DAT"), longDay("2024-05-03", 5000))));
+        QVERIFY(doc.addFile(store(QStringLiteral("/log/VZ3_03_20240502.DAT"), longDay("2024-05-02", 9000))));
+        QVERIFY(doc.addFile(store(QStringLiteral("/log/VZ3_04_20240501.DAT"), longDay("2024-05-01", 2000))));
+        const auto c = OverlayColumns::build(doc);
+        const int days[] = {0, 2, 1, 0}, bases[] = {0, 5000, 9000, 2000};
+        for (int f = 0; f < 4; ++f) {
+            const OverlayColumns::File& file = c->files()[std::size_t(f)];
+            QCOMPARE(file.count(), qsizetype(kLines));
+            QVERIFY(file.sorted);
+            for (int i : {0, 1, 999, 1000, kLines - 1}) {
+                QCOMPARE(file.x[std::size_t(i)], double(days[f] * 86400 + i));
+                QCOMPARE(file.values[0][i], double(bases[f] + i % 1000));
+            }
+        }
+    }
+
     // The time window holds for every file: by the time of day moved to each file's own day; a file
     // with nothing in it shows nothing, and comes back when the window covers it again.
     void timeWindowFollowsEachFile()
