@@ -388,8 +388,12 @@ void Chart::paintEvent(QPaintEvent*)
     const qreal dpr = devicePixelRatioF();
     const ChartLayout& l = layout();
     if (!m_layerValid || m_dataLayer.size() != size() * dpr) {
-        m_dataLayer = layerImage(size() * dpr);
-        m_dataLayer.setDevicePixelRatio(dpr);
+        // A layer of the same size that an opaque background covers whole keeps its memory.
+        const bool covered = m_model.background.alpha() == 255 && dpr == std::floor(dpr);
+        if (!covered || m_dataLayer.size() != size() * dpr || m_dataLayer.devicePixelRatio() != dpr) {
+            m_dataLayer = layerImage(size() * dpr);
+            m_dataLayer.setDevicePixelRatio(dpr);
+        }
         QPainter lp(&m_dataLayer);
         r.render(lp, l, size(), false);
         m_layerValid = true;

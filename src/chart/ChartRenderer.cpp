@@ -273,8 +273,8 @@ void ChartRenderer::paintData(QPainter& p, const ChartLayout& l) const
                 line[qsizetype(i - a)] = QPointF(sane(px, 0), sane(py, 0));
             }
             if (m_model.threeD) {
-                const QColor top = color.lighter(150);
-                const QColor side = color.lighter(120);
+                const QBrush top(color.lighter(150));
+                const QBrush side(color.lighter(120));
                 // Without antialiasing the quads meet without seams.
                 p.setRenderHint(QPainter::Antialiasing, false);
                 p.setPen(Qt::NoPen);

@@ -10,7 +10,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <functional>
+#include <memory>
 
 /// The chart widget through its public operations, offscreen.
 class TestChart : public QObject {
@@ -31,6 +33,8 @@ private Q_SLOTS:
     void denseSeriesLeavesGapsEmpty();
     void denseSeriesDrawsAlikeOnAnyDevice_data();
     void denseSeriesDrawsAlikeOnAnyDevice();
+    void grownDataRedrawsAsDrawnAfresh_data();
+    void grownDataRedrawsAsDrawnAfresh();
 
 private:
     static ChartData ramp(int points, double from, double to)
@@ -353,3 +357,46 @@ void TestChart::denseSeriesDrawsAlikeOnAnyDevice()
 
 QTEST_MAIN(TestChart)
 #include "tst_Chart.moc"
+
+void TestChart::grownDataRedrawsAsDrawnAfresh_data()
+{
+    QTest::addColumn<bool>("threeD");
+    QTest::newRow("2D") << false;
+    QTest::newRow("3D") << true;
+}
+
+void TestChart::grownDataRedrawsAsDrawnAfresh()
+{
+    // Columns lent again longer, as a followed file grows: the redrawn widget shows exactly what a
+    // chart given that data at once shows.
+    QFETCH(bool, threeD);
+    constexpr std::size_t kRoom = 30000;
+    auto owner = std::make_shared<std::vector<std::vector<double>>>(2, std::vector<double>(kRoom));
+    for (std::size_t i = 0; i < kRoom; ++i) {
+        (*owner)[0][i] = std::sin(double(i) * 0.05) * 40 + double(i % 13);
+        (*owner)[1][i] = i > 20000 && i < 20040 ? kNoValue : double(i % 700) / 10;
+    }
+    (*owner)[0][29000] = 150; // a late peak moves the value axis
+    auto lend = [&](std::size_t count) {
+        ChartData d;
+        d.lent.owner = owner;
+        d.lent.values = {(*owner)[0].data(), (*owner)[1].data()};
+        d.lent.count = count;
+        return d;
+    };
+    auto shown = [&](Chart& chart, std::size_t count) {
+        chart.setData(lend(count));
+        chart.setAxisAuto(ChartAxisId::X);
+        return chart.grab().toImage();
+    };
+    Chart grown;
+    grown.set3D(threeD);
+    grown.resize(700, 420);
+    shown(grown, 20000);
+    for (std::size_t count : {20001, 20017, 29990}) {
+        Chart fresh;
+        fresh.set3D(threeD);
+        fresh.resize(700, 420);
+        QCOMPARE(shown(grown, count), shown(fresh, count));
+    }
+}
