@@ -3,6 +3,7 @@
 // vz3-bench-follow FILE SECONDS: opens FILE in a viewer main window (offscreen), turns File > Follow
 // on and, after a first update, measures the process's CPU time for SECONDS; prints "cpu_ms N",
 // "seconds N", "updates N" and the bytes read per update ("update_bytes N", one line each).
+// VZ3_FOLLOW_SHOT=FILE.png also saves the window after the last update.
 #include "viewer/TimeStamp.h"
 #include "viewer/ui/FollowController.h"
 #include "viewer/ui/frmGV_Main.h"
@@ -105,6 +106,9 @@ int main(int argc, char** argv)
     QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
     loop.exec();
     const double cpu = cpuMs() - start;
+    // VZ3_FOLLOW_SHOT names a PNG for the window as it stands after the last update, to look at.
+    if (const QString shot = qEnvironmentVariable("VZ3_FOLLOW_SHOT"); !shot.isEmpty())
+        window.grab().save(shot);
     std::printf("cpu_ms %.1f\nseconds %.2f\nupdates %d\nsamples %lld\n", cpu, double(wall.elapsed()) / 1e3, seen - first,
                 (long long)window.document().store().SampleCount());
     return 0;
