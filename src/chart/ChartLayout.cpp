@@ -148,6 +148,10 @@ ChartLayout ChartLayout::compute(const ChartModel& model, QSizeF size, const QFo
     l.yMap = {l.view.y0, l.view.y1, plot.bottom(), plot.top()};
     l.zMap = {l.view.z0, l.view.z1, plot.bottom(), plot.top()};
 
+    if (data.hasXText()) {
+        const double spacing = labelSpacing(labelWidth, fm.height(), angle, fm.averageCharWidth() * 1.5);
+        l.timeTicks = std::max(1, int(plot.width() / std::max(110.0, spacing)));
+    }
     if (data.hasLabels() && l.lastLabel >= l.firstLabel) {
         const double perPoint = l.lastLabel > l.firstLabel
             ? (l.xMap.toPixel(data.xAt(l.lastLabel)) - l.xMap.toPixel(data.xAt(l.firstLabel)))

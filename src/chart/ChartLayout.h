@@ -25,6 +25,8 @@ struct ChartLayout {
     AxisMap xMap, yMap, zMap;
     double labelExtent = 0;
     int labelStride = 1;
+    /// The most clock ticks an axis of seconds takes: as many as its labels fit side by side.
+    int timeTicks = 1;
     int firstLabel = 0, lastLabel = -1;
     int visibleSeries = 0;
     QFont font, titleFont, axisTitleFont;

@@ -68,7 +68,7 @@ void ChartRenderer::paintAxes(QPainter& p, const ChartLayout& l) const
     const std::vector<double> yTicks = tickValues(l.view.y0, l.view.y1, valueTicks, resolution(ChartAxisId::Primary));
     std::vector<double> xTicks;
     if (data.hasXText())
-        xTicks = timeTickValues(l.view.x0, l.view.x1, std::max(2, int(f.width() / 110)));
+        xTicks = timeTickValues(l.view.x0, l.view.x1, l.timeTicks);
     else if (!data.hasLabels())
         xTicks = tickValues(l.view.x0, l.view.x1, std::max(2, int(f.width() / 90)), resolution(ChartAxisId::X));
     std::vector<int> labelIdx;

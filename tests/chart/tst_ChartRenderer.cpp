@@ -1,11 +1,13 @@
 #include "chart/Chart.h"
 #include "chart/ChartRenderer.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTest>
 #include <QTextItem>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -81,6 +83,7 @@ private Q_SLOTS:
     void labelsStayReadable_data();
     void labelsStayReadable();
     void hugeValueKeepsEverySeriesDrawn();
+    void clockLabelsStandApart();
 
 private:
     /// A sine per series with a gap in the first one; X from 0 by 1.
@@ -297,3 +300,40 @@ void TestChartRenderer::hugeValueKeepsEverySeriesDrawn()
 
 QTEST_MAIN(TestChartRenderer)
 #include "tst_ChartRenderer.moc"
+
+// An axis of seconds written as dates and times: however narrow the chart, its labels do not run into
+// each other.
+void TestChartRenderer::clockLabelsStandApart()
+{
+    for (int width = 400; width <= 1400; width += 50) {
+        ChartModel model;
+        ChartData d;
+        d.values.resize(1);
+        for (int k = 0; k <= 360; ++k) {
+            d.x.push_back(9 * 3600 + k * 60);
+            d.values[0].push_back(50 + 30 * std::sin(k * 0.05));
+        }
+        d.xText = [](double seconds) {
+            return QDateTime(QDate(2024, 5, 14), QTime(0, 0)).addSecs(qint64(seconds)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        };
+        model.columns().set(std::move(d));
+        model.dataChanged();
+        model.threeD = false;
+        const ChartRenderer renderer(model);
+        const QSize size(width, 400);
+        TextRecorder device(size);
+        QPainter p(&device);
+        renderer.render(p, QSizeF(size));
+        p.end();
+        const double below = renderer.layout(size).front.bottom();
+        QList<QRectF> labels;
+        for (const TextRecorder::Text& t : device.texts())
+            if (t.box.top() > below && t.text.startsWith(QStringLiteral("2024-")))
+                labels << t.box;
+        QVERIFY2(labels.size() >= (width >= 700 ? 3 : 1), qPrintable(QString::number(width)));
+        std::sort(labels.begin(), labels.end(), [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
+        for (int i = 1; i < labels.size(); ++i)
+            QVERIFY2(labels[i].left() >= labels[i - 1].right(),
+                     qPrintable(QStringLiteral("%1 px: label %2 runs into the one before").arg(width).arg(i)));
+    }
+}
