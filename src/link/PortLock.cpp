@@ -3,10 +3,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QSet>
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <unistd.h>
 
 namespace {
@@ -43,6 +46,18 @@ QString processName(qint64 pid)
 QString systemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+/// The lock files this process holds, by path: the file names only the process, and a second port of
+/// the same program on the same device must neither pass nor remove the first one's lock.
+struct HeldHere {
+    std::mutex mutex;
+    QSet<QString> paths;
+};
+HeldHere& heldHere()
+{
+    static HeldHere held;
+    return held;
 }
 
 } // namespace
@@ -104,6 +119,8 @@ PortLock::Result PortLock::acquire(const QString& device)
         const int linkError = written ? errno : ENOSPC;
         ::unlink(temporary.constData());
         if (linked == 0) {
+            std::lock_guard guard(heldHere().mutex);
+            heldHere().paths.insert(path);
             m_path = path;
             return {};
         }
@@ -117,10 +134,14 @@ PortLock::Result PortLock::acquire(const QString& device)
             continue; // its owner let go meanwhile
         const qint64 owner = ownerOf(text);
         if (owner == self) {
-            m_path = path;
-            return {};
+            std::lock_guard guard(heldHere().mutex);
+            if (!heldHere().paths.contains(path)) { // left behind by an earlier life of this PID
+                heldHere().paths.insert(path);
+                m_path = path;
+                return {};
+            }
         }
-        if (processAlive(owner)) {
+        if (owner == self || processAlive(owner)) {
             Result refused{Outcome::Refused, {}, owner, processName(owner)};
             refused.message = refused.ownerName.isEmpty()
                 ? QStringLiteral("%1 is in use by process %2 (lock %3)").arg(device).arg(owner).arg(path)
@@ -145,5 +166,9 @@ void PortLock::release()
     // The serial port library may have put its own record, with our PID first, in the same file.
     if (ownerOf(readSmall(encoded, &exists)) == ::getpid())
         ::unlink(encoded.constData());
+    {
+        std::lock_guard guard(heldHere().mutex);
+        heldHere().paths.remove(m_path);
+    }
     m_path.clear();
 }

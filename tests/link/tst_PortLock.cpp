@@ -126,6 +126,26 @@ private Q_SLOTS:
         QCOMPARE(lock.path(), dir.filePath(QStringLiteral("LCK..ttyV9")));
     }
 
+    /// Two ports of one program on one device: the second is refused, and its letting go leaves the
+    /// first one's lock in place (the file names only the process).
+    void aSecondHolderInTheSameProcessIsRefused()
+    {
+        QTemporaryDir dir;
+        PortLock first(dir.path());
+        QVERIFY(first.acquire(QStringLiteral("/dev/ttyUSB1")).outcome == PortLock::Outcome::Locked);
+        {
+            PortLock second(dir.path());
+            const PortLock::Result r = second.acquire(QStringLiteral("/dev/ttyUSB1"));
+            QCOMPARE(int(r.outcome), int(PortLock::Outcome::Refused));
+            QCOMPARE(r.ownerPid, qint64(::getpid()));
+            QVERIFY(!second.held());
+        }
+        QCOMPARE(read(first.path()), tenChar(::getpid()));
+        first.release();
+        PortLock third(dir.path());
+        QVERIFY(third.acquire(QStringLiteral("/dev/ttyUSB1")).outcome == PortLock::Outcome::Locked);
+    }
+
     void releaseLeavesAnotherOwnersLock()
     {
         QTemporaryDir dir;
