@@ -9,10 +9,22 @@
 namespace SystemdNotify {
 
 #ifdef VZ3_HAVE_LIBSYSTEMD
-void ready() { sd_notify(0, "READY=1"); }
-void reloading() { sd_notify(0, "RELOADING=1"); }
-void stopping() { sd_notify(0, "STOPPING=1"); }
-void watchdog() { sd_notify(0, "WATCHDOG=1"); }
+void ready()
+{
+    sd_notify(0, "READY=1");
+}
+void reloading()
+{
+    sd_notify(0, "RELOADING=1");
+}
+void stopping()
+{
+    sd_notify(0, "STOPPING=1");
+}
+void watchdog()
+{
+    sd_notify(0, "WATCHDOG=1");
+}
 int watchdogIntervalMs()
 {
     uint64_t usec = 0;
@@ -21,11 +33,22 @@ int watchdogIntervalMs()
     return int(qMax<uint64_t>(usec / 2000, 1));
 }
 #else
-void ready() {}
-void reloading() {}
-void stopping() {}
-void watchdog() {}
-int watchdogIntervalMs() { return 0; }
+void ready()
+{
+}
+void reloading()
+{
+}
+void stopping()
+{
+}
+void watchdog()
+{
+}
+int watchdogIntervalMs()
+{
+    return 0;
+}
 #endif
 
 } // namespace SystemdNotify

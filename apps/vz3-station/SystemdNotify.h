@@ -9,4 +9,4 @@ void stopping();
 void watchdog();
 /// Half the unit's watchdog time in ms, the pace to say "WATCHDOG=1" at; 0 without a watchdog.
 int watchdogIntervalMs();
-}
+} // namespace SystemdNotify

@@ -35,9 +35,8 @@ void onSignal(int number)
 
 void printLine(const QString& line, bool stamped)
 {
-    const QByteArray text = (stamped ? QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss "))
-                                     : QString())
-                                .toUtf8()
+    const QByteArray text
+        = (stamped ? QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss ")) : QString()).toUtf8()
         + line.toUtf8() + '\n';
     std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
     std::fflush(stderr);
@@ -152,7 +151,8 @@ int main(int argc, char* argv[])
             SystemdNotify::ready();
             return;
         }
-        say(QStringLiteral("stopping (%1)").arg(number == SIGTERM ? QStringLiteral("SIGTERM") : QStringLiteral("SIGINT")));
+        say(QStringLiteral("stopping (%1)")
+                .arg(number == SIGTERM ? QStringLiteral("SIGTERM") : QStringLiteral("SIGINT")));
         SystemdNotify::stopping();
         service.stop();
         app.quit();

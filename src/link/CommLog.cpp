@@ -1,6 +1,9 @@
 #include "link/CommLog.h"
 
-CommLog::CommLog(QObject* parent) : QAbstractTableModel(parent) {}
+CommLog::CommLog(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
 
 void CommLog::LogFrame(const QString& label, const QByteArray& bytes)
 {

@@ -22,8 +22,7 @@ LinkSettings LoadLinkSettings(const QString& cfgDir)
 bool SaveLinkSettings(const QString& cfgDir, const LinkSettings& s)
 {
     return SettingsFile::saveLines(QDir(cfgDir).filePath(QLatin1String(kCommCfgName)),
-                                    {s.Port, s.Baudrate, s.ParityBit, s.DataBit, s.StopBit, s.Protocol,
-                                     s.RtsControl});
+                                   {s.Port, s.Baudrate, s.ParityBit, s.DataBit, s.StopBit, s.Protocol, s.RtsControl});
 }
 
 int PortNumber(const QString& portText)

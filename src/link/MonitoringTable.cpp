@@ -2,9 +2,16 @@
 
 #include "shared/NumberText.h"
 
-MonitoringTable::MonitoringTable() : m_own(std::make_unique<MeterData>()), m_meters(m_own.get()) {}
+MonitoringTable::MonitoringTable()
+    : m_own(std::make_unique<MeterData>())
+    , m_meters(m_own.get())
+{
+}
 
-MonitoringTable::MonitoringTable(MeterData& meters) : m_meters(&meters) {}
+MonitoringTable::MonitoringTable(MeterData& meters)
+    : m_meters(&meters)
+{
+}
 
 int MonitoringTable::valueOfColumn(int column)
 {

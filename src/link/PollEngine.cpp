@@ -110,7 +110,8 @@ void PollEngine::CloseLink(LinkEvent::Cause cause, const QString& reason)
         m_port.close();
     setLinkOpen(false);
     if (m_phase != LinkPhase::Closed)
-        report({.kind = LinkEvent::Kind::PortClosed, .cause = cause, .port = m_context.settings.Port, .reason = reason});
+        report(
+            {.kind = LinkEvent::Kind::PortClosed, .cause = cause, .port = m_context.settings.Port, .reason = reason});
     setPhase(LinkPhase::Closed);
     markOnline(false);
 }

@@ -150,8 +150,8 @@ private:
 
     QByteArray m_chunk;
     int m_chunkPos = 0;
-    bool m_answered = false;      ///< this chunk already answered the request on the line
-    bool m_deferredTurn = false;  ///< tmrSend fell due during a wait
+    bool m_answered = false;        ///< this chunk already answered the request on the line
+    bool m_deferredTurn = false;    ///< tmrSend fell due during a wait
     bool m_deferredTimeout = false; ///< tmrRecvErr fell due during a wait
 
     bool m_linkOpen = false;

@@ -79,7 +79,10 @@ QString PortLock::fileNameFor(const QString& device)
     return QStringLiteral("LCK..") + name;
 }
 
-PortLock::PortLock(QString folder) : m_folder(std::move(folder)) {}
+PortLock::PortLock(QString folder)
+    : m_folder(std::move(folder))
+{
+}
 
 PortLock::~PortLock()
 {

@@ -13,9 +13,9 @@ public:
     };
     struct Result {
         Outcome outcome = Outcome::Locked;
-        QString message;   ///< for Refused and Unavailable: one sentence naming the device
+        QString message;     ///< for Refused and Unavailable: one sentence naming the device
         qint64 ownerPid = 0; ///< for Refused
-        QString ownerName; ///< for Refused: the owner's process name, empty when unknown
+        QString ownerName;   ///< for Refused: the owner's process name, empty when unknown
     };
 
     /// The lock folder: $VZ3_LOCK_DIR when set, else /run/lock.

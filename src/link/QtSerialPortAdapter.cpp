@@ -29,7 +29,8 @@ void ApplyPortSettingsText(QSerialPort& port, const QString& settingsText)
     port.setStopBits(NumberText::wholeNumber(parts.value(3)) == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
 }
 
-QtSerialPortAdapter::QtSerialPortAdapter(QObject* parent) : SerialPort(parent)
+QtSerialPortAdapter::QtSerialPortAdapter(QObject* parent)
+    : SerialPort(parent)
 {
     connect(&m_port, &QSerialPort::readyRead, this, &QtSerialPortAdapter::onReadyRead);
     connect(&m_port, &QSerialPort::errorOccurred, this, &QtSerialPortAdapter::onError);

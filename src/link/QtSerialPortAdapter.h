@@ -47,8 +47,8 @@ private:
     QSerialPort m_port;
     std::unique_ptr<PortLock> m_lock = std::make_unique<PortLock>();
     QString m_lockNotice;
-    qint64 m_characterNs = 0;       ///< one character's time on the line
-    QElapsedTimer m_queueEmptyFor;  ///< since the output queue was first seen empty
+    qint64 m_characterNs = 0;      ///< one character's time on the line
+    QElapsedTimer m_queueEmptyFor; ///< since the output queue was first seen empty
     int m_threshold = 1;
     bool m_held = false;
     bool m_draining = false;

@@ -5,10 +5,10 @@ struct LinkContext;
 
 /// What one scheduler turn puts on the line.
 struct OutgoingRequest {
-    QByteArray frame;     ///< empty: nothing can be sent for this code
+    QByteArray frame; ///< empty: nothing can be sent for this code
     int replyThreshold = 1;
-    int meter = 0;        ///< the address the frame goes to
-    int longestReply = 0; ///< bytes of the longest answer the request can get
+    int meter = 0;                ///< the address the frame goes to
+    int longestReply = 0;         ///< bytes of the longest answer the request can get
     bool valueOutOfRange = false; ///< a write not built: one of its values does not fit a register
 };
 

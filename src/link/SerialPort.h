@@ -31,7 +31,7 @@ public:
     /// Until the next readAll(), discardInput(), close() or open(), arriving bytes may wait in the
     /// device without raising dataArrived; readAll() still takes every byte. Saves a caller that reads
     /// at a set time anyway from being woken for each byte; a port may ignore it.
-    virtual void holdInput() {}
+    virtual void holdInput() { }
     /// True once every written byte, the last one included, has left the transmitter (its queue and
     /// its shift register). A port that cannot tell says true.
     virtual bool transmitDone() { return true; }

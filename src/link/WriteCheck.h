@@ -16,10 +16,10 @@ struct Range {
 
 /// One value about to be written.
 struct Value {
-    QString field;           ///< the name the operator knows it by ("SV2", "1.P")
+    QString field; ///< the name the operator knows it by ("SV2", "1.P")
     qint64 registerValue = 0;
-    int decimals = 0;        ///< register value = typed number × 10^decimals
-    QList<Range> limits;     ///< the field's own ranges, any one will do; empty: none
+    int decimals = 0;    ///< register value = typed number × 10^decimals
+    QList<Range> limits; ///< the field's own ranges, any one will do; empty: none
 };
 
 /// The stretches of register values the field may take: its own limits, cut to what the register

@@ -7,7 +7,10 @@ bool isAnswering(const Meter& meter)
     return meter.link == LinkState::Ok && meter.reading.has(MeterReading::Npv);
 }
 
-MeterData::MeterData(QObject* parent) : QObject(parent) {}
+MeterData::MeterData(QObject* parent)
+    : QObject(parent)
+{
+}
 
 void MeterData::clear()
 {

@@ -29,8 +29,27 @@ struct MeterLamps {
 class MeterReading {
 public:
     /// The registers of the monitoring read, in the order the meter sends them.
-    enum Value { Inp, Unit, Dpp, Npv, Nsv, Nrsv, Ssv, Mvout, Pidno, Almsts, Errsts, Modsts, Svno, Print, Text, List,
-                 Feed, Zoom, Spd };
+    enum Value {
+        Inp,
+        Unit,
+        Dpp,
+        Npv,
+        Nsv,
+        Nrsv,
+        Ssv,
+        Mvout,
+        Pidno,
+        Almsts,
+        Errsts,
+        Modsts,
+        Svno,
+        Print,
+        Text,
+        List,
+        Feed,
+        Zoom,
+        Spd
+    };
     static constexpr int kValues = 19;
 
     /// Whether the value came from a meter; a value not yet read counts 0.

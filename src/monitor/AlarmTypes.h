@@ -13,8 +13,18 @@ inline constexpr int kHeaterBreak = 21;
 
 /// What the alarm compares and on which side it trips.
 enum class Shape {
-    AbsoluteHigh, AbsoluteLow, DeviationHigh, DeviationLow, DeviationOutside, DeviationInside,
-    SvHigh, SvLow, MvHigh, MvLow, LoopBreak, SensorBreak,
+    AbsoluteHigh,
+    AbsoluteLow,
+    DeviationHigh,
+    DeviationLow,
+    DeviationOutside,
+    DeviationInside,
+    SvHigh,
+    SvLow,
+    MvHigh,
+    MvLow,
+    LoopBreak,
+    SensorBreak,
 };
 
 /// Standby: the alarm stays off at start-up until the PV has once been on the safe side.

@@ -26,7 +26,7 @@ private:
     };
     struct Inputs {
         int targetMeter = 0;
-        std::vector<Registers> rows; ///< every row with the selected address, in roster order
+        std::vector<Registers> rows;    ///< every row with the selected address, in roster order
         std::array<QString, 4> printer; ///< registers 502, 503, 505, 506 as stored
         bool operator==(const Inputs&) const = default;
     };

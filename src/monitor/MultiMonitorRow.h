@@ -9,10 +9,10 @@ class MeterData;
 struct MultiMonitorRow {
     QString comState;
     QString pv, sv, mv, pidNo;
-    std::array<bool, 3> alarms{};  ///< ALMSTS bits 0, 1, 2
-    std::array<bool, 5> errors{};  ///< ERRSTS bits 0, 1, 2, 3, 8
-    std::array<bool, 7> modes{};   ///< AUT/MAN (no bit), JC, MINUS, RUN, PROG, WAIT, AT
-    std::array<bool, 5> keys{};    ///< button faces PRINT .. ZOOM red
+    std::array<bool, 3> alarms{};     ///< ALMSTS bits 0, 1, 2
+    std::array<bool, 5> errors{};     ///< ERRSTS bits 0, 1, 2, 3, 8
+    std::array<bool, 7> modes{};      ///< AUT/MAN (no bit), JC, MINUS, RUN, PROG, WAIT, AT
+    std::array<bool, 5> keys{};       ///< button faces PRINT .. ZOOM red
     std::array<QString, 5> keyValues; ///< registers 501..505 as stored (TEXT, LIST, ZOOM toggle from them)
     QString speed;
 };

@@ -5,7 +5,10 @@
 
 #include <QDir>
 
-TrendSampler::TrendSampler(int maxPoints) : m_maxPoints(qMax(kMinPoints, maxPoints)) {}
+TrendSampler::TrendSampler(int maxPoints)
+    : m_maxPoints(qMax(kMinPoints, maxPoints))
+{
+}
 
 bool TrendSampler::toggleStartStop()
 {

@@ -20,15 +20,25 @@ QStringList numbers(int first, int last)
 
 GroupField number(const char* control, const char* shortLabel, const char* longLabel, int row, FieldScale scale)
 {
-    return {QString::fromLatin1(control), QString::fromLatin1(shortLabel), QString::fromLatin1(longLabel), row,
-            FieldKind::Number, scale, {}};
+    return {QString::fromLatin1(control),
+            QString::fromLatin1(shortLabel),
+            QString::fromLatin1(longLabel),
+            row,
+            FieldKind::Number,
+            scale,
+            {}};
 }
 
 GroupField combo(const char* control, const char* shortLabel, const char* longLabel, int row, FieldScale scale,
                  QStringList choices)
 {
-    return {QString::fromLatin1(control), QString::fromLatin1(shortLabel), QString::fromLatin1(longLabel), row,
-            FieldKind::Combo, scale, std::move(choices)};
+    return {QString::fromLatin1(control),
+            QString::fromLatin1(shortLabel),
+            QString::fromLatin1(longLabel),
+            row,
+            FieldKind::Combo,
+            scale,
+            std::move(choices)};
 }
 
 GroupField coded(const char* control, const char* shortLabel, const char* longLabel, int row, int reg)
@@ -41,21 +51,25 @@ GroupField coded(const char* control, const char* shortLabel, const char* longLa
 const GroupForm& input()
 {
     using S = FieldScale;
-    static const GroupForm f{
-        "frmVZ3_P_IN", "Input Group Setting", 14, RequestCode::WriteInputType,
-        {
-            combo("cmbINP", "INP", "Input Signal", 11, S::Whole, numbers(1, 13) + QStringList{"20", "21", "30", "32", "33"}),
-            coded("cmbUNIT", "UNIT", "Range Unit", 12, 611),
-            number("txtFRH", "FR-H", "High Limit", 13, S::Display),
-            number("txtFRL", "FR-L", "Low Limit", 14, S::Display),
-            combo("cmbDPP", "DP-P", "Decimal Point", 15, S::Whole, numbers(0, 3)),
-            number("txtSLH", "SL-H", "Maximum on scale", 16, S::Display),
-            number("txtSLL", "SL-L", "Minimum on scale", 17, S::Display),
-            number("txtFILT", "FILT", "PV Filter", 18, S::Whole),
-            number("txtBIAS", "BIAS", "PV Bias", 19, S::Display),
-            coded("cmbBOUT", "B.OUT", "Burn-out", 20, 619),
-        },
-        2, true};
+    static const GroupForm f{"frmVZ3_P_IN",
+                             "Input Group Setting",
+                             14,
+                             RequestCode::WriteInputType,
+                             {
+                                 combo("cmbINP", "INP", "Input Signal", 11, S::Whole,
+                                       numbers(1, 13) + QStringList{"20", "21", "30", "32", "33"}),
+                                 coded("cmbUNIT", "UNIT", "Range Unit", 12, 611),
+                                 number("txtFRH", "FR-H", "High Limit", 13, S::Display),
+                                 number("txtFRL", "FR-L", "Low Limit", 14, S::Display),
+                                 combo("cmbDPP", "DP-P", "Decimal Point", 15, S::Whole, numbers(0, 3)),
+                                 number("txtSLH", "SL-H", "Maximum on scale", 16, S::Display),
+                                 number("txtSLL", "SL-L", "Minimum on scale", 17, S::Display),
+                                 number("txtFILT", "FILT", "PV Filter", 18, S::Whole),
+                                 number("txtBIAS", "BIAS", "PV Bias", 19, S::Display),
+                                 coded("cmbBOUT", "B.OUT", "Burn-out", 20, 619),
+                             },
+                             2,
+                             true};
     return f;
 }
 
@@ -63,7 +77,10 @@ const GroupForm& output()
 {
     using S = FieldScale;
     static const GroupForm f{
-        "frmVZ3_P_OUT", "Output Group Setting", 14, RequestCode::WriteOutput,
+        "frmVZ3_P_OUT",
+        "Output Group Setting",
+        14,
+        RequestCode::WriteOutput,
         {
             combo("cmbOUT", "OUT", "Out Signal", 1, S::Whole, numbers(0, 12)),
             coded("cmbOACT", "O.ACT", "Out Operation", 2, 601),
@@ -81,39 +98,46 @@ const GroupForm& output()
 const GroupForm& alarm()
 {
     using S = FieldScale;
-    static const GroupForm f{
-        "frmVZ3_P_ALM", "Alarm Group Setting", 10, RequestCode::WriteAlarm,
-        {
-            {"lblA1TY", "A1TY", "Alarm 1 Type", 11, FieldKind::AlarmType, S::Whole, {}},
-            {"lblA2TY", "A2TY", "Alarm 2 Type", 12, FieldKind::AlarmType, S::Whole, {}},
-            number("txtA1DB", "A1DB", "Alarm 1 Dead Band", 14, S::Whole),
-            number("txtA2DB", "A2DB", "Alarm 2 Dead Band", 15, S::Whole),
-            number("txtAL1", "AL-1", "Alarm 1 Point", 17, S::Display),
-            number("txtAL2", "AL-2", "Alarm 2 Point", 18, S::Display),
-        }};
+    static const GroupForm f{"frmVZ3_P_ALM",
+                             "Alarm Group Setting",
+                             10,
+                             RequestCode::WriteAlarm,
+                             {
+                                 {"lblA1TY", "A1TY", "Alarm 1 Type", 11, FieldKind::AlarmType, S::Whole, {}},
+                                 {"lblA2TY", "A2TY", "Alarm 2 Type", 12, FieldKind::AlarmType, S::Whole, {}},
+                                 number("txtA1DB", "A1DB", "Alarm 1 Dead Band", 14, S::Whole),
+                                 number("txtA2DB", "A2DB", "Alarm 2 Dead Band", 15, S::Whole),
+                                 number("txtAL1", "AL-1", "Alarm 1 Point", 17, S::Display),
+                                 number("txtAL2", "AL-2", "Alarm 2 Point", 18, S::Display),
+                             }};
     return f;
 }
 
 const GroupForm& control()
 {
     using S = FieldScale;
-    static const GroupForm f{
-        "frmVZ3_P_Control", "Control Group Setting", 4, RequestCode::WriteControl,
-        {
-            coded("cmbZONE", "ZONE", "Zone Control", 3, 102),
-            coded("cmbFUZY", "FUZY", "Fuzzy Control", 4, 103),
-            coded("cmbDIS", "DIS", "External Contact Input", 7, 106),
-            number("txtUPRT", "UP.RT", "Initial Increasing Temperature", 9, S::Whole),
-            number("txtDNRT", "DN.RT", "Initial Decreasing Temperature", 10, S::Whole),
-            coded("cmbRTMU", "RTMU", "Time Unit", 11, 110),
-        }};
+    static const GroupForm f{"frmVZ3_P_Control",
+                             "Control Group Setting",
+                             4,
+                             RequestCode::WriteControl,
+                             {
+                                 coded("cmbZONE", "ZONE", "Zone Control", 3, 102),
+                                 coded("cmbFUZY", "FUZY", "Fuzzy Control", 4, 103),
+                                 coded("cmbDIS", "DIS", "External Contact Input", 7, 106),
+                                 number("txtUPRT", "UP.RT", "Initial Increasing Temperature", 9, S::Whole),
+                                 number("txtDNRT", "DN.RT", "Initial Decreasing Temperature", 10, S::Whole),
+                                 coded("cmbRTMU", "RTMU", "Time Unit", 11, 110),
+                             }};
     return f;
 }
 
 const GroupForm& autoTuning()
 {
     static const GroupForm f{
-        "frmVZ3_P_AT", "Auto Tuning Group Setting", 8, RequestCode::WriteAutoTuning,
+        "frmVZ3_P_AT",
+        "Auto Tuning Group Setting",
+        8,
+        RequestCode::WriteAutoTuning,
         {
             coded("cmbATM", "AT.M", "Auto Tuning Mode", 6, 305),
             combo("cmbAT", "AT", "Auto Tuning Start", 7, FieldScale::WordsOrNumber, ParameterSheet::words(306)),
@@ -124,14 +148,16 @@ const GroupForm& autoTuning()
 const GroupForm& setValue()
 {
     using S = FieldScale;
-    static const GroupForm f{
-        "frmVZ3_P_SV", "Set Value Group", 8, RequestCode::WriteSetValues,
-        {
-            combo("cmbSV_No", "SV.NO", "", 1, S::Whole, numbers(1, 3)),
-            number("txtSV1", "SV1", "", 2, S::Display),
-            number("txtSV2", "SV2", "", 3, S::Display),
-            number("txtSV3", "SV3", "", 4, S::Display),
-        }};
+    static const GroupForm f{"frmVZ3_P_SV",
+                             "Set Value Group",
+                             8,
+                             RequestCode::WriteSetValues,
+                             {
+                                 combo("cmbSV_No", "SV.NO", "", 1, S::Whole, numbers(1, 3)),
+                                 number("txtSV1", "SV1", "", 2, S::Display),
+                                 number("txtSV2", "SV2", "", 3, S::Display),
+                                 number("txtSV3", "SV3", "", 4, S::Display),
+                             }};
     return f;
 }
 
@@ -233,8 +259,8 @@ QList<WriteCheck::Range> choiceRanges(const QStringList& choices)
 
 } // namespace
 
-QList<WriteCheck::Value> GroupWriteValues(const GroupForm& form, const QStringList& texts,
-                                          const QStringList& starting, int m)
+QList<WriteCheck::Value> GroupWriteValues(const GroupForm& form, const QStringList& texts, const QStringList& starting,
+                                          int m)
 {
     QList<WriteCheck::Value> out;
     for (int i = 0; i < form.fields.size(); ++i) {
@@ -248,8 +274,8 @@ QList<WriteCheck::Value> GroupWriteValues(const GroupForm& form, const QStringLi
     return out;
 }
 
-std::optional<QString> GroupWriteRefusal(const GroupForm& form, const QStringList& texts,
-                                         const QStringList& starting, int m)
+std::optional<QString> GroupWriteRefusal(const GroupForm& form, const QStringList& texts, const QStringList& starting,
+                                         int m)
 {
     return WriteCheck::refusal(GroupWriteValues(form, texts, starting, m));
 }

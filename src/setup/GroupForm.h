@@ -10,10 +10,10 @@ class ParameterTexts;
 
 /// How a field's text becomes the register value.
 enum class FieldScale {
-    Whole,    ///< the number as it stands
-    Tenths,   ///< × 10
-    Display,  ///< × 10^m, m the display decimals
-    Words,    ///< index of the exact word; any other text 0
+    Whole,         ///< the number as it stands
+    Tenths,        ///< × 10
+    Display,       ///< × 10^m, m the display decimals
+    Words,         ///< index of the exact word; any other text 0
     WordsOrNumber, ///< index of the exact word; any other text its number
 };
 
@@ -71,8 +71,8 @@ int FieldDecimals(const GroupField& field, int m);
 /// The values of the form's write as they are checked: a numeric list field may take only its
 /// choices. A field's own limits hold where the operator changed its text (from starting); what the
 /// meter gave and nobody touched goes back as it came, held only to what its register gives back.
-QList<WriteCheck::Value> GroupWriteValues(const GroupForm& form, const QStringList& texts,
-                                          const QStringList& starting, int m);
+QList<WriteCheck::Value> GroupWriteValues(const GroupForm& form, const QStringList& texts, const QStringList& starting,
+                                          int m);
 /// Why the form's write cannot go (a field and its allowed range); none when it can.
-std::optional<QString> GroupWriteRefusal(const GroupForm& form, const QStringList& texts,
-                                         const QStringList& starting, int m);
+std::optional<QString> GroupWriteRefusal(const GroupForm& form, const QStringList& texts, const QStringList& starting,
+                                         int m);

@@ -89,7 +89,8 @@ QStringList lines(const MeterSettings& settings)
         out << QStringLiteral("%1: %2").arg(Key::meter).arg(settings.meter);
     out << QStringLiteral("%1: %2").arg(Key::description, settings.description);
     if (settings.values.contains(SettingsRegisters::kInputType))
-        out << QStringLiteral("%1: %2").arg(Key::inputType, inputTypeText(settings.values[SettingsRegisters::kInputType]));
+        out << QStringLiteral("%1: %2").arg(Key::inputType,
+                                            inputTypeText(settings.values[SettingsRegisters::kInputType]));
     if (settings.values.contains(SettingsRegisters::kUnit))
         out << QStringLiteral("%1: %2").arg(Key::unit, unitText(settings.values[SettingsRegisters::kUnit]));
     out << QStringLiteral("%1: %2").arg(Key::decimals).arg(ParameterSheet::displayDecimals(map));
@@ -113,7 +114,9 @@ ReadResult parse(const QStringList& lines)
 {
     static const QRegularExpression keyLine(QStringLiteral("^([A-Za-z][A-Za-z ]*):\\s?(.*)$"));
     static const QRegularExpression space(QStringLiteral("\\s+"));
-    const auto fail = [](int line, const QString& why) { return ReadResult{std::nullopt, QStringLiteral("line %1: %2").arg(line).arg(why)}; };
+    const auto fail = [](int line, const QString& why) {
+        return ReadResult{std::nullopt, QStringLiteral("line %1: %2").arg(line).arg(why)};
+    };
 
     MeterSettings s;
     QMap<QString, QPair<int, QString>> header; // key -> line, value
@@ -154,7 +157,8 @@ ReadResult parse(const QStringList& lines)
     if (!has(Key::format))
         return {std::nullopt, QStringLiteral("not a meter settings file (no \"format:\" line)")};
     if (header[Key::format].second != QString::number(kFormat))
-        return fail(header[Key::format].first, QStringLiteral("format %1 is not known").arg(header[Key::format].second));
+        return fail(header[Key::format].first,
+                    QStringLiteral("format %1 is not known").arg(header[Key::format].second));
     if (s.values.isEmpty())
         return {std::nullopt, QStringLiteral("the file holds no register")};
     if (has(Key::meter)) {
@@ -170,20 +174,21 @@ ReadResult parse(const QStringList& lines)
     // What the file says twice must say the same both times. Without the input type, unit and decimal
     // point the file cannot say how a value with decimals shows: that one is not compared.
     const ParameterMap map = s.laidOver(ParameterMap());
-    const bool setupGiven = s.values.contains(SettingsRegisters::kInputType) && s.values.contains(SettingsRegisters::kUnit)
-                            && s.values.contains(SettingsRegisters::kDecimalPoint);
+    const bool setupGiven = s.values.contains(SettingsRegisters::kInputType)
+        && s.values.contains(SettingsRegisters::kUnit) && s.values.contains(SettingsRegisters::kDecimalPoint);
     for (auto it = shown.begin(); it != shown.end(); ++it) {
         const SettingsRegister& r = *SettingsRegisters::find(it.key());
         const bool followsDecimals = ParameterSheet::displayText(map, r.column, r.row, 0)
-                                     != ParameterSheet::displayText(map, r.column, r.row, 1);
+            != ParameterSheet::displayText(map, r.column, r.row, 1);
         if (!setupGiven && followsDecimals)
             continue;
         const QString expected = shownText(map, r);
         if (!agrees(it.value().second, expected))
-            return fail(it.value().first, QStringLiteral("%1: the raw value %2 shows as %3, not %4")
-                                              .arg(r.name)
-                                              .arg(s.values[r.reg])
-                                              .arg(expected, it.value().second));
+            return fail(it.value().first,
+                        QStringLiteral("%1: the raw value %2 shows as %3, not %4")
+                            .arg(r.name)
+                            .arg(s.values[r.reg])
+                            .arg(expected, it.value().second));
     }
     const auto checkHeader = [&](const QString& key, int reg, const QString& expected) -> std::optional<ReadResult> {
         if (!has(key) || (reg && !s.values.contains(reg)))
@@ -193,7 +198,8 @@ ReadResult parse(const QStringList& lines)
                                                 : given == expected;
         if (same)
             return std::nullopt;
-        return fail(header[key].first, QStringLiteral("%1 \"%2\" does not match the register lines (%3)").arg(key, given, expected));
+        return fail(header[key].first,
+                    QStringLiteral("%1 \"%2\" does not match the register lines (%3)").arg(key, given, expected));
     };
     if (auto e = checkHeader(Key::inputType, SettingsRegisters::kInputType,
                              inputTypeText(s.values.value(SettingsRegisters::kInputType))))

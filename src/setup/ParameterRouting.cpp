@@ -6,8 +6,8 @@ namespace {
 
 /// One line of the routing table: a group's rows and what a click on them does.
 struct Route {
-    int group;           ///< 1..7
-    QList<int> rows;     ///< empty = every row
+    int group;       ///< 1..7
+    QList<int> rows; ///< empty = every row
     ParameterDialog dialog;
     const QString* hint; ///< used when dialog is None
 };

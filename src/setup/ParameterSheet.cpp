@@ -51,8 +51,9 @@ const std::map<int, QString>& names()
             for (int i = 0; i < list.size(); ++i)
                 m[first + i] = list[i];
         };
-        run(1, {"NPV", "NSV", "NRSV", "S.SV", "MVOUT", "CH1OUT", "CH2OUT", "PIDNO", "ALMSTS", "STEPNO", "BRSEGT",
-                "OUT1", "OUT2", "H1CM", "H2CM", "ADESTS", "ERRSTS", "MODSTS"});
+        run(1,
+            {"NPV", "NSV", "NRSV", "S.SV", "MVOUT", "CH1OUT", "CH2OUT", "PIDNO", "ALMSTS", "STEPNO", "BRSEGT", "OUT1",
+             "OUT2", "H1CM", "H2CM", "ADESTS", "ERRSTS", "MODSTS"});
         run(102, {"ZONE", "FUZY", "ARW"});
         m[106] = "DIS";
         run(108, {"UP.RT", "DN.RT", "RTMU"});

@@ -127,8 +127,10 @@ QList<WriteCheck::Value> PidWriteValues(const Texts& texts, const Texts& startin
     for (int s = 1; s <= kSets; ++s) {
         for (int j = 0; j < rowsOf(s); ++j, ++k) {
             const RowSpec& spec = rows()[j];
-            WriteCheck::Value v{QString::number(s) + u'.' + spec.label, registers.value(k),
-                                j == RP ? setup.m : (spec.tenths ? 1 : 0), {}};
+            WriteCheck::Value v{QString::number(s) + u'.' + spec.label,
+                                registers.value(k),
+                                j == RP ? setup.m : (spec.tenths ? 1 : 0),
+                                {}};
             if (texts.sets[s - 1][j] != starting.sets[s - 1][j]) {
                 if (j != RP) {
                     v.limits = {{spec.low, spec.high}};

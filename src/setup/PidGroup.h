@@ -48,7 +48,7 @@ Texts StartingTexts(const ParameterTexts& window);
 struct Setup {
     int out = 0;
     int zone = 0;
-    int m = 0; ///< display decimals
+    int m = 0;                          ///< display decimals
     double rangeLow = 0, rangeHigh = 0; ///< FR-L..FR-H for sensor inputs, SL-L..SL-H for analog, scaled
 };
 Setup ReadSetup(const ParameterMap& map);

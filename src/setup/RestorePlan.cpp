@@ -13,8 +13,8 @@ namespace {
 /// The groups in write order: the input group first, since every scaled value depends on it.
 const QList<int>& groupOrder()
 {
-    static const QList<int> order{RequestCode::WriteInputType, RequestCode::WriteOutput,    RequestCode::WriteControl,
-                                  RequestCode::WritePid,       RequestCode::WriteAlarm,     RequestCode::WriteAutoTuning,
+    static const QList<int> order{RequestCode::WriteInputType, RequestCode::WriteOutput, RequestCode::WriteControl,
+                                  RequestCode::WritePid,       RequestCode::WriteAlarm,  RequestCode::WriteAutoTuning,
                                   RequestCode::WriteSetValues};
     return order;
 }

@@ -62,10 +62,11 @@ SettingsCommand::SettingsCommand(LinkContext& link, SerialPort& port, Clock& clo
     connect(m_engine.get(), &PollEngine::linkEvent, this, &SettingsCommand::onLinkEvent);
     connect(m_engine.get(), &PollEngine::onlineChanged, this, &SettingsCommand::onOnline);
     m_job = std::make_unique<SettingsJob>(*m_engine);
-    connect(m_job.get(), &SettingsJob::differencesFound, this, [this](int meter, const QList<SettingsDifference>& rows) {
-        for (const QString& line : differenceLines(meter, rows))
-            m_out(line);
-    });
+    connect(m_job.get(), &SettingsJob::differencesFound, this,
+            [this](int meter, const QList<SettingsDifference>& rows) {
+                for (const QString& line : differenceLines(meter, rows))
+                    m_out(line);
+            });
     connect(m_job.get(), &SettingsJob::meterFinished, this, &SettingsCommand::onMeterFinished);
     connect(m_job.get(), &SettingsJob::settingsRead, this, [this](const MeterSettings& settings) {
         QString reason;
@@ -115,7 +116,8 @@ bool SettingsCommand::start(const Request& request, const QDateTime& now)
         // what depends on the meter is checked against each before anything is sent to it.
         const QMap<int, QString> refused = SettingsDiff::unholdable(m_file);
         if (!refused.isEmpty()) {
-            m_err(QStringLiteral("%1: %2").arg(request.file, QString(refused.first()).replace(u'\n', QStringLiteral("; "))));
+            m_err(QStringLiteral("%1: %2").arg(request.file,
+                                               QString(refused.first()).replace(u'\n', QStringLiteral("; "))));
             finish(kBadInput);
             return false;
         }
@@ -160,7 +162,11 @@ void SettingsCommand::onMeterFinished(const MeterRestoreResult& result)
 {
     m_out(QStringLiteral("%1: %2").arg(meterText(result.meter), result.text()));
     for (const ReadBackMismatch& m : result.mismatches)
-        m_out(QStringLiteral("  %1 %2: wrote %3, reads %4").arg(m.reg, 4, 10, QLatin1Char('0')).arg(m.name).arg(m.written).arg(m.readBack));
+        m_out(QStringLiteral("  %1 %2: wrote %3, reads %4")
+                  .arg(m.reg, 4, 10, QLatin1Char('0'))
+                  .arg(m.name)
+                  .arg(m.written)
+                  .arg(m.readBack));
 }
 
 void SettingsCommand::finish(int exitCode)

@@ -16,10 +16,12 @@ const ColumnSpec kColumns[SettingsDiffModel::ColumnCount] = {
     {"Name", [](const SettingsDifference& d) { return d.name; }},
     {"Meter now", [](const SettingsDifference& d) { return d.meterText; }},
     {"File", [](const SettingsDifference& d) { return d.fileText; }},
-    {"Note", [](const SettingsDifference& d) {
+    {"Note",
+     [](const SettingsDifference& d) {
          if (d.refusal)
-             return d.refusal->section(u'\n', 1).isEmpty() ? d.refusal->section(u'\n', 0, 0)
-                                                            : QStringLiteral("cannot be written; ") + d.refusal->section(u'\n', 1);
+             return d.refusal->section(u'\n', 1).isEmpty()
+                 ? d.refusal->section(u'\n', 0, 0)
+                 : QStringLiteral("cannot be written; ") + d.refusal->section(u'\n', 1);
          return d.followsInputType ? QStringLiteral("follows the input type") : QString();
      }},
 };
@@ -27,7 +29,9 @@ const ColumnSpec kColumns[SettingsDiffModel::ColumnCount] = {
 } // namespace
 
 SettingsDiffModel::SettingsDiffModel(QList<SettingsDifference> rows, QObject* parent)
-    : QAbstractTableModel(parent), m_rows(std::move(rows)), m_ticked(SettingsDiff::defaultTicks(m_rows))
+    : QAbstractTableModel(parent)
+    , m_rows(std::move(rows))
+    , m_ticked(SettingsDiff::defaultTicks(m_rows))
 {
 }
 

@@ -26,7 +26,8 @@ bool MeterRestoreResult::ok() const
     if (outcome == Outcome::Written)
         return mismatches.isEmpty();
     if (outcome == Outcome::Compared)
-        return std::all_of(differences.begin(), differences.end(), [](const SettingsDifference& d) { return d.writable(); });
+        return std::all_of(differences.begin(), differences.end(),
+                           [](const SettingsDifference& d) { return d.writable(); });
     return false;
 }
 
@@ -58,7 +59,9 @@ QString MeterRestoreResult::text() const
 }
 
 SettingsJob::SettingsJob(PollEngine& engine, std::function<bool()> locked, QObject* parent)
-    : QObject(parent), m_engine(engine), m_locked(locked ? std::move(locked) : [] { return false; })
+    : QObject(parent)
+    , m_engine(engine)
+    , m_locked(locked ? std::move(locked) : [] { return false; })
 {
     connect(&m_engine, &PollEngine::linkEvent, this, &SettingsJob::onLinkEvent);
     connect(&m_engine, &PollEngine::parametersRead, this, &SettingsJob::onParametersRead);

@@ -35,7 +35,8 @@ QList<SettingsRegister> build()
     }
     for (int reg : RequestCode::registers(RequestCode::WritePid))
         out << entry(reg, RequestCode::WritePid);
-    std::sort(out.begin(), out.end(), [](const SettingsRegister& a, const SettingsRegister& b) { return a.reg < b.reg; });
+    std::sort(out.begin(), out.end(),
+              [](const SettingsRegister& a, const SettingsRegister& b) { return a.reg < b.reg; });
     return out;
 }
 

@@ -55,8 +55,8 @@ std::optional<Record> parse(const QString& line)
 
 QString format(const Record& record)
 {
-    return kPrefix + QString::number(record.iterations) + u'$' + QString::fromLatin1(record.salt.toBase64())
-        + u'$' + QString::fromLatin1(record.hash.toBase64());
+    return kPrefix + QString::number(record.iterations) + u'$' + QString::fromLatin1(record.salt.toBase64()) + u'$'
+        + QString::fromLatin1(record.hash.toBase64());
 }
 
 QByteArray derive(const QString& password, const QByteArray& salt, int iterations)

@@ -16,7 +16,8 @@ Station::Station(LinkContext& link, const LogSettings& log, Clock& clock, std::u
     , m_engine(link, *m_port, clock)
     , m_writer(clock)
     , m_publisher(clock, std::move(makeBrokerClient))
-    , tmrDispGraph(clock.createTimer(kTickMs, [this] { tick(); }, false))
+    , tmrDispGraph(clock.createTimer(
+          kTickMs, [this] { tick(); }, false))
 {
     connect(&m_engine, &PollEngine::onlineChanged, this, &Station::linkUp);
     connect(&m_engine, &PollEngine::trendResetRequested, this, [this] {

@@ -5,25 +5,29 @@
 const QList<StationOption>& stationOptions()
 {
     static const QList<StationOption> options{
-        {QStringLiteral("--config"), {QStringLiteral("DIR")},
+        {QStringLiteral("--config"),
+         {QStringLiteral("DIR")},
          QStringLiteral("the folder of Comm.CFG, SetEnv.INI, SaveData.INI and Publish.CFG (default: VZ3's)"),
          [](StationOptions& o, const QStringList& v) {
              o.configDir = v.first();
              return o.configDir.isEmpty() ? QStringLiteral("--config needs a folder") : QString();
          }},
-        {QStringLiteral("--port"), {QStringLiteral("DEVICE")},
+        {QStringLiteral("--port"),
+         {QStringLiteral("DEVICE")},
          QStringLiteral("the serial port to use instead of the one Comm.CFG names (/dev/ttyUSB0, COM1)"),
          [](StationOptions& o, const QStringList& v) {
              o.port = v.first();
              return o.port.isEmpty() ? QStringLiteral("--port needs a device") : QString();
          }},
-        {QStringLiteral("--check"), {},
+        {QStringLiteral("--check"),
+         {},
          QStringLiteral("read and check the settings, say what would be done, and exit (1 when they are unusable)"),
          [](StationOptions& o, const QStringList&) {
              o.check = true;
              return QString();
          }},
-        {QStringLiteral("--backup"), {QStringLiteral("ADDR"), QStringLiteral("FILE")},
+        {QStringLiteral("--backup"),
+         {QStringLiteral("ADDR"), QStringLiteral("FILE")},
          QStringLiteral("save the settings of meter ADDR to FILE (.VZP) and exit"),
          [](StationOptions& o, const QStringList& v) {
              bool ok = false;
@@ -33,7 +37,8 @@ const QList<StationOption>& stationOptions()
                  return QStringLiteral("--backup needs a meter address 1 to 99");
              return o.settingsFile.isEmpty() ? QStringLiteral("--backup needs a file") : QString();
          }},
-        {QStringLiteral("--restore"), {QStringLiteral("FILE"), QStringLiteral("ADDR[,ADDR...]")},
+        {QStringLiteral("--restore"),
+         {QStringLiteral("FILE"), QStringLiteral("ADDR[,ADDR...]")},
          QStringLiteral("write the settings of FILE to the meters one after the other, print what differed, and exit "
                         "(0: every register reads back as written)"),
          [](StationOptions& o, const QStringList& v) {
@@ -48,12 +53,16 @@ const QList<StationOption>& stationOptions()
              }
              return o.settingsFile.isEmpty() ? QStringLiteral("--restore needs a file") : QString();
          }},
-        {QStringLiteral("--dry-run"), {}, QStringLiteral("with --restore: read and compare only, write nothing"),
+        {QStringLiteral("--dry-run"),
+         {},
+         QStringLiteral("with --restore: read and compare only, write nothing"),
          [](StationOptions& o, const QStringList&) {
              o.dryRun = true;
              return QString();
          }},
-        {QStringLiteral("--help"), {}, QStringLiteral("show this text"),
+        {QStringLiteral("--help"),
+         {},
+         QStringLiteral("show this text"),
          [](StationOptions& o, const QStringList&) {
              o.help = true;
              return QString();
@@ -73,7 +82,8 @@ ParsedStationOptions ParseStationOptions(const QStringList& arguments)
             name.truncate(eq);
         }
         const auto& table = stationOptions();
-        const auto option = std::find_if(table.begin(), table.end(), [&](const StationOption& o) { return o.name == name; });
+        const auto option = std::find_if(table.begin(), table.end(),
+                                         [&](const StationOption& o) { return o.name == name; });
         if (option == table.end()) {
             parsed.error = QStringLiteral("unknown option %1 (see --help)").arg(arguments[i]);
             return parsed;
@@ -104,8 +114,9 @@ ParsedStationOptions ParseStationOptions(const QStringList& arguments)
 
 QString StationUsage()
 {
-    QString text = QStringLiteral("Usage: vz3-station [OPTION]...\n"
-                                  "Polls the meters, writes their data files and publishes them, without a window.\n\n");
+    QString text = QStringLiteral(
+        "Usage: vz3-station [OPTION]...\n"
+        "Polls the meters, writes their data files and publishes them, without a window.\n\n");
     for (const StationOption& o : stationOptions()) {
         const QString left = QString(o.name + u' ' + o.values.join(u' ')).trimmed();
         text += QStringLiteral("  %1  %2\n").arg(left, -18).arg(o.help);

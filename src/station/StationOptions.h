@@ -13,7 +13,7 @@ struct StationOptions {
     int backupMeter = 0;      ///< --backup: the meter whose settings are saved to settingsFile
     QList<int> restoreMeters; ///< --restore: the meters settingsFile is written to, in turn
     QString settingsFile;
-    bool dryRun = false;      ///< --dry-run: a restore that compares and writes nothing
+    bool dryRun = false; ///< --dry-run: a restore that compares and writes nothing
 };
 
 /// One option of the command line: an entry here is all an option needs.

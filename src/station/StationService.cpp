@@ -106,9 +106,9 @@ StationService::Check StationService::check(const StationFolders& folders, const
         c.lines << QStringLiteral("port %1%2 at %3, protocol %4, RTS switching %5%6")
                        .arg(device, device == s.link.Port ? QString() : QStringLiteral(" (%1)").arg(s.link.Port),
                             s.link.PortSettingsText(), s.link.Protocol, s.link.RtsControl,
-                            QFileInfo::exists(device) ? QString()
-                                                      : QStringLiteral(" (not present now: tried every %1 s)")
-                                                            .arg(kReopenMs / 1000));
+                            QFileInfo::exists(device)
+                                ? QString()
+                                : QStringLiteral(" (not present now: tried every %1 s)").arg(kReopenMs / 1000));
     if (s.roster.isEmpty())
         fail(QStringLiteral("no usable meter in the roster (SetEnv.INI)"));
     else
@@ -271,9 +271,9 @@ void StationService::reload()
     const bool publishChanged = !(fresh.publish.settings == m_settings.publish.settings)
         || fresh.publish.refused != m_settings.publish.refused;
     m_say(QStringLiteral("settings read again: %1; %2; %3")
-              .arg(linkChanged || rosterChanged
-                       ? QStringLiteral("port %1, roster %2: the link starts over").arg(fresh.link.Port, meterList(fresh.roster))
-                       : QStringLiteral("port and roster unchanged"),
+              .arg(linkChanged || rosterChanged ? QStringLiteral("port %1, roster %2: the link starts over")
+                                                      .arg(fresh.link.Port, meterList(fresh.roster))
+                                                : QStringLiteral("port and roster unchanged"),
                    savingText(fresh.log), publishingText(fresh.publish)));
     m_settings.log = fresh.log;
     m_log = fresh.log;

@@ -20,9 +20,9 @@ struct Cell {
 };
 
 struct Layout {
-    int days = 0;         ///< days in the month; 0 for a month or year that is not a real one
-    int firstWeekday = 0; ///< of the 1st, Sunday = 0
-    int rows = 0;         ///< week rows in use
+    int days = 0;                 ///< days in the month; 0 for a month or year that is not a real one
+    int firstWeekday = 0;         ///< of the 1st, Sunday = 0
+    int rows = 0;                 ///< week rows in use
     std::array<Cell, 31> cells{}; ///< cell d is day d + 1
 };
 

@@ -23,7 +23,10 @@ inline const std::array<QColor, kSeriesCount> kSeriesColors{QColor(0x1f, 0x77, 0
 /// The chart writes an axis with at most this many decimals.
 inline constexpr int kMaxAxisDecimals = 10;
 /// Series 2 (MV) is drawn against the secondary axis.
-inline constexpr bool isOnSecondary(int series) { return series == 2; }
+inline constexpr bool isOnSecondary(int series)
+{
+    return series == 2;
+}
 
 QString xAxisTitle(XLabelFormat format);
 

@@ -56,15 +56,15 @@ qsizetype countLineEnds(const char* p, qsizetype n)
 
 /// Reads [part.from, part.to) in chunks and hands each to take. Stops early when asked to cancel,
 /// on a read error (kept in part.error) or when the file turns out shorter.
-template <typename Take>
-void readPart(int fd, FilePart& part, LoadControl* control, Take take)
+template <typename Take> void readPart(int fd, FilePart& part, LoadControl* control, Take take)
 {
     std::vector<char> buffer(std::size_t(std::min(kChunk, std::max<qint64>(part.to - part.from, 1))));
     qint64 at = part.from;
     while (at < part.to) {
         if (control && control->cancel)
             return;
-        const ssize_t n = ::pread(fd, buffer.data(), std::size_t(std::min<qint64>(qint64(buffer.size()), part.to - at)), at);
+        const ssize_t n = ::pread(fd, buffer.data(), std::size_t(std::min<qint64>(qint64(buffer.size()), part.to - at)),
+                                  at);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -94,7 +94,8 @@ qsizetype guessedRows(int fd, const FilePart& part, bool last)
     qint64 probed = 0;
     qsizetype lineEnds = 0;
     for (int k = 0; k < probes; ++k) {
-        const ssize_t n = ::pread(fd, head.data(), head.size(), part.from + (length - probe) * k / std::max(probes - 1, 1));
+        const ssize_t n = ::pread(fd, head.data(), head.size(),
+                                  part.from + (length - probe) * k / std::max(probes - 1, 1));
         if (n <= 0)
             continue; // a failed read shows when the part is read
         probed += n;
@@ -127,8 +128,7 @@ qint64 secondPartStart(int fd, qint64 size)
 }
 
 /// Runs first here and second on a thread of its own, and returns when both are done.
-template <typename First, typename Second>
-void runBoth(First first, Second second)
+template <typename First, typename Second> void runBoth(First first, Second second)
 {
     std::exception_ptr failure;
     std::thread other;
@@ -225,7 +225,8 @@ LoadResult LoadDataFile(const QString& path, LoadControl* control)
             readPart(fd, part, control, [&](const char* bytes, qsizetype n) { parser.feed(bytes, n); });
             parser.endInput();
         });
-        const bool fits = std::none_of(runs.begin(), runs.end(), [](const SampleStore::Run& run) { return run.overflowed(); });
+        const bool fits = std::none_of(runs.begin(), runs.end(),
+                                       [](const SampleStore::Run& run) { return run.overflowed(); });
         if (fits && !failed())
             store.close(runs);
         return fits;
@@ -246,7 +247,8 @@ LoadResult LoadDataFile(const QString& path, LoadControl* control)
             control->totalBytes += 2 * size;
         const auto countPart = [&](FilePart& part) {
             part.lineEnds = 0;
-            readPart(fd, part, control, [&](const char* bytes, qsizetype n) { part.lineEnds += countLineEnds(bytes, n); });
+            readPart(fd, part, control,
+                     [&](const char* bytes, qsizetype n) { part.lineEnds += countLineEnds(bytes, n); });
         };
         eachPart(countPart);
         if (failed())

@@ -6,8 +6,8 @@
 /// meter NN and, for a file per day, its date. Other names tell nothing; the file's own name stands
 /// for it then. Knows nothing of the file's contents.
 struct DataFileName {
-    int meter = 0;   ///< 1..99; 0 when the name does not follow the rule
-    QDate date;      ///< invalid without a date in the name
+    int meter = 0; ///< 1..99; 0 when the name does not follow the rule
+    QDate date;    ///< invalid without a date in the name
     QString baseName;
 
     static DataFileName parse(const QString& path);

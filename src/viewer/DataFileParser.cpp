@@ -155,7 +155,8 @@ void DataFileParser::line(const char* begin, const char* end, const char* const*
     }
     // Lines of one day follow each other: the date is worked out once per run of them.
     std::optional<qint64> day;
-    if (m_lastDay >= 0 && date.size() == sizeof m_lastDate && std::memcmp(date.data(), m_lastDate, sizeof m_lastDate) == 0) {
+    if (m_lastDay >= 0 && date.size() == sizeof m_lastDate
+        && std::memcmp(date.data(), m_lastDate, sizeof m_lastDate) == 0) {
         day = m_lastDay;
     } else if ((day = TimeStamp::parseDate(date))) {
         std::memcpy(m_lastDate, date.data(), sizeof m_lastDate);

@@ -56,7 +56,7 @@ FollowReader::Result FollowReader::read()
 {
     const QByteArray name = QFile::encodeName(m_path);
     Descriptor file{::open(name.constData(), O_RDONLY | O_CLOEXEC)};
-    struct stat info {};
+    struct stat info { };
     if (file.fd < 0 || ::fstat(file.fd, &info) != 0) {
         // A file being replaced may be missing for a moment: the samples stay until it is back.
         if (errno == ENOENT)

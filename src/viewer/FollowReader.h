@@ -43,7 +43,7 @@ private:
     dev_t m_device = 0;
     ino_t m_inode = 0;
     bool m_started = false;
-    char m_lastByte = 0;       ///< the byte at m_offset - 1, to see a file rewritten in place
-    std::string m_partial;     ///< the start of a line whose end is not written yet
-    bool m_skipLine = false;   ///< the unfinished line is too long to be a data line
+    char m_lastByte = 0;     ///< the byte at m_offset - 1, to see a file rewritten in place
+    std::string m_partial;   ///< the start of a line whose end is not written yet
+    bool m_skipLine = false; ///< the unfinished line is too long to be a data line
 };

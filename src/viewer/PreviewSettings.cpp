@@ -21,11 +21,20 @@ QString escape(const QString& cell)
     out.reserve(cell.size());
     for (QChar c : cell) {
         switch (c.unicode()) {
-        case u'\\': out += QLatin1String("\\\\"); break;
-        case u'\t': out += QLatin1String("\\t"); break;
-        case u'\r': out += QLatin1String("\\r"); break;
-        case u'\n': out += QLatin1String("\\n"); break;
-        default: out += c;
+        case u'\\':
+            out += QLatin1String("\\\\");
+            break;
+        case u'\t':
+            out += QLatin1String("\\t");
+            break;
+        case u'\r':
+            out += QLatin1String("\\r");
+            break;
+        case u'\n':
+            out += QLatin1String("\\n");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -54,8 +63,8 @@ QStringList unescapeRow(const QString& line)
 
 const QStringList& PreviewSettings::viewModes()
 {
-    static const QStringList modes{QStringLiteral("WHOLE PAGE"), QStringLiteral("NORMAL SIZE"),
-                                   QStringLiteral("PERCENTAGE"), QStringLiteral("PAGE WIDTH"),
+    static const QStringList modes{QStringLiteral("WHOLE PAGE"),  QStringLiteral("NORMAL SIZE"),
+                                   QStringLiteral("PERCENTAGE"),  QStringLiteral("PAGE WIDTH"),
                                    QStringLiteral("PAGE HEIGHT"), QStringLiteral("MULTIPLE PAGE")};
     return modes;
 }

@@ -63,8 +63,7 @@ QString lastPageText(const QString& text, int first, int total)
 
 QString headerMarkup(const QString& header, const QString& dateLine)
 {
-    return kFont1 + kFont2 + QStringLiteral("/f1/c") + header + QStringLiteral("/n/n/n/n/n/f2/rPage #/p/n")
-        + dateLine;
+    return kFont1 + kFont2 + QStringLiteral("/f1/c") + header + QStringLiteral("/n/n/n/n/n/f2/rPage #/p/n") + dateLine;
 }
 
 QString footerMarkup(const QString& footer)

@@ -53,12 +53,14 @@ qsizetype SampleStore::memoryBytes() const
     const auto columns = [](const auto& time, const auto& sv, const auto& pv, const auto& mv) {
         return time.capacity() * sizeof(qint64) + (sv.capacity() + pv.capacity() + mv.capacity()) * sizeof(double);
     };
-    return qsizetype(columns(m_time, m_sv, m_pv, m_mv) + (m_block ? columns(m_block->time, m_block->sv, m_block->pv, m_block->mv) : 0)
+    return qsizetype(columns(m_time, m_sv, m_pv, m_mv)
+                     + (m_block ? columns(m_block->time, m_block->sv, m_block->pv, m_block->mv) : 0)
                      + m_irregularEnd.capacity() * sizeof(qsizetype))
-           + m_irregularText.capacity();
+        + m_irregularText.capacity();
 }
 
-std::shared_ptr<const SampleStore> SampleStore::extended(const std::shared_ptr<const SampleStore>& head, const SampleStore& tail)
+std::shared_ptr<const SampleStore> SampleStore::extended(const std::shared_ptr<const SampleStore>& head,
+                                                         const SampleStore& tail)
 {
     const qsizetype before = head->m_count;
     const qsizetype rows = before + tail.m_count;
@@ -104,8 +106,10 @@ std::shared_ptr<const SampleStore> SampleStore::extended(const std::shared_ptr<c
     const auto pick = [](std::optional<qint64> a, std::optional<qint64> b, auto better) {
         return a && b ? std::optional<qint64>(better(*a, *b)) : a ? a : b;
     };
-    store->m_firstSeconds = pick(head->m_firstSeconds, tail.m_firstSeconds, [](qint64 a, qint64 b) { return std::min(a, b); });
-    store->m_lastSeconds = pick(head->m_lastSeconds, tail.m_lastSeconds, [](qint64 a, qint64 b) { return std::max(a, b); });
+    store->m_firstSeconds = pick(head->m_firstSeconds, tail.m_firstSeconds,
+                                 [](qint64 a, qint64 b) { return std::min(a, b); });
+    store->m_lastSeconds = pick(head->m_lastSeconds, tail.m_lastSeconds,
+                                [](qint64 a, qint64 b) { return std::max(a, b); });
     // The smallest and largest texts of the two are those of the whole.
     const auto extreme = [](const QString& a, const QString& b, bool first) {
         if (a.isEmpty() || b.isEmpty())

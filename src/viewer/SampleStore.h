@@ -56,7 +56,8 @@ public:
     /// The samples of head followed by those of tail (a file read on from where head ended);
     /// FilePath is head's. Successive extensions share columns with room to grow, so each costs
     /// the tail's rows, not the whole file's; head stays as it was.
-    static std::shared_ptr<const SampleStore> extended(const std::shared_ptr<const SampleStore>& head, const SampleStore& tail);
+    static std::shared_ptr<const SampleStore> extended(const std::shared_ptr<const SampleStore>& head,
+                                                       const SampleStore& tail);
 
     /// Bytes held by the samples, for the record.
     qsizetype memoryBytes() const;

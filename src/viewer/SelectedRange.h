@@ -59,5 +59,5 @@ private:
     qsizetype m_first = 0, m_last = -1;
     std::shared_ptr<const std::vector<qsizetype>> m_indices; ///< null when the selection is a run
     XLabelFormat m_format = XLabelFormat::DateTime;
-    std::optional<qint64> m_origin;   ///< the time elapsed labels count from
+    std::optional<qint64> m_origin; ///< the time elapsed labels count from
 };

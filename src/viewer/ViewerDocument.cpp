@@ -207,7 +207,8 @@ QStringList ViewerDocument::inRememberedOrder(QStringList paths) const
         const qsizetype i = m_overlay.files.indexOf(p);
         return i < 0 ? qsizetype(kMaxFiles) : i;
     };
-    std::stable_sort(paths.begin(), paths.end(), [&](const QString& a, const QString& b) { return place(a) < place(b); });
+    std::stable_sort(paths.begin(), paths.end(),
+                     [&](const QString& a, const QString& b) { return place(a) < place(b); });
     return paths;
 }
 

@@ -7,8 +7,8 @@
 namespace {
 
 QString HsmSettings::*const kHsmCells[HsmSettings::kCells] = {
-    &HsmSettings::ScaleY1Min, &HsmSettings::ScaleY1Max, &HsmSettings::ScaleY2Min,
-    &HsmSettings::ScaleY2Max, &HsmSettings::Header,     &HsmSettings::MarginTop,
+    &HsmSettings::ScaleY1Min,   &HsmSettings::ScaleY1Max, &HsmSettings::ScaleY2Min,
+    &HsmSettings::ScaleY2Max,   &HsmSettings::Header,     &HsmSettings::MarginTop,
     &HsmSettings::MarginBottom, &HsmSettings::MarginLeft, &HsmSettings::MarginRight};
 
 const char* const kSeriesCaptions[3] = {"PV", "SV", "MV"};

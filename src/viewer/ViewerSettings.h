@@ -38,8 +38,8 @@ bool SaveHsmSettings(const QString& path, const HsmSettings& settings);
 /// Which series are shown: one row per group of three series, cells "1" (on) or "0" (off) for
 /// the row's switch and its PV, SV and MV. Built in: one row, everything on.
 struct DisplayEnableTable {
-    std::vector<std::array<QString, 4>> rows{{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"),
-                                              QStringLiteral("1")}};
+    std::vector<std::array<QString, 4>> rows{
+        {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")}};
 
     /// Shown exactly when the row's switch and the series' cell both hold a number above 0;
     /// a series beyond the table is shown.

@@ -5,8 +5,7 @@
 namespace WindowStats {
 namespace {
 
-template <typename Value>
-SeriesStats over(const SelectedRange& range, Value value)
+template <typename Value> SeriesStats over(const SelectedRange& range, Value value)
 {
     SeriesStats s;
     double sum = 0;

@@ -6,7 +6,7 @@
 struct SeriesStats {
     qsizetype samples = 0;
     double min = 0, max = 0, mean = 0, first = 0, last = 0; ///< meaningful when samples > 0
-    qsizetype minIndex = -1, maxIndex = -1; ///< store indices of the first minimum and maximum
+    qsizetype minIndex = -1, maxIndex = -1;                 ///< store indices of the first minimum and maximum
 };
 
 namespace WindowStats {

@@ -73,7 +73,8 @@ void TestChart::pixelConversionFollowsAxes()
     chart.setAxisRange(ChartAxisId::Secondary, -50, 50);
     chart.set3D(threeD);
     chart.setXLabelAngle(angle);
-    if (title) chart.setTitle(QStringLiteral("Title"));
+    if (title)
+        chart.setTitle(QStringLiteral("Title"));
     const QRectF plot = chart.plotRect();
     QVERIFY(QRectF(chart.rect()).contains(plot));
     QCOMPARE(chart.xValueAt(plot.bottomLeft()), 0.0);
@@ -286,7 +287,10 @@ ChartData spiky(int points, int up, int down)
     }
     return d;
 }
-bool isRed(QRgb c) { return qRed(c) > 200 && qGreen(c) < 100 && qBlue(c) < 100; }
+bool isRed(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) < 100 && qBlue(c) < 100;
+}
 } // namespace
 
 void TestChart::denseSeriesKeepsEveryPeak()

@@ -22,7 +22,8 @@ void TestChartReduction::decimationKeepsPeaksAndOrder()
 {
     // 1000 points into 10 columns; a single spike up and one down must survive.
     std::vector<double> x(1000), y(1000, 5.0);
-    for (int i = 0; i < 1000; ++i) x[std::size_t(i)] = i;
+    for (int i = 0; i < 1000; ++i)
+        x[std::size_t(i)] = i;
     y[437] = 99;
     y[438] = -99;
     const DecimatedSeries d = decimateM4(x.data(), y.data(), x.size(), true, 0, 999, 10);
@@ -32,7 +33,8 @@ void TestChartReduction::decimationKeepsPeaksAndOrder()
     for (std::size_t i = 0; i < d.points.size(); ++i) {
         high |= d.points[i].y() == 99;
         low |= d.points[i].y() == -99;
-        if (i > 0) QVERIFY(d.points[i - 1].x() < d.points[i].x());
+        if (i > 0)
+            QVERIFY(d.points[i - 1].x() < d.points[i].x());
     }
     QVERIFY(high && low);
     QCOMPARE(d.points.front().x(), 0.0);
@@ -60,7 +62,8 @@ void TestChartReduction::decimationSplitsRunsAtGaps()
     QFETCH(int, columns);
     QFETCH(QList<int>, runLengths);
     std::vector<double> x, y(values.begin(), values.end());
-    for (std::size_t i = 0; i < y.size(); ++i) x.push_back(double(i));
+    for (std::size_t i = 0; i < y.size(); ++i)
+        x.push_back(double(i));
     for (bool sorted : {true, false}) {
         const DecimatedSeries d = decimateM4(x.data(), y.data(), y.size(), sorted, 0, double(y.size() - 1), columns);
         QList<int> lengths;
@@ -69,7 +72,8 @@ void TestChartReduction::decimationSplitsRunsAtGaps()
             lengths << int(end - d.runStarts[r]);
         }
         QCOMPARE(lengths, runLengths);
-        for (const QPointF& p : d.points) QVERIFY(!isNoValue(p.y()));
+        for (const QPointF& p : d.points)
+            QVERIFY(!isNoValue(p.y()));
     }
 }
 
@@ -77,7 +81,10 @@ void TestChartReduction::decimationBoundsPointsByWidth()
 {
     const std::size_t n = 1000000;
     std::vector<double> x(n), y(n);
-    for (std::size_t i = 0; i < n; ++i) { x[i] = double(i); y[i] = std::sin(double(i)); }
+    for (std::size_t i = 0; i < n; ++i) {
+        x[i] = double(i);
+        y[i] = std::sin(double(i));
+    }
     const DecimatedSeries whole = decimateM4(x.data(), y.data(), n, true, 0, double(n - 1), 1600);
     QVERIFY(whole.points.size() <= 4 * 1601 + 2);
     // A narrow window keeps one point beyond each edge so the line reaches the frame.
@@ -220,12 +227,20 @@ void TestChartReduction::pyramidFindsFirstExtremes()
     std::vector<double> x, y;
     fixture(shape, 3000, x, y);
     const M4Pyramid pyramid(x.data(), y.data(), x.size());
-    for (const auto& [from, to] : {std::pair<std::size_t, std::size_t>{0, 3000}, {1, 2}, {5, 21}, {8, 16}, {7, 17},
-                                   {63, 1025}, {100, 2999}, {511, 2049}}) {
+    for (const auto& [from, to] : {std::pair<std::size_t, std::size_t>{0, 3000},
+                                   {1, 2},
+                                   {5, 21},
+                                   {8, 16},
+                                   {7, 17},
+                                   {63, 1025},
+                                   {100, 2999},
+                                   {511, 2049}}) {
         std::size_t minI = from, maxI = from;
         for (std::size_t i = from; i < to; ++i) {
-            if (y[i] < y[minI]) minI = i;
-            if (y[i] > y[maxI]) maxI = i;
+            if (y[i] < y[minI])
+                minI = i;
+            if (y[i] > y[maxI])
+                maxI = i;
         }
         const auto found = pyramid.minMax(x.data(), y.data(), from, to);
         QCOMPARE(found.first, minI);

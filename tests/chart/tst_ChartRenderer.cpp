@@ -20,7 +20,11 @@ public:
         QString text;
         QRectF box;
     };
-    explicit TextRecorder(QSize size) : m_size(size), m_engine(this) {}
+    explicit TextRecorder(QSize size)
+        : m_size(size)
+        , m_engine(this)
+    {
+    }
     QPaintEngine* paintEngine() const override { return &m_engine; }
     const QList<Text>& texts() const { return m_texts; }
 
@@ -28,31 +32,45 @@ protected:
     int metric(PaintDeviceMetric m) const override
     {
         switch (m) {
-        case PdmWidth: return m_size.width();
-        case PdmHeight: return m_size.height();
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
-        case PdmDepth: return 32;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-        default: return 1000;
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 1000;
         }
     }
 
 private:
     class Engine final : public QPaintEngine {
     public:
-        explicit Engine(TextRecorder* device) : QPaintEngine(AllFeatures), m_device(device) {}
+        explicit Engine(TextRecorder* device)
+            : QPaintEngine(AllFeatures)
+            , m_device(device)
+        {
+        }
         bool begin(QPaintDevice*) override { return true; }
         bool end() override { return true; }
-        void updateState(const QPaintEngineState&) override {}
+        void updateState(const QPaintEngineState&) override { }
         // Shapes leave no trace; the defaults would turn one into another without end.
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawPath(const QPainterPath&) override {}
-        void drawLines(const QLineF*, int) override {}
-        void drawRects(const QRectF*, int) override {}
-        void drawEllipse(const QRectF&) override {}
-        void drawPoints(const QPointF*, int) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { }
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override { }
+        void drawPath(const QPainterPath&) override { }
+        void drawLines(const QLineF*, int) override { }
+        void drawRects(const QRectF*, int) override { }
+        void drawEllipse(const QRectF&) override { }
+        void drawPoints(const QPointF*, int) override { }
         void drawTextItem(const QPointF& at, const QTextItem& item) override
         {
             const QRectF box(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent());
@@ -219,7 +237,8 @@ void TestChartRenderer::labelsStayReadable_data()
     QTest::newRow("time labels rising at 45 degrees") << plain << true << 45 << 1 << "2024-05-01 10:00:00";
     QTest::newRow("time labels upright") << plain << true << 90 << 1 << "2024-05-01 10:00:00";
     QTest::newRow("time labels falling at 30 degrees") << plain << true << -30 << 1 << "2024-05-01 10:00:50";
-    QTest::newRow("time labels level, narrow value labels") << QList<double>{1, 2} << true << 0 << 0 << "2024-05-01 10:00:00";
+    QTest::newRow("time labels level, narrow value labels")
+        << QList<double>{1, 2} << true << 0 << 0 << "2024-05-01 10:00:00";
 }
 
 void TestChartRenderer::labelsStayReadable()
@@ -236,7 +255,8 @@ void TestChartRenderer::labelsStayReadable()
     for (int k = 0; k < pv.size(); ++k) {
         chart.setValue(0, k, pv[k]);
         chart.setValue(1, k, 40 + k);
-        chart.setPoint(k, k, timeLabels ? QStringLiteral("2024-05-01 10:00:%1").arg(k * 10, 2, 10, QLatin1Char('0')) : QString());
+        chart.setPoint(
+            k, k, timeLabels ? QStringLiteral("2024-05-01 10:00:%1").arg(k * 10, 2, 10, QLatin1Char('0')) : QString());
     }
     chart.endData();
     chart.setSeriesOnSecondary(1, true);
@@ -291,7 +311,8 @@ void TestChartRenderer::hugeValueKeepsEverySeriesDrawn()
             for (int x = plot.left(); x <= plot.right(); ++x) {
                 const QColor c = image.pixelColor(x, y);
                 pixels += std::abs(c.red() - color.red()) + std::abs(c.green() - color.green())
-                        + std::abs(c.blue() - color.blue()) < 24;
+                        + std::abs(c.blue() - color.blue())
+                    < 24;
             }
         }
         QVERIFY2(pixels > plot.width() / 2, qPrintable(QStringLiteral("series %1: %2 pixels").arg(s).arg(pixels)));
@@ -314,7 +335,9 @@ void TestChartRenderer::clockLabelsStandApart()
             d.values[0].push_back(50 + 30 * std::sin(k * 0.05));
         }
         d.xText = [](double seconds) {
-            return QDateTime(QDate(2024, 5, 14), QTime(0, 0)).addSecs(qint64(seconds)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            return QDateTime(QDate(2024, 5, 14), QTime(0, 0))
+                .addSecs(qint64(seconds))
+                .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         };
         model.columns().set(std::move(d));
         model.dataChanged();

@@ -12,8 +12,8 @@ private Q_SLOTS:
     void eachSeriesOnItsOwnX()
     {
         // A long series and a short one that starts later and has a gap.
-        auto owner = std::make_shared<std::vector<std::vector<double>>>(std::vector<std::vector<double>>{
-            {0, 10, 20, 30, 40, 50}, {1, 2, 3, 4, 5, 6}, {25, 35, 45}, {7, 1e108, 9}});
+        auto owner = std::make_shared<std::vector<std::vector<double>>>(
+            std::vector<std::vector<double>>{{0, 10, 20, 30, 40, 50}, {1, 2, 3, 4, 5, 6}, {25, 35, 45}, {7, 1e108, 9}});
         ChartData data;
         data.lent.owner = owner;
         data.lent.values = {(*owner)[1].data(), (*owner)[3].data()};
@@ -45,10 +45,13 @@ private Q_SLOTS:
         QTest::addColumn<double>("to");
         QTest::addColumn<int>("maxTicks");
         QTest::addColumn<QList<double>>("ticks");
-        QTest::newRow("a day in 3 h steps") << 0.0 << 86400.0 << 8 << QList<double>{0, 10800, 21600, 32400, 43200, 54000, 64800, 75600, 86400};
+        QTest::newRow("a day in 3 h steps")
+            << 0.0 << 86400.0 << 8 << QList<double>{0, 10800, 21600, 32400, 43200, 54000, 64800, 75600, 86400};
         QTest::newRow("an hour from 10:07") << 36420.0 << 39600.0 << 4 << QList<double>{36900, 37800, 38700, 39600};
-        QTest::newRow("a minute") << 36000.0 << 36060.0 << 6 << QList<double>{36000, 36010, 36020, 36030, 36040, 36050, 36060};
-        QTest::newRow("ten days in days") << 0.0 << 864000.0 << 5 << QList<double>{0, 172800, 345600, 518400, 691200, 864000};
+        QTest::newRow("a minute") << 36000.0 << 36060.0 << 6
+                                  << QList<double>{36000, 36010, 36020, 36030, 36040, 36050, 36060};
+        QTest::newRow("ten days in days")
+            << 0.0 << 864000.0 << 5 << QList<double>{0, 172800, 345600, 518400, 691200, 864000};
         QTest::newRow("reversed") << 60.0 << 0.0 << 2 << QList<double>{0, 30, 60};
     }
     void clockTicks()

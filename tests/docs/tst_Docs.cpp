@@ -126,10 +126,7 @@ private Q_SLOTS:
     }
 
     /// Every "#name" link of a page has its target on the same page.
-    void pageAnchorsExist_data()
-    {
-        pageReferencesExist_data();
-    }
+    void pageAnchorsExist_data() { pageReferencesExist_data(); }
 
     void pageAnchorsExist()
     {
@@ -156,19 +153,20 @@ private Q_SLOTS:
     void manualHasText_data()
     {
         QTest::addColumn<QString>("text");
-        for (const char* text : {"VZ3 User Manual", "Port Setup", "Usable Meter", "Data Save Setting", "Check User",
-                                 "Password Change", "Com. Data View", "Communication NG", "SUM Error",
-                                 "VZ3_01_20240501.DAT", "VZ3_01.DAT", "YYYY-MM-DD", "SaveData.INI", "Comm.CFG",
-                                 "SetEnv.INI", "GrpMaxX.CFG", "VZ3.PAS", "Lock.CFG", "HomePage.CFG", "dialout",
-                                 "/dev/ttyUSB0", "vz3-meter-sim", "--bad-sum-every", "Page 2 of"})
+        for (const char* text :
+             {"VZ3 User Manual", "Port Setup",     "Usable Meter",     "Data Save Setting", "Check User",
+              "Password Change", "Com. Data View", "Communication NG", "SUM Error",         "VZ3_01_20240501.DAT",
+              "VZ3_01.DAT",      "YYYY-MM-DD",     "SaveData.INI",     "Comm.CFG",          "SetEnv.INI",
+              "GrpMaxX.CFG",     "VZ3.PAS",        "Lock.CFG",         "HomePage.CFG",      "dialout",
+              "/dev/ttyUSB0",    "vz3-meter-sim",  "--bad-sum-every",  "Page 2 of"})
             QTest::newRow(text) << QString::fromUtf8(text);
     }
 
     void manualHasText()
     {
         QFETCH(QString, text);
-        static const std::optional<QString> plain =
-            runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), manualPdf(), QStringLiteral("-")});
+        static const std::optional<QString> plain = runTool(
+            QStringLiteral("pdftotext"), {QStringLiteral("-layout"), manualPdf(), QStringLiteral("-")});
         if (!plain)
             QSKIP("pdftotext is not installed");
         QVERIFY2(plain->contains(text), qPrintable(text));

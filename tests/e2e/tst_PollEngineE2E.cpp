@@ -158,8 +158,8 @@ void tst_PollEngineE2E::repeatedAnswersNeverLandInAnotherRow_data()
 {
     QTest::addColumn<QStringList>("faults");
     QTest::newRow("every answer twice") << QStringList{QStringLiteral("--twice-every"), QStringLiteral("1")};
-    QTest::newRow("every answer twice, split") << QStringList{QStringLiteral("--twice-every"), QStringLiteral("1"),
-                                                              QStringLiteral("--split")};
+    QTest::newRow("every answer twice, split")
+        << QStringList{QStringLiteral("--twice-every"), QStringLiteral("1"), QStringLiteral("--split")};
 }
 
 void tst_PollEngineE2E::repeatedAnswersNeverLandInAnotherRow()

@@ -30,8 +30,8 @@ Series dataLines(const QByteArray& file)
     for (const QByteArray& line : file.split('\n')) {
         const QList<QByteArray> f = line.trimmed().split('\t');
         if (f.size() == 5)
-            s.insert(QString::fromLatin1(f[0] + ' ' + f[1]), {QString::fromLatin1(f[2]), QString::fromLatin1(f[3]),
-                                                              QString::fromLatin1(f[4])});
+            s.insert(QString::fromLatin1(f[0] + ' ' + f[1]),
+                     {QString::fromLatin1(f[2]), QString::fromLatin1(f[3]), QString::fromLatin1(f[4])});
     }
     return s;
 }
@@ -39,8 +39,8 @@ Series dataLines(const QByteArray& file)
 Series published(const QList<BrokerSubscriber::Message>& messages)
 {
     // The number texts as sent, so "250.0" and "250" differ.
-    static const QRegularExpression fields(
-        QStringLiteral(R"re("time":"(\d{4}-\d\d-\d\d)T(\d\d:\d\d:\d\d)[+-]\d\d:\d\d".*"sv":([^,]+),"pv":([^,]+),"mv":([^,]+),)re"));
+    static const QRegularExpression fields(QStringLiteral(
+        R"re("time":"(\d{4}-\d\d-\d\d)T(\d\d:\d\d:\d\d)[+-]\d\d:\d\d".*"sv":([^,]+),"pv":([^,]+),"mv":([^,]+),)re"));
     Series s;
     for (const BrokerSubscriber::Message& m : messages) {
         const QRegularExpressionMatch f = fields.match(QString::fromUtf8(m.payload));
@@ -88,8 +88,9 @@ void tst_PublishE2E::publishesWhatItSavesAndRidesOutTheBroker()
         roster += a <= 3 ? "O\tzone\r\n" : "X\t\r\n";
     writeFile(dir.filePath("CFG/SetEnv.INI"), roster);
     writeFile(dir.filePath("CFG/SaveData.INI"), "Yes\r\n1\r\nsec\r\n" + data.toUtf8() + "\r\nLOG\r\n0\r\n0\r\n0\r\n");
-    writeFile(dir.filePath("CFG/Publish.CFG"), "Publish=1\r\nHost=127.0.0.1\r\nPort=" + QByteArray::number(broker.port())
-                                                   + "\r\nTopicPrefix=vz3/e2e\r\nClientId=vz3-e2e\r\nInterval=1\r\n");
+    writeFile(dir.filePath("CFG/Publish.CFG"),
+              "Publish=1\r\nHost=127.0.0.1\r\nPort=" + QByteArray::number(broker.port())
+                  + "\r\nTopicPrefix=vz3/e2e\r\nClientId=vz3-e2e\r\nInterval=1\r\n");
     // The file may hold a password: one that others can read is not used.
     QFile::setPermissions(dir.filePath("CFG/Publish.CFG"), QFile::ReadOwner | QFile::WriteOwner);
     BrokerSubscriber sub(broker.port(), QStringLiteral("vz3/e2e/#"));
@@ -139,7 +140,8 @@ void tst_PublishE2E::publishesWhatItSavesAndRidesOutTheBroker()
     QVERIFY2(broker.start(), qPrintable(broker.output()));
     QTRY_COMPARE_WITH_TIMEOUT(panel->text(), QStringLiteral("MQTT connected"), 10000);
     const Series lines = dataLines(readFile(file(1)));
-    QVERIFY2(lines.size() >= linesBefore + 3, qPrintable(QStringLiteral("%1 -> %2").arg(linesBefore).arg(lines.size())));
+    QVERIFY2(lines.size() >= linesBefore + 3,
+             qPrintable(QStringLiteral("%1 -> %2").arg(linesBefore).arg(lines.size())));
     QVERIFY2(largestGap(lines) <= 2, qPrintable(QString::number(largestGap(lines))));
     BrokerSubscriber late(broker.port(), QStringLiteral("vz3/e2e/#"));
     QVERIFY(late.ok());
@@ -148,9 +150,8 @@ void tst_PublishE2E::publishesWhatItSavesAndRidesOutTheBroker()
 
     // The link closes: "offline".
     w.run(MainCommand::PortOpenClose);
-    QTRY_VERIFY_WITH_TIMEOUT(!late.on("vz3/e2e/status").isEmpty()
-                                 && late.on("vz3/e2e/status").last().payload == "offline",
-                             3000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !late.on("vz3/e2e/status").isEmpty() && late.on("vz3/e2e/status").last().payload == "offline", 3000);
     w.close();
 }
 

@@ -49,8 +49,8 @@ Run runCommand(const QString& device, const SettingsCommand::Request& request,
     link.tables.setRoster(roster);
     QtClock clock;
     QtSerialPortAdapter port;
-    SettingsCommand command(link, port, clock, [&run](const QString& l) { run.out << l; },
-                            [&run](const QString& l) { run.err << l; });
+    SettingsCommand command(
+        link, port, clock, [&run](const QString& l) { run.out << l; }, [&run](const QString& l) { run.err << l; });
     QObject::connect(&link.log, &CommLog::activeRowChanged, [&](int row) {
         if (link.log.label(row) == u"Send")
             run.sent << link.log.bytes(row);
@@ -129,7 +129,9 @@ private Q_SLOTS:
         const QStringList writes = r.writesTo(2);
         QVERIFY2(writes.size() >= 3, qPrintable(writes.join(u'\n')));
         QCOMPARE(writes[0], QStringLiteral("02DWR,02,0610,0003,0611,0000"));
-        QCOMPARE(writes[1], QStringLiteral("02DWR,08,0612,270F,0613,F831,0614,0001,0615,270F,0616,F831,0617,0000,0618,0000,0619,0001"));
+        QCOMPARE(
+            writes[1],
+            QStringLiteral("02DWR,08,0612,270F,0613,F831,0614,0001,0615,270F,0616,F831,0617,0000,0618,0000,0619,0001"));
         // Meter 2 is a J thermocouple now: its values with decimals are ten times what they were and
         // follow the file too. A lone register on its own; two or more in their group's frame.
         const QStringList rest{
@@ -143,7 +145,8 @@ private Q_SLOTS:
         QCOMPARE(writes.mid(2), rest);
         QDateTime typeAck, range;
         for (const QByteArray& l : readFile(m_log).split('\n')) {
-            const QDateTime at = QDateTime::fromString(QString::fromLatin1(l.left(23)), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+            const QDateTime at = QDateTime::fromString(QString::fromLatin1(l.left(23)),
+                                                       QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
             if (l.contains("in  <STX>02DWR,02,0610"))
                 typeAck = at;
             if (l.contains("in  <STX>02DWR,08,0612"))
@@ -175,8 +178,8 @@ private Q_SLOTS:
     void unholdableValueRefusedBeforeAnythingIsSent()
     {
         const QString path = m_dir.filePath(QStringLiteral("bad.VZP"));
-        QVERIFY(SettingsFile::writeLines(path, {"format: 1", "0610  INP  3", "0611  UNIT  0", "0614  DP-P  1",
-                                                "0301  SV1  70000"}));
+        QVERIFY(SettingsFile::writeLines(
+            path, {"format: 1", "0610  INP  3", "0611  UNIT  0", "0614  DP-P  1", "0301  SV1  70000"}));
         Run r = runCommand(m_sim->path(), restore(path, {1, 2}));
         QCOMPARE(r.exitCode, 2);
         QCOMPARE(r.err, QStringList{path + ": SV1: 7000.0 cannot be written.; Allowed: -409.6 ~ 6143.9"});
@@ -235,27 +238,29 @@ private Q_SLOTS:
 
         Result dry = station({"--restore", file, "2", "--dry-run"});
         QVERIFY2(dry.exitCode == 0, qPrintable(dry.err));
-        QCOMPARE(dry.out, QStringLiteral("meter 02: 14 register(s) differ\n"
-                                         "  reg   name    meter now  file       note\n"
-                                         "  0301  SV1     600        150.0\n"
-                                         "  0302  SV2     800        200.0\n"
-                                         "  0303  SV3     1000       250.0\n"
-                                         "  0318  1.RP    900        400.0\n"
-                                         "  0328  2.RP    1800       999.9\n"
-                                         "  0416  AL-1    650        170.0\n"
-                                         "  0417  AL-2    200        50.0\n"
-                                         "  0604  HYS     2          0.5\n"
-                                         "  0610  INP     7          3\n"
-                                         "  0612  FR-H    1800       999.9      follows the input type\n"
-                                         "  0613  FR-L    0          -199.9     follows the input type\n"
-                                         "  0614  DP-P    0          1          follows the input type\n"
-                                         "  0615  SL-H    1800       999.9      follows the input type\n"
-                                         "  0616  SL-L    0          -199.9     follows the input type\n"
-                                         "meter 02: compared, nothing written\n"));
+        QCOMPARE(dry.out,
+                 QStringLiteral("meter 02: 14 register(s) differ\n"
+                                "  reg   name    meter now  file       note\n"
+                                "  0301  SV1     600        150.0\n"
+                                "  0302  SV2     800        200.0\n"
+                                "  0303  SV3     1000       250.0\n"
+                                "  0318  1.RP    900        400.0\n"
+                                "  0328  2.RP    1800       999.9\n"
+                                "  0416  AL-1    650        170.0\n"
+                                "  0417  AL-2    200        50.0\n"
+                                "  0604  HYS     2          0.5\n"
+                                "  0610  INP     7          3\n"
+                                "  0612  FR-H    1800       999.9      follows the input type\n"
+                                "  0613  FR-L    0          -199.9     follows the input type\n"
+                                "  0614  DP-P    0          1          follows the input type\n"
+                                "  0615  SL-H    1800       999.9      follows the input type\n"
+                                "  0616  SL-L    0          -199.9     follows the input type\n"
+                                "meter 02: compared, nothing written\n"));
         QVERIFY(!readFile(m_log).contains("DWR"));
 
-        for (const QStringList& bad : {QStringList{"--restore", file, "100"}, QStringList{"--dry-run"},
-                                       QStringList{"--backup", "1"}, QStringList{"--backup", "1", file, "--restore", file, "2"}})
+        for (const QStringList& bad :
+             {QStringList{"--restore", file, "100"}, QStringList{"--dry-run"}, QStringList{"--backup", "1"},
+              QStringList{"--backup", "1", file, "--restore", file, "2"}})
             QCOMPARE(station(bad).exitCode, 2);
         writeFile(m_dir.filePath(QStringLiteral("broken.VZP")), "format: 1\n0301 SV2 1\n");
         Result broken = station({"--restore", m_dir.filePath(QStringLiteral("broken.VZP")), "2"});

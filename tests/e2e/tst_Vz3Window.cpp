@@ -37,8 +37,8 @@ QString number(int d)
 /// half line at the end. Returns the number of lines (-1 on a bad one, with the reason in why).
 int wholeLines(const QByteArray& bytes, int d, QString& why)
 {
-    const QRegularExpression line(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d\\t\\d\\d:\\d\\d:\\d\\d\\t%1\\t%1\\t-?\\d+\\.\\d\\r$")
-                                      .arg(number(d)));
+    const QRegularExpression line(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\d\\t\\d\\d:\\d\\d:\\d\\d\\t%1\\t%1\\t-?\\d+\\.\\d\\r$").arg(number(d)));
     if (!bytes.endsWith("\r\n")) {
         why = QStringLiteral("no CR LF at the end");
         return -1;

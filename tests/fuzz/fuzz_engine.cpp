@@ -20,7 +20,7 @@
 namespace {
 
 const QList<int> kRoster{1, 2, 5};
-const QList<int> kWriteCodes{RequestCode::WriteInputType, RequestCode::WritePid, RequestCode::WriteInputRange,
+const QList<int> kWriteCodes{RequestCode::WriteInputType,  RequestCode::WritePid,        RequestCode::WriteInputRange,
                              RequestCode::WritePrinterKey, RequestCode::WriteOtherMeter, RequestCode::WriteAlarm};
 
 /// The input read front to back; zeros once it is used up.
@@ -80,8 +80,7 @@ void fillWrite(LinkContext& context, Bytes& in)
 }
 
 /// allowedInMap: the selected meter, and the one before it while its last read may still come in.
-void check(const LinkContext& context, ParameterMap& before, const QList<int>& allowedInMap,
-           const PollEngine& engine)
+void check(const LinkContext& context, ParameterMap& before, const QList<int>& allowedInMap, const PollEngine& engine)
 {
     const MeterTables& t = context.tables;
     for (int row = 1; row <= t.monitoring.rowCount(); ++row) {
@@ -143,8 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const int pick = in.next();
         // Mostly the meter asked; else another roster meter or any address.
         const int meter = request.size() >= 3 && pick % 3 == 0 ? request.mid(1, 2).toInt()
-                          : pick % 3 == 1                       ? kRoster[pick % kRoster.size()]
-                                                                : 1 + pick % 99;
+            : pick % 3 == 1                                    ? kRoster[pick % kRoster.size()]
+                                                               : 1 + pick % 99;
         switch (op) {
         case 0:
         case 1:

@@ -19,8 +19,15 @@ ParameterMap jMeter()
     ParameterMap m;
     for (const SettingsRegister& r : SettingsRegisters::all())
         m.setValue(r.reg, QStringLiteral("0"));
-    for (const auto& [reg, v] : {std::pair{610, 3}, {614, 1}, {612, 9999}, {613, -1999}, {615, 9999}, {616, -1999},
-                                 {301, 1500}, {318, 4000}, {328, 9999}})
+    for (const auto& [reg, v] : {std::pair{610, 3},
+                                 {614, 1},
+                                 {612, 9999},
+                                 {613, -1999},
+                                 {615, 9999},
+                                 {616, -1999},
+                                 {301, 1500},
+                                 {318, 4000},
+                                 {328, 9999}})
         m.setValue(reg, QString::number(v));
     return m;
 }

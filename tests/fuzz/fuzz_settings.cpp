@@ -58,7 +58,8 @@ void checkTrendScale(const QString& dir, const uint8_t* data, size_t size)
     double v[4] = {0, 100, 0, 0};
     std::memcpy(v, data, std::min(size, sizeof v));
     // The axis shows the fixed range or one that an earlier RangeToShow gave.
-    const TrendScale::Range current = size < 2 * sizeof(double) ? TrendScale::kFixed : TrendScale::RoundRange(v[0], v[1]);
+    const TrendScale::Range current = size < 2 * sizeof(double) ? TrendScale::kFixed
+                                                                : TrendScale::RoundRange(v[0], v[1]);
     const TrendScale::Range r = TrendScale::RangeToShow(current, v[2], v[3]);
     const auto shown = [](double x) { return std::isfinite(x) && std::abs(x) <= 1e6; };
     if (shown(v[0]) && shown(v[1]) && shown(v[2]) && shown(v[3])

@@ -18,7 +18,10 @@ namespace {
 /// A 0-based table model like the link's logs: rows × 3 columns computed on request.
 class CountingModel : public QAbstractTableModel {
 public:
-    explicit CountingModel(int rows) : m_rows(rows) {}
+    explicit CountingModel(int rows)
+        : m_rows(rows)
+    {
+    }
     int rowCount(const QModelIndex& = {}) const override { return m_rows; }
     int columnCount(const QModelIndex& = {}) const override { return 3; }
     QVariant data(const QModelIndex& i, int role) const override
@@ -27,7 +30,8 @@ public:
     }
     QVariant headerData(int s, Qt::Orientation o, int role) const override
     {
-        if (role != Qt::DisplayRole) return {};
+        if (role != Qt::DisplayRole)
+            return {};
         return o == Qt::Horizontal ? QStringLiteral("H%1").arg(s) : QStringLiteral("Send");
     }
     int m_rows;
@@ -106,16 +110,19 @@ void TestGrid::notificationsInOrder()
     QVERIFY(QTest::qWaitForWindowExposed(&g));
     QStringList events;
     connect(&g, &Grid::cellClicked, this, [&](int c, int r) { events << QStringLiteral("click %1,%2").arg(c).arg(r); });
-    connect(&g, &Grid::buttonClicked, this, [&](int c, int r) { events << QStringLiteral("button %1,%2").arg(c).arg(r); });
-    connect(&g, &Grid::checkChanged, this, [&](int c, int r) { events << QStringLiteral("check %1,%2").arg(c).arg(r); });
+    connect(&g, &Grid::buttonClicked, this,
+            [&](int c, int r) { events << QStringLiteral("button %1,%2").arg(c).arg(r); });
+    connect(&g, &Grid::checkChanged, this,
+            [&](int c, int r) { events << QStringLiteral("check %1,%2").arg(c).arg(r); });
     QTableView* v = g.view();
     auto centre = [&](int c, int r) { return g.cellRect(c, r).center(); };
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, centre(3, 1));
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, centre(1, 2));
     const QRect check = g.cellRect(2, 3);
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, QPoint(check.left() + 10, check.center().y()));
-    QCOMPARE(events, (QStringList{QStringLiteral("click 3,1"), QStringLiteral("button 1,2"), QStringLiteral("click 1,2"),
-                                  QStringLiteral("check 2,3"), QStringLiteral("click 2,3")}));
+    QCOMPARE(events,
+             (QStringList{QStringLiteral("click 3,1"), QStringLiteral("button 1,2"), QStringLiteral("click 1,2"),
+                          QStringLiteral("check 2,3"), QStringLiteral("click 2,3")}));
     QCOMPARE(g.text(2, 3), QStringLiteral("1"));
     QCOMPARE(g.text(1, 2), QStringLiteral("PRINT"));
 }
@@ -194,12 +201,15 @@ void TestGrid::scrolledRowsReportTheirOwnNumbers()
     QVERIFY(QTest::qWaitForWindowExposed(&g));
     QStringList events;
     connect(&g, &Grid::cellClicked, this, [&](int c, int r) { events << QStringLiteral("click %1,%2").arg(c).arg(r); });
-    connect(&g, &Grid::buttonClicked, this, [&](int c, int r) { events << QStringLiteral("button %1,%2").arg(c).arg(r); });
+    connect(&g, &Grid::buttonClicked, this,
+            [&](int c, int r) { events << QStringLiteral("button %1,%2").arg(c).arg(r); });
     g.scrollToRow(450);
     QTableView* v = g.view();
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, g.cellRect(1, 450).center());
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, g.cellRect(2, 449).center());
-    QCOMPARE(events, (QStringList{QStringLiteral("button 1,450"), QStringLiteral("click 1,450"), QStringLiteral("click 2,449")}));
+    QCOMPARE(
+        events,
+        (QStringList{QStringLiteral("button 1,450"), QStringLiteral("click 1,450"), QStringLiteral("click 2,449")}));
     QCOMPARE(g.activeRow(), 449);
 }
 
@@ -271,7 +281,8 @@ void TestGrid::printedPageRange()
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {g.printSettings().outputFile});
     QVERIFY(p.waitForFinished());
-    QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))));
+    QVERIFY(QString::fromUtf8(p.readAllStandardOutput())
+                .contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))));
     p.start(QStringLiteral("pdftotext"), {g.printSettings().outputFile, QStringLiteral("-")});
     QVERIFY(p.waitForFinished());
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
@@ -341,7 +352,11 @@ void TestGrid::rowHeaderWidthFollowsItsTexts()
     CountingModel m(10);
     g.setModel(&m);
     QCOMPARE(g.columnWidth(0), g.view()->verticalHeader()->sizeHint().width());
-    g.view()->verticalHeader()->setFont([&] { QFont f = g.font(); f.setPointSizeF(f.pointSizeF() * 2); return f; }());
+    g.view()->verticalHeader()->setFont([&] {
+        QFont f = g.font();
+        f.setPointSizeF(f.pointSizeF() * 2);
+        return f;
+    }());
     QVERIFY(g.columnWidth(0) > narrow);
 }
 

@@ -20,11 +20,19 @@ namespace {
 /// A sheet of rows × columns whose cells name themselves.
 class FakeSheet : public GridSheet {
 public:
-    FakeSheet(int columns, int rows, double width = 80) : m_columns(columns), m_rows(rows), m_width(width) {}
+    FakeSheet(int columns, int rows, double width = 80)
+        : m_columns(columns)
+        , m_rows(rows)
+        , m_width(width)
+    {
+    }
     int sheetColumns() const override { return m_columns; }
     int sheetRows() const override { return m_rows; }
     int sheetHeaderRows() const override { return 1; }
-    QString sheetText(int c, int r) const override { return c == 0 ? QString() : QStringLiteral("R%1C%2").arg(r).arg(c); }
+    QString sheetText(int c, int r) const override
+    {
+        return c == 0 ? QString() : QStringLiteral("R%1C%2").arg(r).arg(c);
+    }
     QString sheetHeaderText(int c, int) const override { return QStringLiteral("Head%1").arg(c); }
     QColor sheetBackground(int, int) const override { return {}; }
     QColor sheetForeground(int, int) const override { return {}; }
@@ -132,8 +140,8 @@ void TestGridLogic::loadRejectsOtherLayouts_data()
     // A size the file does not hold: two thousand million rows would be allocated on load.
     QTest::newRow("rows without lines") << QByteArray("VZ3 grid table 1\r\nsize\t1\t2000000000\t1\r\nend\r\n");
     QTest::newRow("columns without lines") << QByteArray("VZ3 grid table 1\r\nsize\t2000000000\t0\t1\r\nend\r\n");
-    QTest::newRow("header row missing")
-        << QByteArray("VZ3 grid table 1\r\nsize\t2\t1\t2\r\nhead\t0\t\ta\tb\r\nrow\t1\t\ta\tb\r\nend\r\n");
+    QTest::newRow("header row missing") << QByteArray(
+        "VZ3 grid table 1\r\nsize\t2\t1\t2\r\nhead\t0\t\ta\tb\r\nrow\t1\t\ta\tb\r\nend\r\n");
 }
 
 void TestGridLogic::loadRejectsOtherLayouts()
@@ -220,7 +228,12 @@ void TestGridLogic::markupParsing_data()
     QTest::addColumn<double>("firstLineFont");
     QTest::newRow("header with date line")
         << kFont1 + kFont2 + QStringLiteral("/f1/cData List/n/n/n/n/n/f2/rPage #/p/nPrint Date : 2024-05-01")
-        << QStringList{QStringLiteral("  |Data List|"), "||", "||", "||", "||", QStringLiteral("||Page #7"),
+        << QStringList{QStringLiteral("  |Data List|"),
+                       "||",
+                       "||",
+                       "||",
+                       "||",
+                       QStringLiteral("||Page #7"),
                        QStringLiteral("Print Date : 2024-05-01||")}
         << 20.0;
     QTest::newRow("footer") << kFont3 + QStringLiteral("/f3/cEnd") << QStringList{QStringLiteral(" |End|")} << 16.0;
@@ -250,8 +263,10 @@ void TestGridLogic::markupParsing()
     double size = 0;
     for (const auto& part : parsed[0].parts)
         for (const MarkupRun& r : part)
-            if (!r.text.trimmed().isEmpty()) size = r.font.size;
-    if (size > 0) QCOMPARE(size, firstLineFont);
+            if (!r.text.trimmed().isEmpty())
+                size = r.font.size;
+    if (size > 0)
+        QCOMPARE(size, firstLineFont);
     if (markup.contains(QStringLiteral("/rPage"))) {
         QCOMPARE(parsed[5].parts[2].size(), 2); // "Page #" then the page number, right-aligned
         QVERIFY(parsed[5].parts[2][1].pageNumber);
@@ -322,7 +337,8 @@ void TestGridLogic::headerAndFooterPrintIntoPdf()
     QPainter p(&pdf);
     p.scale(300 / 72.0, 300 / 72.0);
     for (int page = 2; page <= 3; ++page) {
-        if (page > 2) pdf.newPage();
+        if (page > 2)
+            pdf.newPage();
         paintPage(p, sheet, s, l, page, 72.0 / 300);
     }
     p.end();

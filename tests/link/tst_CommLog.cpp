@@ -10,7 +10,9 @@ private Q_SLOTS:
     {
         CommLog log;
         QSignalSpy active(&log, &CommLog::activeRowChanged);
-        log.LogFrame(QStringLiteral("Send"), QByteArray("\x02" "01WHO\r\n"));
+        log.LogFrame(QStringLiteral("Send"),
+                     QByteArray("\x02"
+                                "01WHO\r\n"));
         QCOMPARE(log.rows(), 1);
         QCOMPARE(log.label(0), QStringLiteral("Send"));
         const QStringList expected{"STX", "0", "1", "W", "H", "O", "CR", "LF"};

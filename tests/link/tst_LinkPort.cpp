@@ -15,17 +15,16 @@ class tst_LinkPort : public QObject {
         std::unique_ptr<Timer> tmrRecvErr = clock.createTimer(500, [] {});
         LinkPort link{port, log, *tmrSend, *tmrRecvErr, clock};
     };
-    static LinkSettings rtsOn()
-    {
-        return LinkSettings{"/dev/fake", "9600", "N", "8", "1", "STD", "ON"};
-    }
+    static LinkSettings rtsOn() { return LinkSettings{"/dev/fake", "9600", "N", "8", "1", "STD", "ON"}; }
     static LinkSettings rtsOff() { return LinkSettings{"/dev/fake", "4800", "E", "7", "2", "SUM", "OFF"}; }
 
 private Q_SLOTS:
     void sendOnClosedPortLogsButWritesNothing()
     {
         Rig r;
-        QVERIFY(!r.link.SendFrame("\x02" "01WHO\r\n", 1, rtsOn(), 22));
+        QVERIFY(!r.link.SendFrame("\x02"
+                                  "01WHO\r\n",
+                                  1, rtsOn(), 22));
         QCOMPARE(r.log.rows(), 1);
         QCOMPARE(r.log.label(0), QStringLiteral("Send"));
         QCOMPARE(r.port.threshold(), 1);
@@ -37,9 +36,13 @@ private Q_SLOTS:
     {
         Rig r;
         QVERIFY(r.link.OpenPort(rtsOn()).ok());
-        QVERIFY(r.link.SendFrame("\x02" "01DWR,01,0610,0005\r\n", 11, rtsOn(), 11));
+        QVERIFY(r.link.SendFrame("\x02"
+                                 "01DWR,01,0610,0005\r\n",
+                                 11, rtsOn(), 11));
         QCOMPARE(r.port.writes().size(), 2);
-        QCOMPARE(r.port.writes()[0].bytes, QByteArray("\x02" "01DWR,01,0610,0005\r\n"));
+        QCOMPARE(r.port.writes()[0].bytes,
+                 QByteArray("\x02"
+                            "01DWR,01,0610,0005\r\n"));
         QVERIFY(r.port.writes()[0].rts);
         QCOMPARE(r.port.writes()[1].bytes, QByteArray(1, '\0'));
         QVERIFY(r.port.writes()[1].rts);
@@ -62,8 +65,12 @@ private Q_SLOTS:
         QVERIFY(r.link.OpenPort(rtsOff()).ok());
         QCOMPARE(r.port.device(), QStringLiteral("/dev/fake"));
         QCOMPARE(r.port.settingsText(), QStringLiteral("4800,E,7,2"));
-        r.link.SendFrame("\x02" "01WHO4F\r\n", 1, rtsOff(), 24);
-        QCOMPARE(r.port.frames(), QList<QByteArray>{QByteArray("\x02" "01WHO4F\r\n")});
+        r.link.SendFrame("\x02"
+                         "01WHO4F\r\n",
+                         1, rtsOff(), 24);
+        QCOMPARE(r.port.frames(),
+                 QList<QByteArray>{QByteArray("\x02"
+                                              "01WHO4F\r\n")});
         QVERIFY(r.port.rtsChanges().isEmpty());
         // 7E2 is eleven bits a character: 10 + 24 characters at 4800 baud take 78 ms.
         QCOMPARE(r.tmrRecvErr->interval(), 500 + 78);
@@ -74,7 +81,9 @@ private Q_SLOTS:
         Rig r;
         QVERIFY(r.link.OpenPort(rtsOn()).ok());
         r.port.setTransmitRate(9600);
-        r.link.SendFrame("\x02" "01WHO\r\n", 1, rtsOn(), 22);
+        r.link.SendFrame("\x02"
+                         "01WHO\r\n",
+                         1, rtsOn(), 22);
         QVERIFY(r.link.rtsRaised());
         QVERIFY(r.link.ClosePort());
         QCOMPARE(r.port.rtsChanges(), (QList<bool>{true, false}));

@@ -85,14 +85,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("device");
-        QTest::newRow("COM1") << "COM1" << "/dev/ttyS0";
-        QTest::newRow("COM12") << "COM12" << "/dev/ttyS11";
-        QTest::newRow("COM 3 with blank") << "COM 3" << "/dev/ttyS2";
-        QTest::newRow("usb path") << "/dev/ttyUSB0" << "/dev/ttyUSB0";
-        QTest::newRow("pty path") << "/tmp/meters.pty" << "/tmp/meters.pty";
-        QTest::newRow("COM0") << "COM0" << "";
-        QTest::newRow("junk") << "XYZ" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("COM1") << "COM1"
+                              << "/dev/ttyS0";
+        QTest::newRow("COM12") << "COM12"
+                               << "/dev/ttyS11";
+        QTest::newRow("COM 3 with blank") << "COM 3"
+                                          << "/dev/ttyS2";
+        QTest::newRow("usb path") << "/dev/ttyUSB0"
+                                  << "/dev/ttyUSB0";
+        QTest::newRow("pty path") << "/tmp/meters.pty"
+                                  << "/tmp/meters.pty";
+        QTest::newRow("COM0") << "COM0"
+                              << "";
+        QTest::newRow("junk") << "XYZ"
+                              << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void devicePaths()
     {

@@ -43,7 +43,7 @@ private Q_SLOTS:
         QList<int> values;
         for (int k = 1; k <= 19; ++k)
             values << k * 10;
-        values[3] = -1; // NPV "FFFF"
+        values[3] = -1;    // NPV "FFFF"
         values[4] = 32768; // NSV "8000"
         for (int c : {0, 2}) {
             QVERIFY(t.StoreMonitoringReply(1, readReply(hexOf(values), c), c));

@@ -31,17 +31,17 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("addresses");
         QTest::addColumn<QStringList>("descriptions");
         QTest::newRow("only line 7") << setEnv({{7, "O\tKiln"}}) << QList<int>{7} << QStringList{"Kiln"};
-        QTest::newRow("lines 2 and 10 in order") << setEnv({{10, "O\tb"}, {2, "O\ta"}}) << QList<int>{2, 10}
-                                                 << QStringList{"a", "b"};
-        QTest::newRow("description with spaces") << setEnv({{1, "O\tZone 1 upper heater"}}) << QList<int>{1}
-                                                 << QStringList{"Zone 1 upper heater"};
-        QTest::newRow("description cut at tab") << setEnv({{4, "O\tleft\tright"}}) << QList<int>{4}
-                                                << QStringList{"left"};
-        QTest::newRow("lower-case o is not in use") << setEnv({{3, "o\tx"}, {5, "O \ty"}}) << QList<int>{}
-                                                    << QStringList{};
+        QTest::newRow("lines 2 and 10 in order")
+            << setEnv({{10, "O\tb"}, {2, "O\ta"}}) << QList<int>{2, 10} << QStringList{"a", "b"};
+        QTest::newRow("description with spaces")
+            << setEnv({{1, "O\tZone 1 upper heater"}}) << QList<int>{1} << QStringList{"Zone 1 upper heater"};
+        QTest::newRow("description cut at tab")
+            << setEnv({{4, "O\tleft\tright"}}) << QList<int>{4} << QStringList{"left"};
+        QTest::newRow("lower-case o is not in use")
+            << setEnv({{3, "o\tx"}, {5, "O \ty"}}) << QList<int>{} << QStringList{};
         QTest::newRow("empty description") << setEnv({{9, "O\t"}}) << QList<int>{9} << QStringList{""};
-        QTest::newRow("O line without description field") << setEnv({{2, "O\ta"}, {3, "O"}}) << QList<int>{1}
-                                                           << QStringList{""};
+        QTest::newRow("O line without description field")
+            << setEnv({{2, "O\ta"}, {3, "O"}}) << QList<int>{1} << QStringList{""};
         QTest::newRow("lines past 99 name no meter") << setEnv({{99, "O\tlast"}}) + "O\textra\r\n"
                                                      << QList<int>{99} << QStringList{"last"};
         QTest::newRow("short file") << QByteArray("X\t\r\nO\tsecond\r\n") << QList<int>{2} << QStringList{"second"};

@@ -82,7 +82,7 @@ void tst_PollEngine::identifyPassSkipsSilentMeterThenReadsBlocksAndAlternates()
         {50, who(1)}, {270, who(5)}, {270 + w, who(5)}, {270 + 2 * w, who(5)}, {270 + 3 * w, who(7)},
     };
     const qint64 t = 270 + 3 * w + 220;
-    const QList<QByteArray> then{drr(1, kBlock1), drr(1, kBlock2), drr(1, kBlock3), drr(1, kBlock4),
+    const QList<QByteArray> then{drr(1, kBlock1),  drr(1, kBlock2),  drr(1, kBlock3),  drr(1, kBlock4),
                                  drr(1, kMonitor), drr(7, kMonitor), drr(1, kMonitor), drr(7, kMonitor)};
     for (int k = 0; k < then.size(); ++k)
         expected.append({t + 220 * k, then[k]});
@@ -98,7 +98,9 @@ void tst_PollEngine::identifyPassSkipsSilentMeterThenReadsBlocksAndAlternates()
     for (const auto& args : panels)
         if (args[0].toInt() == LinkStatusPresenter::PanelMessage)
             messages << args[1].toString();
-    QCOMPARE(messages, (QStringList{LinkStatusPresenter::kChecking, QStringLiteral("Meter [5] ==> Communication NG"), QString()}));
+    QCOMPARE(
+        messages,
+        (QStringList{LinkStatusPresenter::kChecking, QStringLiteral("Meter [5] ==> Communication NG"), QString()}));
     QCOMPARE(rig.ctx.tables.roster.Responding, (QList<bool>{true, false, true}));
     QCOMPARE(MeterStatusTable(rig.ctx.tables.meters).text(2, MeterStatusTable::ColComState), QStringLiteral("NG"));
     QCOMPARE(MeterStatusTable(rig.ctx.tables.meters).text(1, MeterStatusTable::ColModel), QStringLiteral("VZ3-105"));
@@ -204,18 +206,18 @@ void tst_PollEngine::writeGoesToItsMeterThenBlocksAreReadAgain_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QList<int>>("addresses"); // filled by the window (codes 120, 121, 220)
     QTest::addColumn<QList<int>>("values");
-    QTest::addColumn<int>("meter");            // WriteRequest.Meter
+    QTest::addColumn<int>("meter"); // WriteRequest.Meter
     QTest::addColumn<QByteArray>("frame");
     QTest::addColumn<QByteArray>("followUp");
 
     const QList<int> six{1, 2, 3, 4, 5, 6};
     const QList<int> pidValues = span(100, 126);
-    QTest::newRow("101 alarm") << 101 << QList<int>{} << six << 0
-                               << dwr(1, {410, 411, 413, 414, 416, 417}, six) << drr(1, kBlock1);
+    QTest::newRow("101 alarm") << 101 << QList<int>{} << six << 0 << dwr(1, {410, 411, 413, 414, 416, 417}, six)
+                               << drr(1, kBlock1);
     QTest::newRow("102 auto tuning") << 102 << QList<int>{} << QList<int>{0, 1} << 0 << dwr(1, {305, 306}, {0, 1})
                                      << drr(1, kBlock1);
-    QTest::newRow("103 control") << 103 << QList<int>{} << six << 0
-                                 << dwr(1, {102, 103, 106, 108, 109, 110}, six) << drr(1, kBlock1);
+    QTest::newRow("103 control") << 103 << QList<int>{} << six << 0 << dwr(1, {102, 103, 106, 108, 109, 110}, six)
+                                 << drr(1, kBlock1);
     QTest::newRow("104 heater break") << 104 << QList<int>{} << QList<int>{-1, 255} << 0
                                       << framed("01DWR,02,0400,FFFF,0401,00FF") << drr(1, kBlock1);
     QTest::newRow("106 output") << 106 << QList<int>{} << span(1, 9) << 0 << dwr(1, span(600, 608), span(1, 9))
@@ -230,8 +232,8 @@ void tst_PollEngine::writeGoesToItsMeterThenBlocksAreReadAgain_data()
                                      << drr(1, kBlock3);
     QTest::newRow("121 clock") << 121 << span(520, 525) << QList<int>{26, 1, 2, 3, 4, 5} << 0
                                << dwr(1, span(520, 525), {26, 1, 2, 3, 4, 5}) << drr(1, kBlock3);
-    QTest::newRow("220 to its own meter") << 220 << QList<int>{506} << QList<int>{3} << 3
-                                          << framed("03DWR,01,0506,0003") << drr(1, kBlock3);
+    QTest::newRow("220 to its own meter")
+        << 220 << QList<int>{506} << QList<int>{3} << 3 << framed("03DWR,01,0506,0003") << drr(1, kBlock3);
 }
 
 void tst_PollEngine::writeGoesToItsMeterThenBlocksAreReadAgain()
@@ -309,7 +311,8 @@ void tst_PollEngine::whatIsPlacedDuringTheInputPauseWaitsBehindTheRange_data()
     const QByteArray type = dwr(1, {610, 611}, {3, 0});
     const QByteArray range = dwr(1, span(612, 619), span(11, 18));
     QTest::newRow("a write during the pause")
-        << "write" << qint64(20 + 150 + 500) << QList<QByteArray>{type, range, dwr(1, {305, 306}, {1, 0}), drr(1, kBlock1)};
+        << "write" << qint64(20 + 150 + 500)
+        << QList<QByteArray>{type, range, dwr(1, {305, 306}, {1, 0}), drr(1, kBlock1)};
     QTest::newRow("a write while the type write is on the line")
         << "write" << qint64(5) << QList<QByteArray>{type, range, dwr(1, {305, 306}, {1, 0}), drr(1, kBlock1)};
     // The range goes to the meter the type went to, and the newly selected meter is read after it.
@@ -466,7 +469,8 @@ void tst_PollEngine::replyVerdicts()
     QCOMPARE(rig.counter(1, CounterTable::Ok), ok);
     QCOMPARE(rig.counter(1, CounterTable::Ng), ng);
     QCOMPARE(rig.counter(1, CounterTable::SumError), sumError);
-    QCOMPARE(MeterStatusTable(rig.ctx.tables.meters).text(1, MeterStatusTable::ColComState), ok ? QStringLiteral("OK") : QStringLiteral("NG"));
+    QCOMPARE(MeterStatusTable(rig.ctx.tables.meters).text(1, MeterStatusTable::ColComState),
+             ok ? QStringLiteral("OK") : QStringLiteral("NG"));
     // A failure repeats the same request at once; a good identify of the only meter goes on to block 1.
     const Sent s = rig.sent();
     QCOMPARE(s[1].first, 50 + 20 + 150 + 50);
@@ -542,13 +546,17 @@ void tst_PollEngine::twoFramesInOneChunk()
     const int okOther = rig.counter(2, CounterTable::Ok);
     // A second, complete frame and the start of a third in the same chunk.
     const QByteArray extra = FakeMeterLine::readReply(2, span(2000, 2018), 0);
-    rig.port.receive(extra + "\x02" "02DRR,OK,00");
+    rig.port.receive(extra
+                     + "\x02"
+                       "02DRR,OK,00");
     rig.clock.advance(PollEngine::kSettleMs);
     QCOMPARE(rig.counter(1, CounterTable::Ok), ok + 1);
     // Only the request on the line was answered: the extra frame was not stored for the next meter.
     QCOMPARE(rig.counter(2, CounterTable::Ok), okOther);
     QVERIFY(rig.ctx.tables.monitoring.cell(2, MonitoringTable::ColNpv) != QStringLiteral("2003"));
-    QCOMPARE(rig.engine->replyBuffer().frame(), QByteArray("\x02" "02DRR,OK,00"));
+    QCOMPARE(rig.engine->replyBuffer().frame(),
+             QByteArray("\x02"
+                        "02DRR,OK,00"));
     rig.clock.advance(PollEngine::kSendMs);
     QCOMPARE(rig.port.frames().last(), drr(2, kMonitor));
     QCOMPARE(rig.engine->replyBuffer().size(), 0); // the turn emptied it
@@ -558,7 +566,9 @@ void tst_PollEngine::refusalCountsBeforeItsLineFeed()
 {
     Rig rig({1});
     rig.goMonitoring();
-    rig.script = {FakeSerialPort::Reply{QByteArray("\x02" "01DRR,NG"), 20}};
+    rig.script = {FakeSerialPort::Reply{QByteArray("\x02"
+                                                   "01DRR,NG"),
+                                        20}};
     rig.runUntilFrames(int(rig.sent().size()) + 1);
     const qint64 t = rig.clock.elapsedMs();
     rig.clock.advance(20 + 150);
@@ -597,7 +607,9 @@ void tst_PollEngine::timeoutDuringSettle_data()
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<int>("timeOver");
     QTest::newRow("a whole reply drops the time-out") << FakeMeterLine::readReply(1, kMonitor, 0) << 0;
-    QTest::newRow("a part of a reply lets it run after the settle") << QByteArray("\x02" "01DRR,OK,0001") << 1;
+    QTest::newRow("a part of a reply lets it run after the settle") << QByteArray("\x02"
+                                                                                  "01DRR,OK,0001")
+                                                                    << 1;
 }
 
 void tst_PollEngine::timeoutDuringSettle()
@@ -641,8 +653,9 @@ void tst_PollEngine::replyAfterItsTimeout()
     Rig rig({1, 2});
     rig.goMonitoring();
     // Meter 2's next read is answered late; its re-send gets no answer of its own.
-    rig.script = {FakeSerialPort::Reply{FakeMeterLine::readReply(2, span(3000, 3018), 0), int(kMonitorTimeout) + afterTimeout},
-                  std::nullopt};
+    rig.script = {
+        FakeSerialPort::Reply{FakeMeterLine::readReply(2, span(3000, 3018), 0), int(kMonitorTimeout) + afterTimeout},
+        std::nullopt};
     rig.runUntilFrames(int(rig.sent().size()) + 1);
     const int ok = rig.counter(2, CounterTable::Ok);
     const qint64 t = rig.clock.elapsedMs();
@@ -832,7 +845,8 @@ void tst_PollEngine::rosterChangeDuringIdentifyPass()
     if (nextFrame.isEmpty()) {
         QVERIFY(after.isEmpty());
         QVERIFY(!rig.port.isOpen());
-        QCOMPARE(rig.status->statusPanel(LinkStatusPresenter::PanelMessage), QStringLiteral("No usable meter in the roster"));
+        QCOMPARE(rig.status->statusPanel(LinkStatusPresenter::PanelMessage),
+                 QStringLiteral("No usable meter in the roster"));
         return;
     }
     QVERIFY(!after.isEmpty());
@@ -917,8 +931,9 @@ void tst_PollEngine::rtsStaysUpUntilTheLastByteHasLeft()
         QVERIFY2(up >= 0 && up + 1 < rts.size(), qPrintable(QString::number(i)));
         const QPair<qint64, bool> down = rts[up + 1];
         QVERIFY(!down.second);
-        QVERIFY2(down.first >= w[i + 1].leftMs,
-                 qPrintable(QStringLiteral("RTS down at %1, last byte left at %2").arg(down.first).arg(w[i + 1].leftMs)));
+        QVERIFY2(
+            down.first >= w[i + 1].leftMs,
+            qPrintable(QStringLiteral("RTS down at %1, last byte left at %2").arg(down.first).arg(w[i + 1].leftMs)));
         QVERIFY(down.first <= w[i + 1].leftMs + characterMs + 1);
     }
     QCOMPARE(requests, 6);
@@ -964,9 +979,9 @@ void tst_PollEngine::slowLineReachesMonitoring()
     QList<QByteArray> reads;
     for (const QByteArray& f : rig.port.frames())
         reads.append(f.left(14));
-    QCOMPARE(reads.mid(4), (QList<QByteArray>{drr(1, kBlock1).left(14), drr(1, kBlock2).left(14),
-                                              drr(1, kBlock3).left(14), drr(1, kBlock4).left(14),
-                                              drr(1, kMonitor).left(14)}));
+    QCOMPARE(reads.mid(4),
+             (QList<QByteArray>{drr(1, kBlock1).left(14), drr(1, kBlock2).left(14), drr(1, kBlock3).left(14),
+                                drr(1, kBlock4).left(14), drr(1, kMonitor).left(14)}));
     QCOMPARE(rig.counter(1, CounterTable::TimeOver), 0);
     QCOMPARE(rig.counter(2, CounterTable::TimeOver), 3);
     // The silent meter was asked again after 500 ms plus the wire time of "WHO" and of its answer.
@@ -977,8 +992,8 @@ void tst_PollEngine::slowLineReachesMonitoring()
 
 void tst_PollEngine::strayFramesAreDropped_data()
 {
-    QTest::addColumn<QByteArray>("early");  // what arrives with meter 2's answer to its read
-    QTest::addColumn<QByteArray>("late");   // what arrives after meter 1's read has gone out
+    QTest::addColumn<QByteArray>("early"); // what arrives with meter 2's answer to its read
+    QTest::addColumn<QByteArray>("late");  // what arrives after meter 1's read has gone out
     QTest::addColumn<int>("strays");
     const QByteArray answer2 = FakeMeterLine::readReply(2, span(2000, 2018), 0);
     const qsizetype cut = answer2.indexOf(",OK") - 1;
@@ -1059,7 +1074,9 @@ void tst_PollEngine::silentSelectedMeterIsGivenUpAndReadAgain_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("parameter read") << RequestCode::ParamBlock1 << drr(1, kBlock1)
                                     << QStringLiteral("Meter [1] ==> No answer: parameters not read");
-    QTest::newRow("PID write") << RequestCode::WritePid << dwr(1, QList<int>{104} + span(310, 318) + span(320, 328) + span(330, 337), span(1, 27))
+    QTest::newRow("PID write") << RequestCode::WritePid
+                               << dwr(1, QList<int>{104} + span(310, 318) + span(320, 328) + span(330, 337),
+                                      span(1, 27))
                                << QStringLiteral("Meter [1] ==> No answer: PID settings not written");
 }
 
@@ -1079,8 +1096,9 @@ void tst_PollEngine::silentSelectedMeterIsGivenUpAndReadAgain()
     const QList<QByteArray> f = rig.port.frames().mid(before);
     // Three tries, then monitoring goes on from the poll position (meter 1 is asked three times as
     // usual, then meter 2).
-    QCOMPARE(f, (QList<QByteArray>{request, request, request, drr(1, kMonitor), drr(1, kMonitor),
-                                   drr(1, kMonitor), drr(2, kMonitor), drr(1, kMonitor)}));
+    QCOMPARE(f,
+             (QList<QByteArray>{request, request, request, drr(1, kMonitor), drr(1, kMonitor), drr(1, kMonitor),
+                                drr(2, kMonitor), drr(1, kMonitor)}));
     QCOMPARE(rig.status->statusPanel(LinkStatusPresenter::PanelMessage), message);
 
     // Meter 1 answers its next monitoring read: its parameters are read again, the write is not sent.
@@ -1122,8 +1140,11 @@ void tst_PollEngine::reportsPhasesAndEvents_data()
     using P = LinkPhase;
     QTest::newRow("identify pass, then the port command")
         << "close" << QList<P>{P::Checking, P::Polling, P::Closing, P::Closed}
-        << QList<LinkEvent>{kOpened, meterEvent(Kind::MeterAnswering, 1), meterEvent(Kind::MeterSilent, 5),
-                            meterEvent(Kind::IdentifyGivenUp, 5), meterEvent(Kind::MeterAnswering, 7),
+        << QList<LinkEvent>{kOpened,
+                            meterEvent(Kind::MeterAnswering, 1),
+                            meterEvent(Kind::MeterSilent, 5),
+                            meterEvent(Kind::IdentifyGivenUp, 5),
+                            meterEvent(Kind::MeterAnswering, 7),
                             closed(Cause::Command)};
     QTest::newRow("no meter answers") << "silent" << QList<P>{P::Checking, P::Closed}
                                       << QList<LinkEvent>{kOpened, meterEvent(Kind::MeterSilent, 1),
@@ -1141,7 +1162,8 @@ void tst_PollEngine::reportsPhasesAndEvents_data()
     QTest::newRow("empty roster") << "empty" << QList<P>{P::Checking, P::Closed}
                                   << QList<LinkEvent>{kOpened, closed(Cause::NoUsableMeter)};
     QTest::newRow("write refused") << "refused" << QList<P>{P::Checking, P::Polling}
-                                   << QList<LinkEvent>{kOpened, meterEvent(Kind::MeterAnswering, 1),
+                                   << QList<LinkEvent>{kOpened,
+                                                       meterEvent(Kind::MeterAnswering, 1),
                                                        {.kind = Kind::WriteRefused,
                                                         .code = RequestCode::WriteSetValues,
                                                         .refusal = LinkEvent::Refusal::OutOfRange}};
@@ -1162,10 +1184,12 @@ void tst_PollEngine::reportsPhasesAndEvents()
     QFETCH(QList<LinkPhase>, phases);
     QFETCH(QList<LinkEvent>, events);
     const QList<int> roster = scenario == u"close" ? QList<int>{1, 5, 7}
-                              : scenario == u"empty" ? QList<int>{}
-                              : scenario == u"given up" ? QList<int>{1, 2}
-                                                        : QList<int>{1};
-    const QList<int> answering = scenario == u"close" ? QList<int>{1, 7} : scenario == u"silent" ? QList<int>{42} : QList<int>{};
+        : scenario == u"empty"                     ? QList<int>{}
+        : scenario == u"given up"                  ? QList<int>{1, 2}
+                                                   : QList<int>{1};
+    const QList<int> answering = scenario == u"close" ? QList<int>{1, 7}
+        : scenario == u"silent"                       ? QList<int>{42}
+                                                      : QList<int>{};
     Rig rig(roster, answering);
     QList<LinkPhase> seenPhases;
     QList<LinkEvent> seenEvents;

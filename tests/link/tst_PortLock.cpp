@@ -39,11 +39,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("device");
         QTest::addColumn<QString>("name");
-        QTest::newRow("usb adapter") << "/dev/ttyUSB0" << "LCK..ttyUSB0";
-        QTest::newRow("com port") << "/dev/ttyS3" << "LCK..ttyS3";
-        QTest::newRow("pty") << "/dev/pts/12" << "LCK..pts_12";
-        QTest::newRow("by-id link") << "/dev/serial/by-id/usb-FTDI" << "LCK..serial_by-id_usb-FTDI";
-        QTest::newRow("outside /dev") << "/tmp/x/ttyV0" << "LCK..ttyV0";
+        QTest::newRow("usb adapter") << "/dev/ttyUSB0"
+                                     << "LCK..ttyUSB0";
+        QTest::newRow("com port") << "/dev/ttyS3"
+                                  << "LCK..ttyS3";
+        QTest::newRow("pty") << "/dev/pts/12"
+                             << "LCK..pts_12";
+        QTest::newRow("by-id link") << "/dev/serial/by-id/usb-FTDI"
+                                    << "LCK..serial_by-id_usb-FTDI";
+        QTest::newRow("outside /dev") << "/tmp/x/ttyV0"
+                                      << "LCK..ttyV0";
     }
     void fileNameFollowsTheDevice()
     {
@@ -94,8 +99,8 @@ private Q_SLOTS:
         QVERIFY(owner.waitForStarted());
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("LCK..pts_7"));
-        const QByteArray record =
-            tenCharacterForm ? tenChar(owner.processId()) : QByteArray::number(owner.processId()) + "\nsleep\nhost\n";
+        const QByteArray record = tenCharacterForm ? tenChar(owner.processId())
+                                                   : QByteArray::number(owner.processId()) + "\nsleep\nhost\n";
         write(path, record);
 
         PortLock lock(dir.path());

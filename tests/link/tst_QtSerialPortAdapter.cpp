@@ -90,8 +90,12 @@ private Q_SLOTS:
         port.setRts(true); // a pty has no RTS line: not an error
         port.setRts(false);
         QVERIFY(port.isOpen());
-        QCOMPARE(port.write(QByteArray("\x02" "01WHO\r\n")), 8);
-        QCOMPARE(pty.read(), QByteArray("\x02" "01WHO\r\n"));
+        QCOMPARE(port.write(QByteArray("\x02"
+                                       "01WHO\r\n")),
+                 8);
+        QCOMPARE(pty.read(),
+                 QByteArray("\x02"
+                            "01WHO\r\n"));
     }
 
     void dataArrivesOnlyAtTheThreshold()
@@ -101,13 +105,16 @@ private Q_SLOTS:
         QVERIFY(port.open(pty.slave(), QStringLiteral("9600,N,8,1")).ok());
         QSignalSpy arrived(&port, &SerialPort::dataArrived);
         port.setReceiveThreshold(11);
-        QVERIFY(pty.write("\x02" "01DWR,OK"));
+        QVERIFY(pty.write("\x02"
+                          "01DWR,OK"));
         // The port has taken the nine bytes and stayed quiet.
         QTRY_COMPARE(port.bufferedBytes(), 9);
         QCOMPARE(arrived.count(), 0);
         QVERIFY(pty.write("\r\n"));
         QTRY_VERIFY(arrived.count() >= 1);
-        QCOMPARE(port.readAll(), QByteArray("\x02" "01DWR,OK\r\n"));
+        QCOMPARE(port.readAll(),
+                 QByteArray("\x02"
+                            "01DWR,OK\r\n"));
 
         port.setReceiveThreshold(1);
         QVERIFY(pty.write("x"));
@@ -175,7 +182,8 @@ private Q_SLOTS:
         QVERIFY(port.open(pty.slave(), QStringLiteral("9600,N,8,1")).ok());
         QSignalSpy arrived(&port, &SerialPort::dataArrived);
         QSignalSpy gone(&port, &SerialPort::resourceError);
-        QVERIFY(pty.write("\x02" "01"));
+        QVERIFY(pty.write("\x02"
+                          "01"));
         QTRY_COMPARE(arrived.count(), 1);
         port.holdInput();
         QVERIFY(pty.write("DRR,OK"));
@@ -205,7 +213,8 @@ private Q_SLOTS:
         pty.closeMaster();
         if (byWrite) {
             // Before the event loop could see the hang-up: the write itself reports it, at once.
-            port.write(QByteArray("\x02" "01WHO\r\n"));
+            port.write(QByteArray("\x02"
+                                  "01WHO\r\n"));
             QCOMPARE(gone.count(), 1);
         }
         QTRY_COMPARE(gone.count(), 1);

@@ -38,26 +38,38 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<QString>("path");
         const QDateTime noon(QDate(2024, 5, 1), QTime(12, 0));
-        QTest::newRow("single file") << false << "23:59" << "/log" << 1 << noon << "/log/VZ3_01.DAT";
-        QTest::newRow("meter 99") << false << "00:00" << "/log" << 99 << noon << "/log/VZ3_99.DAT";
-        QTest::newRow("folder kept as stored") << false << "00:00" << "/log/" << 7 << noon << "/log//VZ3_07.DAT";
-        QTest::newRow("00:00 at midnight") << true << "00:00" << "/log" << 1 << QDateTime(QDate(2024, 5, 1), QTime(0, 0))
-                                           << "/log/VZ3_01_20240501.DAT";
-        QTest::newRow("00:00 before midnight") << true << "00:00" << "/log" << 1
-                                               << QDateTime(QDate(2024, 5, 1), QTime(23, 59, 59)) << "/log/VZ3_01_20240501.DAT";
-        QTest::newRow("08:30 at 07:59:59") << true << "08:30" << "/log" << 1
-                                           << QDateTime(QDate(2024, 5, 1), QTime(7, 59, 59)) << "/log/VZ3_01_20240430.DAT";
-        QTest::newRow("08:30 at 08:29:59") << true << "08:30" << "/log" << 1
-                                           << QDateTime(QDate(2024, 5, 1), QTime(8, 29, 59)) << "/log/VZ3_01_20240430.DAT";
-        QTest::newRow("08:30 at 08:30:00") << true << "08:30" << "/log" << 1
-                                           << QDateTime(QDate(2024, 5, 1), QTime(8, 30)) << "/log/VZ3_01_20240501.DAT";
-        QTest::newRow("23:59 at 12:00") << true << "23:59" << "/log" << 12 << noon << "/log/VZ3_12_20240430.DAT";
-        QTest::newRow("across the new year") << true << "06:00" << "/log" << 1
-                                             << QDateTime(QDate(2024, 1, 1), QTime(5, 0)) << "/log/VZ3_01_20231231.DAT";
+        QTest::newRow("single file") << false << "23:59"
+                                     << "/log" << 1 << noon << "/log/VZ3_01.DAT";
+        QTest::newRow("meter 99") << false << "00:00"
+                                  << "/log" << 99 << noon << "/log/VZ3_99.DAT";
+        QTest::newRow("folder kept as stored") << false << "00:00"
+                                               << "/log/" << 7 << noon << "/log//VZ3_07.DAT";
+        QTest::newRow("00:00 at midnight")
+            << true << "00:00"
+            << "/log" << 1 << QDateTime(QDate(2024, 5, 1), QTime(0, 0)) << "/log/VZ3_01_20240501.DAT";
+        QTest::newRow("00:00 before midnight")
+            << true << "00:00"
+            << "/log" << 1 << QDateTime(QDate(2024, 5, 1), QTime(23, 59, 59)) << "/log/VZ3_01_20240501.DAT";
+        QTest::newRow("08:30 at 07:59:59")
+            << true << "08:30"
+            << "/log" << 1 << QDateTime(QDate(2024, 5, 1), QTime(7, 59, 59)) << "/log/VZ3_01_20240430.DAT";
+        QTest::newRow("08:30 at 08:29:59")
+            << true << "08:30"
+            << "/log" << 1 << QDateTime(QDate(2024, 5, 1), QTime(8, 29, 59)) << "/log/VZ3_01_20240430.DAT";
+        QTest::newRow("08:30 at 08:30:00")
+            << true << "08:30"
+            << "/log" << 1 << QDateTime(QDate(2024, 5, 1), QTime(8, 30)) << "/log/VZ3_01_20240501.DAT";
+        QTest::newRow("23:59 at 12:00") << true << "23:59"
+                                        << "/log" << 12 << noon << "/log/VZ3_12_20240430.DAT";
+        QTest::newRow("across the new year")
+            << true << "06:00"
+            << "/log" << 1 << QDateTime(QDate(2024, 1, 1), QTime(5, 0)) << "/log/VZ3_01_20231231.DAT";
         // The day-change time is compared as text, so an hour past 23 keeps every line in yesterday's file.
-        QTest::newRow("hour 24") << true << "24:00" << "/log" << 1 << QDateTime(QDate(2024, 5, 1), QTime(23, 59, 59))
+        QTest::newRow("hour 24") << true << "24:00"
+                                 << "/log" << 1 << QDateTime(QDate(2024, 5, 1), QTime(23, 59, 59))
                                  << "/log/VZ3_01_20240430.DAT";
-        QTest::newRow("negative hour") << true << "-1:00" << "/log" << 1 << QDateTime(QDate(2024, 5, 1), QTime(0, 0))
+        QTest::newRow("negative hour") << true << "-1:00"
+                                       << "/log" << 1 << QDateTime(QDate(2024, 5, 1), QTime(0, 0))
                                        << "/log/VZ3_01_20240501.DAT";
     }
     void dataFileName()
@@ -88,8 +100,8 @@ private Q_SLOTS:
                                        << QByteArray("2024-05-01\t13:05:09\t1.00\t-0.05\t0.0\r\n");
         QTest::newRow("negative MV") << QStringList{"7", "0", "0", "-12", "0", "-50"}
                                      << QByteArray("2024-05-01\t13:05:09\t-12\t0\t-5.0\r\n");
-        QTest::newRow("non-numeric cells") << QStringList{"3", "0", "0", "", "ERR", "x"}
-                                           << QByteArray("2024-05-01\t13:05:09\t0.0\t0.0\t0.0\r\n");
+        QTest::newRow("non-numeric cells")
+            << QStringList{"3", "0", "0", "", "ERR", "x"} << QByteArray("2024-05-01\t13:05:09\t0.0\t0.0\t0.0\r\n");
     }
     void dataLine()
     {
@@ -97,7 +109,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, line);
         MonitoringTable table;
         table.addRow(7);
-        const int columns[] = {MonitoringTable::ColInp,  MonitoringTable::ColUnit, MonitoringTable::ColDpp,
+        const int columns[] = {MonitoringTable::ColInp, MonitoringTable::ColUnit, MonitoringTable::ColDpp,
                                MonitoringTable::ColNsv, MonitoringTable::ColNpv,  MonitoringTable::ColMvout};
         for (int k = 0; k < 6; ++k)
             table.setCell(1, columns[k], cells[k]);
@@ -117,8 +129,9 @@ private Q_SLOTS:
 
         QVERIFY(DataFile::WriteDataLine(path, table.meters().at(0).reading, kExampleTime));
         QVERIFY(DataFile::WriteDataLine(path, table.meters().at(0).reading, kExampleTime.addSecs(5)));
-        QCOMPARE(readFile(path), QByteArray("2024-05-01\t13:05:09\t250.0\t248.7\t35.5\r\n"
-                                            "2024-05-01\t13:05:14\t250.0\t248.7\t35.5\r\n"));
+        QCOMPARE(readFile(path),
+                 QByteArray("2024-05-01\t13:05:09\t250.0\t248.7\t35.5\r\n"
+                            "2024-05-01\t13:05:14\t250.0\t248.7\t35.5\r\n"));
     }
 
     void failedWriteLeavesNoLine_data()
@@ -145,9 +158,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("link to a token") << "link" << "It is a symbolic link";
-        QTest::newRow("link to nowhere") << "dangling" << "It is a symbolic link";
-        QTest::newRow("fifo") << "fifo" << "It is not a regular file";
+        QTest::newRow("link to a token") << "link"
+                                         << "It is a symbolic link";
+        QTest::newRow("link to nowhere") << "dangling"
+                                         << "It is a symbolic link";
+        QTest::newRow("fifo") << "fifo"
+                              << "It is not a regular file";
     }
     void refusesWhatIsNotARegularFile()
     {
@@ -184,9 +200,10 @@ private Q_SLOTS:
         MonitoringTable table;
         table.addRow(1);
         QString why;
-        QVERIFY(!DataFile::WriteDataLine(QStringLiteral("/dev/full"), table.meters().at(0).reading, kExampleTime, true, &why));
+        QVERIFY(!DataFile::WriteDataLine(QStringLiteral("/dev/full"), table.meters().at(0).reading, kExampleTime, true,
+                                         &why));
         QCOMPARE(why, QStringLiteral("It is not a regular file")); // a device is never written
-        QVERIFY(QFile::exists(QStringLiteral("/dev/full"))); // a failed write removes only what it created
+        QVERIFY(QFile::exists(QStringLiteral("/dev/full")));       // a failed write removes only what it created
     }
 
     void shortWriteIsCutBack()
@@ -227,7 +244,8 @@ private Q_SLOTS:
         QTest::newRow("long text without line end is not ours") << foreign << foreign;
         const QByteArray token("owner only\r\nsecret-token");
         QTest::newRow("short text of another kind is not ours") << token << token;
-        QTest::newRow("line of ours gone wrong is not ours") << whole + "2024-05-01\t13:05:09\t250.0\tx" << whole + "2024-05-01\t13:05:09\t250.0\tx";
+        QTest::newRow("line of ours gone wrong is not ours")
+            << whole + "2024-05-01\t13:05:09\t250.0\tx" << whole + "2024-05-01\t13:05:09\t250.0\tx";
         QTest::newRow("half line with NULs after it") << whole + whole.left(20) + QByteArray(8, '\0') << whole;
     }
     void halfLineLeftByACrashIsCutOff()

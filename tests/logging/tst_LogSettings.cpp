@@ -32,7 +32,10 @@ class tst_LogSettings : public QObject {
         }
     };
 
-    static QByteArray lines(const QStringList& l) { return (l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(); }
+    static QByteArray lines(const QStringList& l)
+    {
+        return (l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+    }
 
 private Q_SLOTS:
     void defaultsOnAnyFailure_data()
@@ -99,12 +102,24 @@ private Q_SLOTS:
         QTest::addColumn<bool>("byDay");
         QTest::addColumn<int>("wholeInterval");
         QTest::addColumn<int>("wholeHour");
-        QTest::newRow("ticked") << "1" << "5" << "8" << true << 5 << 8;
-        QTest::newRow("two is not ticked") << "2" << "5" << "8" << false << 5 << 8;
-        QTest::newRow("zero") << "0" << "5" << "8" << false << 5 << 8;
-        QTest::newRow("blank before one") << " 1" << " 7" << " 9" << true << 7 << 9;
-        QTest::newRow("halves go to even") << "1" << "2.5" << "7.5" << true << 2 << 8;
-        QTest::newRow("no number is 0") << "x" << "abc" << "" << false << 0 << 0;
+        QTest::newRow("ticked") << "1"
+                                << "5"
+                                << "8" << true << 5 << 8;
+        QTest::newRow("two is not ticked") << "2"
+                                           << "5"
+                                           << "8" << false << 5 << 8;
+        QTest::newRow("zero") << "0"
+                              << "5"
+                              << "8" << false << 5 << 8;
+        QTest::newRow("blank before one") << " 1"
+                                          << " 7"
+                                          << " 9" << true << 7 << 9;
+        QTest::newRow("halves go to even") << "1"
+                                           << "2.5"
+                                           << "7.5" << true << 2 << 8;
+        QTest::newRow("no number is 0") << "x"
+                                        << "abc"
+                                        << "" << false << 0 << 0;
     }
     void linesAreReadAsNumbers()
     {
@@ -201,15 +216,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("0 becomes 1") << "0" << "1";
-        QTest::newRow("empty becomes 1") << "" << "1";
-        QTest::newRow("negative") << "-3" << "1";
-        QTest::newRow("90 becomes 60") << "90" << "60";
-        QTest::newRow("61") << "61" << "60";
-        QTest::newRow("60 stays") << "60" << "60";
-        QTest::newRow("1 stays") << "1" << "1";
-        QTest::newRow("typed text kept") << "05" << "05";
-        QTest::newRow("0.5 rounds to 0") << "0.5" << "1";
+        QTest::newRow("0 becomes 1") << "0"
+                                     << "1";
+        QTest::newRow("empty becomes 1") << ""
+                                         << "1";
+        QTest::newRow("negative") << "-3"
+                                  << "1";
+        QTest::newRow("90 becomes 60") << "90"
+                                       << "60";
+        QTest::newRow("61") << "61"
+                            << "60";
+        QTest::newRow("60 stays") << "60"
+                                  << "60";
+        QTest::newRow("1 stays") << "1"
+                                 << "1";
+        QTest::newRow("typed text kept") << "05"
+                                         << "05";
+        QTest::newRow("0.5 rounds to 0") << "0.5"
+                                         << "1";
     }
     void clampIntervalText()
     {

@@ -45,7 +45,10 @@ struct Plant {
         monitoring.setCell(row, MonitoringTable::ColMvout, QStringLiteral("355"));
     }
     SaveSources sources() const { return {settings, roster, meters, portOpen}; }
-    QString file(int address) const { return dir.filePath(QStringLiteral("VZ3_%1.DAT").arg(address, 2, 10, QChar(u'0'))); }
+    QString file(int address) const
+    {
+        return dir.filePath(QStringLiteral("VZ3_%1.DAT").arg(address, 2, 10, QChar(u'0')));
+    }
     QByteArray contents(int address) const
     {
         QFile f(file(address));
@@ -100,10 +103,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("tickMs");
         QTest::addColumn<int>("seconds");
         QTest::addColumn<int>("lines");
-        QTest::newRow("1 min") << 1 << "min" << 1000 << 180 << 4;    // 0, 60, 120, 180
-        QTest::newRow("10 sec") << 10 << "sec" << 1000 << 30 << 4;   // 0, 10, 20, 30
+        QTest::newRow("1 min") << 1 << "min" << 1000 << 180 << 4;  // 0, 60, 120, 180
+        QTest::newRow("10 sec") << 10 << "sec" << 1000 << 30 << 4; // 0, 10, 20, 30
         QTest::newRow("MIN counts as seconds") << 1 << "MIN" << 1000 << 5 << 6;
-        QTest::newRow("1 s at 5 s ticks") << 1 << "sec" << 5000 << 20 << 5; // one line per tick
+        QTest::newRow("1 s at 5 s ticks") << 1 << "sec" << 5000 << 20 << 5;           // one line per tick
         QTest::newRow("late ticks do not drift") << 10 << "sec" << 1300 << 130 << 14; // drifting would give 13
     }
     void cadence()
@@ -322,7 +325,8 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(file2));
         QVERIFY(QFile::link(plant.dir.filePath(QStringLiteral("elsewhere")), file2));
         QVERIFY(tick());
-        QCOMPARE(text(writer.Problem()), text(SaveProblem{missing, QStringLiteral("VZ3_02.DAT"), QStringLiteral("It is a symbolic link")}));
+        QCOMPARE(text(writer.Problem()),
+                 text(SaveProblem{missing, QStringLiteral("VZ3_02.DAT"), QStringLiteral("It is a symbolic link")}));
         QCOMPARE(writer.SavingAgainIn(), QString());
         QVERIFY(!QFile::exists(plant.dir.filePath(QStringLiteral("elsewhere"))));
 

@@ -77,9 +77,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("folder");
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no folder") << false << "VZ3" << "Select Folder.";
-        QTest::newRow("no folder, no name") << false << "" << "Select Folder.";
-        QTest::newRow("no file name") << true << "" << "Input Filename.";
+        QTest::newRow("no folder") << false << "VZ3"
+                                   << "Select Folder.";
+        QTest::newRow("no folder, no name") << false << ""
+                                            << "Select Folder.";
+        QTest::newRow("no file name") << true << ""
+                                      << "Input Filename.";
     }
     void okRefusesEmptyFolderOrFileName()
     {
@@ -96,7 +99,7 @@ private Q_SLOTS:
         f.click("btnOK");
 
         QCOMPARE(f.messages, QStringList{message});
-        QCOMPARE(f.dialog->result(), int(QDialog::Rejected)); // still open, nothing decided
+        QCOMPARE(f.dialog->result(), int(QDialog::Rejected));      // still open, nothing decided
         QCOMPARE(ReadLogSettingsText(f.cfg())->folder, QString()); // the file is untouched
     }
 
@@ -173,11 +176,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("0 becomes 1") << "0" << "1";
-        QTest::newRow("90 becomes 60") << "90" << "60";
-        QTest::newRow("empty becomes 1") << "" << "1";
-        QTest::newRow("15 stays") << "15" << "15";
-        QTest::newRow("letters are not taken") << "a7" << "7";
+        QTest::newRow("0 becomes 1") << "0"
+                                     << "1";
+        QTest::newRow("90 becomes 60") << "90"
+                                       << "60";
+        QTest::newRow("empty becomes 1") << ""
+                                         << "1";
+        QTest::newRow("15 stays") << "15"
+                                  << "15";
+        QTest::newRow("letters are not taken") << "a7"
+                                               << "7";
     }
     void intervalIsClampedWhenConfirmed()
     {

@@ -57,11 +57,10 @@ private Q_SLOTS:
                                      << "250.0 248.7 35.5";
         QTest::newRow("no decimals") << registers(7, 0, 0, 2487, 2500, 355) << 2500.0 << 2487.0 << 35.5
                                      << "2500 2487 35.5";
-        QTest::newRow("voltage, DP-P 2") << registers(30, 0, 2, -5, 100, 0) << 1.0 << -0.05 << 0.0
-                                         << "1.00 -0.05 0.0";
+        QTest::newRow("voltage, DP-P 2") << registers(30, 0, 2, -5, 100, 0) << 1.0 << -0.05 << 0.0 << "1.00 -0.05 0.0";
         QTest::newRow("negative MV") << registers(7, 0, 0, 0, -12, -50) << -12.0 << 0.0 << -5.0 << "-12 0 -5.0";
-        QTest::newRow("Fahrenheit, type 20") << registers(20, 1, 0, -1, 0, 1000) << 0.0 << -0.1 << 100.0
-                                             << "0.0 -0.1 100.0";
+        QTest::newRow("Fahrenheit, type 20")
+            << registers(20, 1, 0, -1, 0, 1000) << 0.0 << -0.1 << 100.0 << "0.0 -0.1 100.0";
     }
     void replyDecodedIntoScaledValues()
     {
@@ -87,8 +86,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lit"); // names of the lamps that are on
         QTest::newRow("dark") << registers(3, 0, 0, 0, 0, 0) << "";
         QTest::newRow("alarms") << registers(3, 0, 0, 0, 0, 0, 0b111) << "AL1 AL2 AL3";
-        QTest::newRow("errors, bits 4-7 ignored") << registers(3, 0, 0, 0, 0, 0, 0, 0x1F0 | 0x0F)
-                                                   << "BOUT RJC POVR MOVR ATERR";
+        QTest::newRow("errors, bits 4-7 ignored")
+            << registers(3, 0, 0, 0, 0, 0, 0, 0x1F0 | 0x0F) << "BOUT RJC POVR MOVR ATERR";
         QTest::newRow("modes") << registers(3, 0, 0, 0, 0, 0, 0, 0, 0x2301 | 0b1100) << "AT JC MINUS RUN PROG WAIT";
         QTest::newRow("output and SV3") << registers(3, 0, 0, 0, 0, 1, 0, 0, 0, 3) << "OUT SV3";
         QTest::newRow("SV2, MV 0 is no output") << registers(3, 0, 0, 0, 0, 0, 0, 0, 0, 2) << "SV2";
@@ -102,10 +101,10 @@ private Q_SLOTS:
         meters.storeReading(0, monitoringReply(values), 0);
         const MeterLamps& l = meters.at(0).reading.lamps();
         const QList<std::pair<const char*, bool>> lamps{
-            {"AL1", l.alarms[0]}, {"AL2", l.alarms[1]}, {"AL3", l.alarms[2]}, {"BOUT", l.errors[0]},
+            {"AL1", l.alarms[0]}, {"AL2", l.alarms[1]},  {"AL3", l.alarms[2]},  {"BOUT", l.errors[0]},
             {"RJC", l.errors[1]}, {"POVR", l.errors[2]}, {"MOVR", l.errors[3]}, {"ATERR", l.errors[4]},
-            {"AT", l.at},         {"JC", l.jc},         {"MINUS", l.minus},   {"RUN", l.run},
-            {"PROG", l.prog},     {"WAIT", l.wait},     {"OUT", l.out},       {"SV2", l.sv2},
+            {"AT", l.at},         {"JC", l.jc},          {"MINUS", l.minus},    {"RUN", l.run},
+            {"PROG", l.prog},     {"WAIT", l.wait},      {"OUT", l.out},        {"SV2", l.sv2},
             {"SV3", l.sv3}};
         QStringList on;
         for (const auto& [name, state] : lamps)
@@ -185,9 +184,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<double>("pv");
-        QTest::newRow("number") << "2487" << "2487" << 248.7;
-        QTest::newRow("not a number") << "ERR" << "0" << 0.0;
-        QTest::newRow("empty: not read") << "" << "" << 0.0;
+        QTest::newRow("number") << "2487"
+                                << "2487" << 248.7;
+        QTest::newRow("not a number") << "ERR"
+                                      << "0" << 0.0;
+        QTest::newRow("empty: not read") << ""
+                                         << "" << 0.0;
     }
     void cellsSetThroughTheTableAreNumbers()
     {

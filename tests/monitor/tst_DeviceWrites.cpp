@@ -97,11 +97,26 @@ private Q_SLOTS:
             for (const auto& [c, v] : cells)
                 t.setCell(row, c, v);
         };
-        fill(1, {{T::ColInp, "3"}, {T::ColNpv, "1234"}, {T::ColNsv, "1500"}, {T::ColMvout, "455"},
-                 {T::ColPidno, "2"}, {T::ColAlmsts, "3"}, {T::ColErrsts, "256"}, {T::ColModsts, "256"},
-                 {T::ColComsts, "OK"}, {T::ColText, "1"}, {T::ColZoom, "2"}, {T::ColSpd, "50"}});
-        fill(2, {{T::ColInp, "30"}, {T::ColDpp, "2"}, {T::ColNpv, "-150"}, {T::ColModsts, QString::number(0x2305)},
-                 {T::ColErrsts, "15"}, {T::ColList, "1"}});
+        fill(1,
+             {{T::ColInp, "3"},
+              {T::ColNpv, "1234"},
+              {T::ColNsv, "1500"},
+              {T::ColMvout, "455"},
+              {T::ColPidno, "2"},
+              {T::ColAlmsts, "3"},
+              {T::ColErrsts, "256"},
+              {T::ColModsts, "256"},
+              {T::ColComsts, "OK"},
+              {T::ColText, "1"},
+              {T::ColZoom, "2"},
+              {T::ColSpd, "50"}});
+        fill(2,
+             {{T::ColInp, "30"},
+              {T::ColDpp, "2"},
+              {T::ColNpv, "-150"},
+              {T::ColModsts, QString::number(0x2305)},
+              {T::ColErrsts, "15"},
+              {T::ColList, "1"}});
         const MultiMonitorRow a = ReadMultiMonitorRow(t.meters(), 1);
         QCOMPARE(a.pv, QStringLiteral("123.4"));
         QCOMPARE(a.sv, QStringLiteral("150.0"));
@@ -137,14 +152,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("time");
         QTest::addColumn<Values>("values"); // empty: nothing sent
-        QTest::newRow("sync text") << "2024-05-01" << "13:05:09" << Values{2024, 5, 1, 13, 5, 9};
-        QTest::newRow("edited") << "2023-12-31" << "23:59:58" << Values{2023, 12, 31, 23, 59, 58};
-        QTest::newRow("slashes, no seconds") << "2024/2/29" << "7:30" << Values{2024, 2, 29, 7, 30, 0};
-        QTest::newRow("empty") << "" << "" << Values{};
-        QTest::newRow("no time") << "2024-05-01" << "" << Values{};
-        QTest::newRow("31 February") << "2023-02-31" << "10:00:00" << Values{};
-        QTest::newRow("hour 24") << "2023-02-01" << "24:00:00" << Values{};
-        QTest::newRow("words") << "today" << "now" << Values{};
+        QTest::newRow("sync text") << "2024-05-01"
+                                   << "13:05:09" << Values{2024, 5, 1, 13, 5, 9};
+        QTest::newRow("edited") << "2023-12-31"
+                                << "23:59:58" << Values{2023, 12, 31, 23, 59, 58};
+        QTest::newRow("slashes, no seconds") << "2024/2/29"
+                                             << "7:30" << Values{2024, 2, 29, 7, 30, 0};
+        QTest::newRow("empty") << ""
+                               << "" << Values{};
+        QTest::newRow("no time") << "2024-05-01"
+                                 << "" << Values{};
+        QTest::newRow("31 February") << "2023-02-31"
+                                     << "10:00:00" << Values{};
+        QTest::newRow("hour 24") << "2023-02-01"
+                                 << "24:00:00" << Values{};
+        QTest::newRow("words") << "today"
+                               << "now" << Values{};
     }
     void clockCells()
     {

@@ -19,8 +19,8 @@ MonitoringTable tableWith(int address, const RowValues& v)
     MonitoringTable t;
     t.addRow(99);
     t.addRow(address);
-    const QList<QPair<int, int>> cells{{T::ColInp, v.inp},     {T::ColUnit, v.unit},     {T::ColDpp, v.dpp},
-                                       {T::ColNpv, v.npv},     {T::ColNsv, v.nsv},       {T::ColMvout, v.mvout},
+    const QList<QPair<int, int>> cells{{T::ColInp, v.inp},       {T::ColUnit, v.unit},     {T::ColDpp, v.dpp},
+                                       {T::ColNpv, v.npv},       {T::ColNsv, v.nsv},       {T::ColMvout, v.mvout},
                                        {T::ColAlmsts, v.almsts}, {T::ColErrsts, v.errsts}, {T::ColModsts, v.modsts},
                                        {T::ColSvno, v.svno}};
     for (const auto& [column, value] : cells)
@@ -52,26 +52,72 @@ private Q_SLOTS:
         QTest::addColumn<QString>("unitText");
         QTest::addColumn<QString>("mv");
         RowValues v;
-        v = {}; v.inp = 3; v.npv = 1234;
-        QTest::newRow("celsius one decimal") << v << "123.4" << "℃" << "0.0";
-        v = {}; v.inp = 3; v.unit = 1; v.npv = 1234;
-        QTest::newRow("fahrenheit whole") << v << "1234" << "℉" << "0.0";
-        v = {}; v.inp = 20; v.unit = 1; v.npv = 1234;
-        QTest::newRow("fahrenheit inp 20") << v << "123.4" << "℉" << "0.0";
-        v = {}; v.inp = 30; v.dpp = 2; v.npv = -150;
-        QTest::newRow("volt") << v << "-1.50" << "V" << "0.0";
-        v = {}; v.inp = 31; v.dpp = 3; v.npv = 5;
-        QTest::newRow("millivolt") << v << "0.005" << "㎷" << "0.0";
-        v = {}; v.inp = 7; v.npv = 250;
-        QTest::newRow("whole degrees") << v << "250" << "℃" << "0.0";
-        v = {}; v.inp = 5; v.unit = 2; v.npv = 250;
-        QTest::newRow("odd unit keeps the unit") << v << "250" << "" << "0.0";
-        v = {}; v.inp = 0; v.npv = 250;
-        QTest::newRow("inp 0 is millivolt") << v << "250" << "㎷" << "0.0";
-        v = {}; v.inp = 7; v.mvout = 1000;
-        QTest::newRow("mv 100.0") << v << "0" << "℃" << "100.0";
-        v = {}; v.inp = 30; v.dpp = 3; v.mvout = 355;
-        QTest::newRow("mv one decimal whatever d") << v << "0.000" << "V" << "35.5";
+        v = {};
+        v.inp = 3;
+        v.npv = 1234;
+        QTest::newRow("celsius one decimal") << v << "123.4"
+                                             << "℃"
+                                             << "0.0";
+        v = {};
+        v.inp = 3;
+        v.unit = 1;
+        v.npv = 1234;
+        QTest::newRow("fahrenheit whole") << v << "1234"
+                                          << "℉"
+                                          << "0.0";
+        v = {};
+        v.inp = 20;
+        v.unit = 1;
+        v.npv = 1234;
+        QTest::newRow("fahrenheit inp 20") << v << "123.4"
+                                           << "℉"
+                                           << "0.0";
+        v = {};
+        v.inp = 30;
+        v.dpp = 2;
+        v.npv = -150;
+        QTest::newRow("volt") << v << "-1.50"
+                              << "V"
+                              << "0.0";
+        v = {};
+        v.inp = 31;
+        v.dpp = 3;
+        v.npv = 5;
+        QTest::newRow("millivolt") << v << "0.005"
+                                   << "㎷"
+                                   << "0.0";
+        v = {};
+        v.inp = 7;
+        v.npv = 250;
+        QTest::newRow("whole degrees") << v << "250"
+                                       << "℃"
+                                       << "0.0";
+        v = {};
+        v.inp = 5;
+        v.unit = 2;
+        v.npv = 250;
+        QTest::newRow("odd unit keeps the unit") << v << "250"
+                                                 << ""
+                                                 << "0.0";
+        v = {};
+        v.inp = 0;
+        v.npv = 250;
+        QTest::newRow("inp 0 is millivolt") << v << "250"
+                                            << "㎷"
+                                            << "0.0";
+        v = {};
+        v.inp = 7;
+        v.mvout = 1000;
+        QTest::newRow("mv 100.0") << v << "0"
+                                  << "℃"
+                                  << "100.0";
+        v = {};
+        v.inp = 30;
+        v.dpp = 3;
+        v.mvout = 355;
+        QTest::newRow("mv one decimal whatever d") << v << "0.000"
+                                                   << "V"
+                                                   << "35.5";
     }
     void values()
     {
@@ -91,27 +137,38 @@ private Q_SLOTS:
         QTest::addColumn<RowValues>("row");
         QTest::addColumn<QString>("lit"); // names of the lit lamps and red keys
         RowValues v;
-        v = {}; v.mvout = 1000;
+        v = {};
+        v.mvout = 1000;
         QTest::newRow("OUT on positive MV") << v << "OUT";
-        v = {}; v.mvout = -5;
+        v = {};
+        v.mvout = -5;
         QTest::newRow("negative MV leaves OUT dark") << v << "";
-        v = {}; v.svno = 2;
+        v = {};
+        v.svno = 2;
         QTest::newRow("SV2") << v << "SV2";
-        v = {}; v.svno = 3;
+        v = {};
+        v.svno = 3;
         QTest::newRow("SV3") << v << "SV3";
-        v = {}; v.svno = 4;
+        v = {};
+        v.svno = 4;
         QTest::newRow("SVNO 4 lights none") << v << "";
-        v = {}; v.errsts = 256;
+        v = {};
+        v.errsts = 256;
         QTest::newRow("AT ERR only") << v << "ATERR";
-        v = {}; v.errsts = 16;
+        v = {};
+        v.errsts = 16;
         QTest::newRow("bit 4 lights nothing") << v << "";
-        v = {}; v.errsts = 15;
+        v = {};
+        v.errsts = 15;
         QTest::newRow("four input errors") << v << "BOUT RJC POVR MOVR";
-        v = {}; v.modsts = 257;
+        v = {};
+        v.modsts = 257;
         QTest::newRow("AT and Print") << v << "AT PRINT";
-        v = {}; v.almsts = 3;
+        v = {};
+        v.almsts = 3;
         QTest::newRow("both alarms") << v << "AL1 AL2";
-        v = {}; v.almsts = 4;
+        v = {};
+        v.almsts = 4;
         QTest::newRow("alarm 3 not shown") << v << "";
     }
     void lamps()
@@ -120,9 +177,9 @@ private Q_SLOTS:
         QFETCH(QString, lit);
         const MainViewReading r = ReadMainView(tableWith(7, row).meters(), ParameterMap{}, 7);
         QStringList names;
-        const QList<QPair<bool, QString>> all{{r.al1, "AL1"},      {r.al2, "AL2"},        {r.at, "AT"},
-                                              {r.sv2, "SV2"},      {r.sv3, "SV3"},        {r.out, "OUT"},
-                                              {r.errors[0], "BOUT"}, {r.errors[1], "RJC"}, {r.errors[2], "POVR"},
+        const QList<QPair<bool, QString>> all{{r.al1, "AL1"},        {r.al2, "AL2"},         {r.at, "AT"},
+                                              {r.sv2, "SV2"},        {r.sv3, "SV3"},         {r.out, "OUT"},
+                                              {r.errors[0], "BOUT"}, {r.errors[1], "RJC"},   {r.errors[2], "POVR"},
                                               {r.errors[3], "MOVR"}, {r.errors[4], "ATERR"}, {r.printKey, "PRINT"}};
         for (const auto& [on, name] : all)
             if (on)

@@ -34,10 +34,23 @@ struct Line {
         link.tables.roster.Responding = {true, true, false, true};
         MonitoringTable& m = link.tables.monitoring;
         const QList<QList<std::pair<int, QString>>> rows{
-            {{T::ColInp, "3"}, {T::ColNpv, "1234"}, {T::ColNsv, "1500"}, {T::ColMvout, "455"}, {T::ColPidno, "1"},
-             {T::ColAlmsts, "1"}, {T::ColComsts, "OK"}, {T::ColText, "1"}, {T::ColSpd, "50"}},
-            {{T::ColInp, "30"}, {T::ColDpp, "2"}, {T::ColNpv, "4012"}, {T::ColAlmsts, "3"}, {T::ColErrsts, "256"},
-             {T::ColModsts, "256"}, {T::ColComsts, "OK"}, {T::ColSpd, "120"}},
+            {{T::ColInp, "3"},
+             {T::ColNpv, "1234"},
+             {T::ColNsv, "1500"},
+             {T::ColMvout, "455"},
+             {T::ColPidno, "1"},
+             {T::ColAlmsts, "1"},
+             {T::ColComsts, "OK"},
+             {T::ColText, "1"},
+             {T::ColSpd, "50"}},
+            {{T::ColInp, "30"},
+             {T::ColDpp, "2"},
+             {T::ColNpv, "4012"},
+             {T::ColAlmsts, "3"},
+             {T::ColErrsts, "256"},
+             {T::ColModsts, "256"},
+             {T::ColComsts, "OK"},
+             {T::ColSpd, "120"}},
             {},
             {{T::ColInp, "7"}, {T::ColNpv, "612"}, {T::ColComsts, "NG"}, {T::ColErrsts, "1"}, {T::ColSpd, "24"}},
         };

@@ -21,13 +21,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("end"); // "enter", "leave" or "escape"
         QTest::addColumn<QStringList>("sent");
-        QTest::newRow("enter") << "100" << "enter" << QStringList{"100"};
-        QTest::newRow("enter unchanged") << "50" << "enter" << QStringList{"50"};
-        QTest::newRow("enter emptied") << "" << "enter" << QStringList{};
-        QTest::newRow("leave changed") << "100" << "leave" << QStringList{"100"};
-        QTest::newRow("leave unchanged") << "50" << "leave" << QStringList{};
-        QTest::newRow("leave emptied") << " " << "leave" << QStringList{};
-        QTest::newRow("escape") << "100" << "escape" << QStringList{};
+        QTest::newRow("enter") << "100"
+                               << "enter" << QStringList{"100"};
+        QTest::newRow("enter unchanged") << "50"
+                                         << "enter" << QStringList{"50"};
+        QTest::newRow("enter emptied") << ""
+                                       << "enter" << QStringList{};
+        QTest::newRow("leave changed") << "100"
+                                       << "leave" << QStringList{"100"};
+        QTest::newRow("leave unchanged") << "50"
+                                         << "leave" << QStringList{};
+        QTest::newRow("leave emptied") << " "
+                                       << "leave" << QStringList{};
+        QTest::newRow("escape") << "100"
+                                << "escape" << QStringList{};
     }
     void mainViewSpeedEntryEnds()
     {

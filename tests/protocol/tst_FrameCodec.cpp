@@ -138,19 +138,31 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("hex");
         QTest::addColumn<QString>("decimal");
-        QTest::newRow("0000") << "0000" << "0";
-        QTest::newRow("04D2") << "04D2" << "1234";
-        QTest::newRow("F831") << "F831" << "-1999";
-        QTest::newRow("FFFF") << "FFFF" << "-1";
-        QTest::newRow("F000") << "F000" << "-4096";
-        QTest::newRow("8000 stays positive") << "8000" << "32768";
-        QTest::newRow("EFFF stays positive") << "EFFF" << "61439";
-        QTest::newRow("lower case counts 0") << "00ff" << "0";
-        QTest::newRow("junk counts 0") << "0x1!" << "16";
-        QTest::newRow("empty") << "" << "0";
-        QTest::newRow("short F") << "F" << "-65521";
+        QTest::newRow("0000") << "0000"
+                              << "0";
+        QTest::newRow("04D2") << "04D2"
+                              << "1234";
+        QTest::newRow("F831") << "F831"
+                              << "-1999";
+        QTest::newRow("FFFF") << "FFFF"
+                              << "-1";
+        QTest::newRow("F000") << "F000"
+                              << "-4096";
+        QTest::newRow("8000 stays positive") << "8000"
+                                             << "32768";
+        QTest::newRow("EFFF stays positive") << "EFFF"
+                                             << "61439";
+        QTest::newRow("lower case counts 0") << "00ff"
+                                             << "0";
+        QTest::newRow("junk counts 0") << "0x1!"
+                                       << "16";
+        QTest::newRow("empty") << ""
+                               << "0";
+        QTest::newRow("short F") << "F"
+                                 << "-65521";
         // A long text wraps the digit sum; taking 65536 off it must wrap too, not overflow.
-        QTest::newRow("long text wrapped to the lowest value") << "F8000000000000000" << "9223372036854710272";
+        QTest::newRow("long text wrapped to the lowest value") << "F8000000000000000"
+                                                               << "9223372036854710272";
         QTest::newRow("long text of F") << QString(40, u'F') << "-65537";
     }
     void decodeValue()

@@ -47,7 +47,11 @@ public:
         int room = 1000;
         FakeBrokerClient* live = nullptr;
     };
-    explicit FakeBrokerClient(Log& log) : m_log(log) { m_log.live = this; }
+    explicit FakeBrokerClient(Log& log)
+        : m_log(log)
+    {
+        m_log.live = this;
+    }
     ~FakeBrokerClient() override { m_log.live = nullptr; }
 
     void start(const BrokerOptions& options) override
@@ -76,6 +80,6 @@ private:
 /// The permission bits of a file, as ls shows them.
 inline int fileMode(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }

@@ -38,8 +38,9 @@ private Q_SLOTS:
                                      << QByteArray(R"("sv":250.0,"pv":248.7,"mv":35.5)");
         QTest::newRow("no decimals") << QByteArray("7") << QByteArray("0") << QByteArray("2487") << QByteArray("0")
                                      << QByteArray(R"("sv":2500,"pv":2487,"mv":0.0)");
-        QTest::newRow("volts, two decimals, negative") << QByteArray("30") << QByteArray("2") << QByteArray("-5")
-                                                       << QByteArray("-12") << QByteArray(R"("sv":25.00,"pv":-0.05,"mv":-1.2)");
+        QTest::newRow("volts, two decimals, negative")
+            << QByteArray("30") << QByteArray("2") << QByteArray("-5") << QByteArray("-12")
+            << QByteArray(R"("sv":25.00,"pv":-0.05,"mv":-1.2)");
     }
     void valuesAsTheDataLineHasThem()
     {
@@ -69,10 +70,10 @@ private Q_SLOTS:
         Plant p;
         p.addMeter(1);
         const int row = p.addMeter(12, QStringLiteral("Kiln \"A\" \\ zone\t1 ℃"));
-        p.set(row, MonitoringTable::ColAlmsts, "2");     // AL2
-        p.set(row, MonitoringTable::ColModsts, "1");     // AT
-        p.set(row, MonitoringTable::ColSvno, "3");       // SV3
-        p.set(row, MonitoringTable::ColErrsts, "256");   // AT ERR
+        p.set(row, MonitoringTable::ColAlmsts, "2");   // AL2
+        p.set(row, MonitoringTable::ColModsts, "1");   // AT
+        p.set(row, MonitoringTable::ColSvno, "3");     // SV3
+        p.set(row, MonitoringTable::ColErrsts, "256"); // AT ERR
         const QByteArray json = MeterMessage::Json(kAt, p.roster, p.meters, row);
         const QJsonObject o = parsed(json);
         QCOMPARE(o.value("time").toString(), QStringLiteral("2024-05-01T13:05:09+02:00"));
@@ -81,9 +82,12 @@ private Q_SLOTS:
         QCOMPARE(o.value("link").toString(), QStringLiteral("OK"));
         QCOMPARE(o.value("unit").toString(), QStringLiteral("℃"));
         QCOMPARE(o.value("alarms").toObject(), (QJsonObject{{"AL1", false}, {"AL2", true}}));
-        QCOMPARE(o.value("status").toObject(), (QJsonObject{{"SV2", false}, {"SV3", true}, {"AT", true}, {"OUT", true}}));
-        QCOMPARE(o.value("errors").toObject(), (QJsonObject{{"PV BOUT", false}, {"RJC ERR", false}, {"PV POVR", false},
-                                                            {"PV MOVR", false}, {"AT ERR", true}}));
+        QCOMPARE(o.value("status").toObject(),
+                 (QJsonObject{{"SV2", false}, {"SV3", true}, {"AT", true}, {"OUT", true}}));
+        QCOMPARE(
+            o.value("errors").toObject(),
+            (QJsonObject{
+                {"PV BOUT", false}, {"RJC ERR", false}, {"PV POVR", false}, {"PV MOVR", false}, {"AT ERR", true}}));
     }
 
     /// A meter that stopped answering must not leave its last values standing as current.

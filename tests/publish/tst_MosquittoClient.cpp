@@ -143,7 +143,8 @@ struct TestCertificates {
             openssl.setProcessChannelMode(QProcess::MergedChannels);
             openssl.start(QStringLiteral("openssl"), args);
             if (!openssl.waitForFinished(20000) || openssl.exitCode() != 0) {
-                error = QStringLiteral("openssl %1: %2").arg(args.join(u' '), QString::fromLocal8Bit(openssl.readAll()));
+                error
+                    = QStringLiteral("openssl %1: %2").arg(args.join(u' '), QString::fromLocal8Bit(openssl.readAll()));
                 return;
             }
         }
@@ -243,7 +244,8 @@ private Q_SLOTS:
         QVERIFY2(log.error.startsWith(QStringLiteral("127.0.0.1:%1: ").arg(broker.port())), qPrintable(log.error));
         QVERIFY(!client.publish(QStringLiteral("t/meter/1"), "while away"));
         const auto retries = log.all.count(BrokerClient::State::Retrying);
-        QTRY_VERIFY_WITH_TIMEOUT(log.all.count(BrokerClient::State::Retrying) > retries, 5000); // one more failed attempt
+        QTRY_VERIFY_WITH_TIMEOUT(log.all.count(BrokerClient::State::Retrying) > retries,
+                                 5000); // one more failed attempt
         QVERIFY2(broker.start(), qPrintable(broker.output()));
         QTRY_COMPARE_WITH_TIMEOUT(log.state, BrokerClient::State::Connected, 10000);
         BrokerSubscriber late(broker.port(), QStringLiteral("t/#"));
@@ -296,9 +298,10 @@ private Q_SLOTS:
         client.start(options(broker.port()));
         QTRY_COMPARE_WITH_TIMEOUT(broker.closed, 1, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(log.state, BrokerClient::State::Retrying, 2000);
-        QCOMPARE(log.error, QStringLiteral("127.0.0.1:%1: the broker sent a message, but VZ3 subscribes to nothing; "
-                                           "connection closed")
-                                .arg(broker.port()));
+        QCOMPARE(log.error,
+                 QStringLiteral("127.0.0.1:%1: the broker sent a message, but VZ3 subscribes to nothing; "
+                                "connection closed")
+                     .arg(broker.port()));
         QVERIFY(log.all.contains(BrokerClient::State::Connected));
         QVERIFY2(broker.sent < FloodingBroker::kMaxMessages, qPrintable(QString::number(broker.sent)));
         QVERIFY(!client.publish(QStringLiteral("t/meter/1"), "while cut off"));

@@ -91,11 +91,11 @@ private Q_SLOTS:
         QTest::newRow("interval 3601") << s << "The publish interval must be between 1 and 3600 seconds.";
         s = good();
         s.TopicPrefix = QStringLiteral("vz3/#");
-        QTest::newRow("wildcard prefix") << s
-                                         << "The topic prefix must not be empty, start or end with \"/\", or contain \"+\" or \"#\".";
+        QTest::newRow("wildcard prefix")
+            << s << "The topic prefix must not be empty, start or end with \"/\", or contain \"+\" or \"#\".";
         s.TopicPrefix = QStringLiteral("vz3/");
-        QTest::newRow("prefix ends with /") << s
-                                            << "The topic prefix must not be empty, start or end with \"/\", or contain \"+\" or \"#\".";
+        QTest::newRow("prefix ends with /")
+            << s << "The topic prefix must not be empty, start or end with \"/\", or contain \"+\" or \"#\".";
         s = good();
         s.Password = QStringLiteral("secret");
         QTest::newRow("password without user") << s << "A password needs a user name.";
@@ -206,9 +206,11 @@ private Q_SLOTS:
         s.UserName = QStringLiteral("line1");
         QTest::newRow("a user name alone") << s << QStringList();
         s.Password = QStringLiteral("pw");
-        QTest::newRow("password to a remote host in clear") << s << QStringList{clear.arg(QStringLiteral("broker.plant"))};
+        QTest::newRow("password to a remote host in clear")
+            << s << QStringList{clear.arg(QStringLiteral("broker.plant"))};
         s.Host = QStringLiteral("10.0.0.7");
-        QTest::newRow("password to a remote address in clear") << s << QStringList{clear.arg(QStringLiteral("10.0.0.7"))};
+        QTest::newRow("password to a remote address in clear")
+            << s << QStringList{clear.arg(QStringLiteral("10.0.0.7"))};
         for (const char* local : {"localhost", "LOCALHOST", "127.0.0.1", "127.3.4.5", "::1", "plc.localhost"}) {
             s.Host = QString::fromLatin1(local);
             QTest::newRow(qPrintable(QStringLiteral("password to %1").arg(s.Host))) << s << QStringList();
@@ -219,8 +221,8 @@ private Q_SLOTS:
         s.Port = 8883;
         QTest::newRow("TLS on port 8883") << s << QStringList();
         s.Tls = false;
-        QTest::newRow("password in clear on port 8883") << s
-                                                       << QStringList{clear.arg(QStringLiteral("broker.plant")), plainOnTls};
+        QTest::newRow("password in clear on port 8883")
+            << s << QStringList{clear.arg(QStringLiteral("broker.plant")), plainOnTls};
         s.Enabled = false;
         QTest::newRow("off") << s << QStringList();
     }

@@ -34,7 +34,8 @@ struct Dialog {
     QTemporaryDir dir;
     QStringList messages;
     frmVZ3_Set_Publish dialog;
-    explicit Dialog(const PublishSettings& s = stored()) : dialog(dir.path(), s)
+    explicit Dialog(const PublishSettings& s = stored())
+        : dialog(dir.path(), s)
     {
         dialog.setMessageHook([this](QWidget*, const QString& text) { messages << text; });
     }
@@ -59,7 +60,8 @@ private Q_SLOTS:
         Dialog d;
         d.dialog.show();
         for (const QLineEdit* e : d.dialog.findChildren<QLineEdit*>())
-            QVERIFY2(!e->text().contains(kSecret) && !e->placeholderText().contains(kSecret), qPrintable(e->objectName()));
+            QVERIFY2(!e->text().contains(kSecret) && !e->placeholderText().contains(kSecret),
+                     qPrintable(e->objectName()));
         for (const QLabel* l : d.dialog.findChildren<QLabel*>())
             QVERIFY(!l->text().contains(kSecret));
         QCOMPARE(d.box("txtPassword")->echoMode(), QLineEdit::Password);
@@ -90,7 +92,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("no host") << QByteArray("txtHost") << QString() << false
                                  << "Enter the broker's host name or address.";
-        QTest::newRow("port 0") << QByteArray("txtPort") << "0" << false << "The broker port must be between 1 and 65535.";
+        QTest::newRow("port 0") << QByteArray("txtPort") << "0" << false
+                                << "The broker port must be between 1 and 65535.";
         QTest::newRow("interval 0") << QByteArray("txtInterval") << "0" << false
                                     << "The publish interval must be between 1 and 3600 seconds.";
         QTest::newRow("unreadable CA file") << QByteArray("txtCaFile") << "/nonexistent/ca.pem" << true
@@ -177,11 +180,13 @@ private Q_SLOTS:
         ManualClock clock;
         FakeBrokerClient::Log log;
         QStatusBar bar;
-        PublishControl control(clock, [&] { return std::make_unique<FakeBrokerClient>(log); }, &bar);
+        PublishControl control(
+            clock, [&] { return std::make_unique<FakeBrokerClient>(log); }, &bar);
         control.load(dir.path());
-        const QString why = path + QStringLiteral(" was not used: other users can read or change it (permissions "
-                                                  "644), and it holds the broker password. Confirm Publish Setup to "
-                                                  "write it anew for you alone, or make it private (chmod 600).");
+        const QString why = path
+            + QStringLiteral(" was not used: other users can read or change it (permissions "
+                             "644), and it holds the broker password. Confirm Publish Setup to "
+                             "write it anew for you alone, or make it private (chmod 600).");
         QVERIFY(log.starts.isEmpty());
         QCOMPARE(control.panel()->text(), QStringLiteral("MQTT refused"));
         QVERIFY2(control.panel()->toolTip().contains(QStringLiteral("Last error: ") + why),

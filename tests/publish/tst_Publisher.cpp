@@ -112,8 +112,9 @@ private Q_SLOTS:
         r.publisher.setLinkUp(true);
         QCOMPARE(r.log.statuses.last(), QByteArray("online"));
         r.run(3);
-        QCOMPARE(r.topics(), (QStringList{"plant/line1/meter/1", "plant/line1/meter/4", "plant/line1/meter/1",
-                                          "plant/line1/meter/4", "plant/line1/meter/1", "plant/line1/meter/4"}));
+        QCOMPARE(r.topics(),
+                 (QStringList{"plant/line1/meter/1", "plant/line1/meter/4", "plant/line1/meter/1",
+                              "plant/line1/meter/4", "plant/line1/meter/1", "plant/line1/meter/4"}));
         QCOMPARE(r.publisher.sentCount(), 6);
         r.publisher.setLinkUp(false);
         QCOMPARE(r.log.statuses.last(), QByteArray("offline"));
@@ -151,11 +152,11 @@ private Q_SLOTS:
         r.publisher.apply(settingsOn(2));
         r.log.connected = true;
         r.publisher.setLinkUp(true);
-        r.publisher.tick(r.plant.sources());       // 0 s
-        r.clock.advance(1990);                      // a tick a little early: taken
+        r.publisher.tick(r.plant.sources()); // 0 s
+        r.clock.advance(1990);               // a tick a little early: taken
         r.publisher.tick(r.plant.sources());
         QCOMPARE(r.log.published.size(), 4);
-        r.clock.advance(60'000);                    // the window was busy for a minute
+        r.clock.advance(60'000); // the window was busy for a minute
         r.publisher.tick(r.plant.sources());
         r.publisher.tick(r.plant.sources());
         QCOMPARE(r.log.published.size(), 6);

@@ -44,9 +44,14 @@ QList<RosterRow> rosterVariant(int v)
 
 LogSettingsText logVariant(int v)
 {
-    return {QStringLiteral("Yes"), QString::number(1 + v), v ? QStringLiteral("min") : QStringLiteral("sec"),
-            QStringLiteral("/var/log/vz3-%1").arg(v), QStringLiteral("PLANT%1").arg(v), v == 1,
-            QString::number(v * 8), QString::number(v * 30)};
+    return {QStringLiteral("Yes"),
+            QString::number(1 + v),
+            v ? QStringLiteral("min") : QStringLiteral("sec"),
+            QStringLiteral("/var/log/vz3-%1").arg(v),
+            QStringLiteral("PLANT%1").arg(v),
+            v == 1,
+            QString::number(v * 8),
+            QString::number(v * 30)};
 }
 
 LockSettings lockSettings()
@@ -58,8 +63,8 @@ LockSettings lockSettings()
 
 const QRegularExpression& lineFormat()
 {
-    static const QRegularExpression format(
-        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}\\t\\d{2}:\\d{2}:\\d{2}\\t-?\\d+(\\.\\d+)?\\t-?\\d+(\\.\\d+)?\\t-?\\d+\\.\\d\\r$"));
+    static const QRegularExpression format(QStringLiteral(
+        "^\\d{4}-\\d{2}-\\d{2}\\t\\d{2}:\\d{2}:\\d{2}\\t-?\\d+(\\.\\d+)?\\t-?\\d+(\\.\\d+)?\\t-?\\d+\\.\\d\\r$"));
     return format;
 }
 

@@ -61,7 +61,8 @@ private Q_SLOTS:
             QVERIFY(process.waitForFinished(10000));
 
             const CrashWork::DataCheck check = CrashWork::checkDataFiles(data);
-            QVERIFY2(check.faults.isEmpty(), qPrintable(QStringLiteral("run %1: %2").arg(run).arg(check.faults.join(u'\n'))));
+            QVERIFY2(check.faults.isEmpty(),
+                     qPrintable(QStringLiteral("run %1: %2").arg(run).arg(check.faults.join(u'\n'))));
             for (const QString& name : CrashWork::settingsFileNames()) {
                 const QString path = QDir(cfg).filePath(name);
                 if (!QFile::exists(path))
@@ -89,8 +90,9 @@ private Q_SLOTS:
         }
         const CrashWork::DataCheck last = CrashWork::checkDataFiles(data);
         QVERIFY(last.lines > 0);
-        qInfo("%d kills: %d data files, %lld whole lines checked; %lld settings files checked; %d stray temporary files",
-              runs, last.files, last.lines, settingsChecked, strayFiles);
+        qInfo(
+            "%d kills: %d data files, %lld whole lines checked; %lld settings files checked; %d stray temporary files",
+            runs, last.files, last.lines, settingsChecked, strayFiles);
     }
 };
 

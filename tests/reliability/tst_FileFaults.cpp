@@ -30,7 +30,8 @@ struct Saving : CrashWork::SavingPlant {
     qint64 written = 0;
     qint64 failed = 0;
 
-    explicit Saving(const QString& folder) : SavingPlant(folder)
+    explicit Saving(const QString& folder)
+        : SavingPlant(folder)
     {
         for (int m = 1; m <= 3; ++m)
             addMeter(m);
@@ -200,7 +201,8 @@ private Q_SLOTS:
         QFETCH(bool, tooShort);
         QFETCH(bool, noPassword);
         QTemporaryDir dir;
-        for (const char* name : {kCommCfgName, kSetEnvName, kSaveDataName, kGrpMaxXName, kPasswordFileName, kLockCfgName})
+        for (const char* name :
+             {kCommCfgName, kSetEnvName, kSaveDataName, kGrpMaxXName, kPasswordFileName, kLockCfgName})
             writeFile(dir.filePath(QLatin1String(name)), bytes);
         // A save folder read from the file is created one level deep, relative to the working folder.
         const QString working = QDir::currentPath();

@@ -24,7 +24,15 @@ namespace {
 enum class State { Identify, ParameterRead, Monitoring, Write, Pause };
 /// How the program learns that the device is gone.
 enum class Found { ByTheWrite, WhileWaiting, DuringTheSettle };
-enum class Fault { Garbage, HalfFrame, OtherMeter, FloodWithoutLf, FloodAfterTheAnswer, BurstOfOtherFrames, BurstOfTheAnswer };
+enum class Fault {
+    Garbage,
+    HalfFrame,
+    OtherMeter,
+    FloodWithoutLf,
+    FloodAfterTheAnswer,
+    BurstOfOtherFrames,
+    BurstOfTheAnswer
+};
 
 /// The states with a request on the line, by name.
 const std::pair<const char*, State> kExchangeStates[] = {{"identify", State::Identify},
@@ -278,7 +286,8 @@ void tst_LinkFaults::deviceLostInEachState()
     QCOMPARE(captions.size(), 1);
     QVERIFY(!rig.engine->linkOpen());
     QCOMPARE(rig.status->statusPanel(LinkStatusPresenter::PanelPortStatus), QStringLiteral("CLOSE"));
-    QCOMPARE(rig.status->statusPanel(LinkStatusPresenter::PanelMessage), QStringLiteral("Port /dev/fake lost: ") + kIoError);
+    QCOMPARE(rig.status->statusPanel(LinkStatusPresenter::PanelMessage),
+             QStringLiteral("Port /dev/fake lost: ") + kIoError);
     QCOMPARE(online.size(), 1);
     QCOMPARE(online.first().first().toBool(), false);
     const int logRows = rig.ctx.log.rows();
@@ -323,8 +332,8 @@ void tst_LinkFaults::vanishedPtyClosesTheLinkAndOpensWhenBack()
     // The program knows the device by a fixed name, as it knows /dev/ttyUSB0; the simulator makes it.
     QTemporaryDir dir;
     const QString device = dir.filePath(QStringLiteral("ttyVZ3"));
-    const QStringList arguments{QStringLiteral("--meters"), QStringLiteral("1,2"), QStringLiteral("--baud"),
-                                QStringLiteral("0"), QStringLiteral("--link"), device};
+    const QStringList arguments{QStringLiteral("--meters"), QStringLiteral("1,2"),    QStringLiteral("--baud"),
+                                QStringLiteral("0"),        QStringLiteral("--link"), device};
     auto sim = std::make_unique<SimulatorProcess>(arguments);
     QVERIFY2(sim->path().startsWith(u'/'), "the simulator gave no port path");
     SimulatedLink link(device, {1, 2});
@@ -344,8 +353,9 @@ void tst_LinkFaults::vanishedPtyClosesTheLinkAndOpensWhenBack()
     QCOMPARE(captions.size(), 2); // opened, closed
     QVERIFY(!link.port.isOpen());
     QVERIFY(engine.idle());
-    QVERIFY2(status.statusPanel(LinkStatusPresenter::PanelMessage).startsWith(QStringLiteral("Port %1 lost: ").arg(device)),
-             qPrintable(status.statusPanel(LinkStatusPresenter::PanelMessage)));
+    QVERIFY2(
+        status.statusPanel(LinkStatusPresenter::PanelMessage).startsWith(QStringLiteral("Port %1 lost: ").arg(device)),
+        qPrintable(status.statusPanel(LinkStatusPresenter::PanelMessage)));
     // Nothing more happens: no second report, no busy loop on the dead port, the values stay.
     QTest::qWait(300);
     QCOMPARE(online.size(), 2);
@@ -473,7 +483,8 @@ void tst_LinkFaults::meterAnswersWithFaultsInEachState()
     QVERIFY2(bufferPeak <= ReplyBuffer::kLimit + 1, qPrintable(QString::number(bufferPeak)));
     QVERIFY2(logRowPeak <= CommLog::kMaxByteColumns, qPrintable(QString::number(logRowPeak)));
     QCOMPARE(rig.counter(meter, CounterTable::Ng) - countsBefore[meter - 1][CounterTable::Ng - 1], ng);
-    QCOMPARE(rig.counter(meter, CounterTable::TimeOver) - countsBefore[meter - 1][CounterTable::TimeOver - 1], timeOver);
+    QCOMPARE(rig.counter(meter, CounterTable::TimeOver) - countsBefore[meter - 1][CounterTable::TimeOver - 1],
+             timeOver);
     QCOMPARE(rig.counter(1, CounterTable::SumError) + rig.counter(2, CounterTable::SumError), 0);
     QCOMPARE(rig.engine->strayFrames() - straysBefore, strays);
     QCOMPARE(countersAgainstRequests(rig, {}, 0), QStringList());
@@ -493,10 +504,11 @@ void tst_LinkFaults::simulatorFaultsLandInNoOtherRow()
 {
     QTemporaryDir dir;
     const QString simLog = dir.filePath(QStringLiteral("sim.log"));
-    SimulatorProcess sim({QStringLiteral("--meters"), QStringLiteral("1,2"), QStringLiteral("--baud"), QStringLiteral("0"),
-                          QStringLiteral("--protocol"), QStringLiteral("SUM"), QStringLiteral("--garbage-every"),
-                          QStringLiteral("5"), QStringLiteral("--bad-sum-every"), QStringLiteral("3"),
-                          QStringLiteral("--twice-every"), QStringLiteral("4"), QStringLiteral("--log"), simLog});
+    SimulatorProcess sim({QStringLiteral("--meters"), QStringLiteral("1,2"), QStringLiteral("--baud"),
+                          QStringLiteral("0"), QStringLiteral("--protocol"), QStringLiteral("SUM"),
+                          QStringLiteral("--garbage-every"), QStringLiteral("5"), QStringLiteral("--bad-sum-every"),
+                          QStringLiteral("3"), QStringLiteral("--twice-every"), QStringLiteral("4"),
+                          QStringLiteral("--log"), simLog});
     QVERIFY2(sim.path().startsWith(u'/'), "the simulator gave no port path");
     SimulatedLink link(sim.path(), {1, 2}, QStringLiteral("SUM"));
     link.watchCrossedRows();
@@ -515,8 +527,9 @@ void tst_LinkFaults::simulatorFaultsLandInNoOtherRow()
         for (int c = CounterTable::Ok; c <= CounterTable::SumError; ++c)
             counted += link.counter(row, CounterTable::Counter(c));
         faults += link.counter(row, CounterTable::SumError) + link.counter(row, CounterTable::TimeOver);
-        QVERIFY2(counted == asked.value(row) || counted + 1 == asked.value(row),
-                 qPrintable(QStringLiteral("meter %1: %2 counted, %3 asked").arg(row).arg(counted).arg(asked.value(row))));
+        QVERIFY2(
+            counted == asked.value(row) || counted + 1 == asked.value(row),
+            qPrintable(QStringLiteral("meter %1: %2 counted, %3 asked").arg(row).arg(counted).arg(asked.value(row))));
     }
     QVERIFY(faults > 0);
     QVERIFY(link.engine->strayFrames() > 0);

@@ -42,13 +42,12 @@ private Q_SLOTS:
         QTest::addColumn<Values>("values");
         QTest::addColumn<Values>("followUp");
         // Control: words to codes, exact case only.
-        QTest::newRow("control") << "control" << QStringList{"ON", "OFF", "ON", "30", "25", "Min"} << 3 << 0
-                                 << 103 << Values{1, 0, 1, 30, 25, 1} << Values{};
-        QTest::newRow("control lower case") << "control" << QStringList{"on", "Off", "", "2.5", "3.5", "min"} << 3
-                                            << 0 << 103 << Values{0, 0, 0, 2, 4, 0} << Values{};
+        QTest::newRow("control") << "control" << QStringList{"ON", "OFF", "ON", "30", "25", "Min"} << 3 << 0 << 103
+                                 << Values{1, 0, 1, 30, 25, 1} << Values{};
+        QTest::newRow("control lower case") << "control" << QStringList{"on", "Off", "", "2.5", "3.5", "min"} << 3 << 0
+                                            << 103 << Values{0, 0, 0, 2, 4, 0} << Values{};
         // Auto tuning: a word, else the number.
-        QTest::newRow("AT LOW AUTO") << "at" << QStringList{"LOW", "AUTO"} << 3 << 0 << 102 << Values{1, 4}
-                                     << Values{};
+        QTest::newRow("AT LOW AUTO") << "at" << QStringList{"LOW", "AUTO"} << 3 << 0 << 102 << Values{1, 4} << Values{};
         QTest::newRow("AT STD 2") << "at" << QStringList{"STD", "2"} << 3 << 0 << 102 << Values{0, 2} << Values{};
         QTest::newRow("AT typed 7") << "at" << QStringList{"low", "7"} << 3 << 0 << 102 << Values{0, 7} << Values{};
         // Set values: scaled by the meter's display decimals.
@@ -59,33 +58,31 @@ private Q_SLOTS:
         QTest::newRow("SV m=2") << "sv" << QStringList{"1", "40.00", "1.15", ""} << 30 << 2 << 109
                                 << Values{1, 4000, 115, 0} << Values{};
         // Output: REV/DIR, tenths, display decimals, whole numbers halves to even.
-        QTest::newRow("output m=1")
-            << "out" << QStringList{"5", "DIR", "2.5", "3.5", "0.5", "100.0", "12.25", "100", "-5.0"} << 3 << 0 << 106
-            << Values{5, 1, 2, 4, 5, 1000, 122, 1000, -50} << Values{};
-        QTest::newRow("output m=0")
-            << "out" << QStringList{"0", "REV", "20", "20", "2", "0", "0", "100.0", "0.0"} << 7 << 0 << 106
-            << Values{0, 0, 20, 20, 2, 0, 0, 1000, 0} << Values{};
-        QTest::newRow("output odd words")
-            << "out" << QStringList{"x", "dir", "", "", "", "", "", "", ""} << 3 << 0 << 106
-            << Values{0, 0, 0, 0, 0, 0, 0, 0, 0} << Values{};
+        QTest::newRow("output m=1") << "out"
+                                    << QStringList{"5", "DIR", "2.5", "3.5", "0.5", "100.0", "12.25", "100", "-5.0"}
+                                    << 3 << 0 << 106 << Values{5, 1, 2, 4, 5, 1000, 122, 1000, -50} << Values{};
+        QTest::newRow("output m=0") << "out" << QStringList{"0", "REV", "20", "20", "2", "0", "0", "100.0", "0.0"} << 7
+                                    << 0 << 106 << Values{0, 0, 20, 20, 2, 0, 0, 1000, 0} << Values{};
+        QTest::newRow("output odd words") << "out" << QStringList{"x", "dir", "", "", "", "", "", "", ""} << 3 << 0
+                                          << 106 << Values{0, 0, 0, 0, 0, 0, 0, 0, 0} << Values{};
         // Alarm: types and dead bands as they stand, points by the display decimals.
         QTest::newRow("alarm m=1") << "alm" << QStringList{"1", "21", "2", "3", "150.5", "-10.0"} << 3 << 0 << 101
                                    << Values{1, 21, 2, 3, 1505, -100} << Values{};
         QTest::newRow("alarm m=0") << "alm" << QStringList{"8", "0", "2.5", "5", "650", "200"} << 7 << 0 << 101
                                    << Values{8, 0, 2, 5, 650, 200} << Values{};
         // Input: two lists, the decimals from the dialog's own INP, UNIT and DP-P.
-        QTest::newRow("input K2 C")
-            << "in" << QStringList{"2", "℃", "999.9", "-199.9", "1", "999.9", "-199.9", "12.5", "-1.5", "UP"} << 7
-            << 0 << 105 << Values{2, 0} << Values{9999, -1999, 1, 9999, -1999, 12, -15, 1};
-        QTest::newRow("input K2 F")
-            << "in" << QStringList{"2", "℉", "2300", "0", "0", "2300", "0", "13.5", "3", "DOWN"} << 3 << 0 << 105
-            << Values{2, 1} << Values{2300, 0, 0, 2300, 0, 14, 3, 2};
+        QTest::newRow("input K2 C") << "in" << QStringList{"2",     "℃",      "999.9", "-199.9", "1",
+                                                           "999.9", "-199.9", "12.5",  "-1.5",   "UP"}
+                                    << 7 << 0 << 105 << Values{2, 0} << Values{9999, -1999, 1, 9999, -1999, 12, -15, 1};
+        QTest::newRow("input K2 F") << "in" << QStringList{"2", "℉", "2300", "0", "0", "2300", "0", "13.5", "3", "DOWN"}
+                                    << 3 << 0 << 105 << Values{2, 1} << Values{2300, 0, 0, 2300, 0, 14, 3, 2};
         QTest::newRow("input analog dp 2")
-            << "in" << QStringList{"30", "℃", "5.000", "1.000", "2", "100.0", "0.0", "0", "0", "OFF"} << 3 << 0
-            << 105 << Values{30, 0} << Values{500, 100, 2, 10000, 0, 0, 0, 0};
-        QTest::newRow("input odd words")
-            << "in" << QStringList{"21", "C", "640.0", "-199.9", "1", "640.0", "-199.9", "0", "0.0", "up"} << 3 << 0
-            << 105 << Values{21, 0} << Values{6400, -1999, 1, 6400, -1999, 0, 0, 0};
+            << "in" << QStringList{"30", "℃", "5.000", "1.000", "2", "100.0", "0.0", "0", "0", "OFF"} << 3 << 0 << 105
+            << Values{30, 0} << Values{500, 100, 2, 10000, 0, 0, 0, 0};
+        QTest::newRow("input odd words") << "in" << QStringList{"21",    "C",      "640.0", "-199.9", "1",
+                                                                "640.0", "-199.9", "0",     "0.0",    "up"}
+                                         << 3 << 0 << 105 << Values{21, 0}
+                                         << Values{6400, -1999, 1, 6400, -1999, 0, 0, 0};
     }
     void formsTurnTextsIntoTheirRequest()
     {
@@ -98,8 +95,7 @@ private Q_SLOTS:
         QFETCH(Values, followUp);
         const QHash<QString, const GroupForm*> forms{
             {"control", &GroupForms::control()}, {"at", &GroupForms::autoTuning()}, {"sv", &GroupForms::setValue()},
-            {"out", &GroupForms::output()},      {"alm", &GroupForms::alarm()},
-            {"in", &GroupForms::input()}};
+            {"out", &GroupForms::output()},      {"alm", &GroupForms::alarm()},     {"in", &GroupForms::input()}};
         const GroupForm& f = *forms.value(form);
         QCOMPARE(f.fields.size(), texts.size());
         const PlacedWrite w = write(f, texts, meter(inp, 0, dpp));
@@ -138,9 +134,10 @@ private Q_SLOTS:
         for (int reg : regs)
             if (reg != 610 && reg != 611 && reg != 614)
                 // Coded registers hold one of their codes; the others any value, some negative.
-                map.setValue(reg, QString::number(!ParameterSheet::words(reg).isEmpty() ? reg % 2
-                                                  : reg % 3 == 0                     ? -(++k)
-                                                                                      : ++k * 7));
+                map.setValue(reg,
+                             QString::number(!ParameterSheet::words(reg).isEmpty() ? reg % 2
+                                                 : reg % 3 == 0                    ? -(++k)
+                                                                                   : ++k * 7));
         const QStringList texts = StartingTexts(f, ParameterSheet::RefreshParameterGrid(map));
         const PlacedWrite w = write(f, texts, map);
         QList<int> expected;
@@ -270,10 +267,10 @@ private Q_SLOTS:
         }
         const PlacedWrite w = PidGroup::BuildPidWrite(t, 1);
         QCOMPARE(w.code, RequestCode::WritePid);
-        QCOMPARE(w.values, (Values{0,                                        // ARW
-                                   35, 240, 60, -50, 122, 120, 30, -1000, 125,   // set 1, RP × 10
-                                   0, 0, 0, 1050, 0, 6000, 0, 500, 2500,        // set 2, 2500.5 -> 2500
-                                   9999, 2, 2, 0, 0, 0, 0, 0}));                // set 3, no RP
+        QCOMPARE(w.values, (Values{0,                                               // ARW
+                                   35,   240, 60, -50,  122, 120,  30, -1000, 125,  // set 1, RP × 10
+                                   0,    0,   0,  1050, 0,   6000, 0,  500,   2500, // set 2, 2500.5 -> 2500
+                                   9999, 2,   2,  0,    0,   0,    0,  0}));        // set 3, no RP
         QCOMPARE(w.values.size(), RequestCode::registers(RequestCode::WritePid).size());
         t.arw = "50.0";
         QCOMPARE(PidGroup::BuildPidWrite(t, 0).values.value(0), 500);
@@ -287,7 +284,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("texts");    // what OK finds
         QTest::addColumn<int>("inp");              // meter setup for the display decimals
         QTest::addColumn<int>("dpp");
-        QTest::addColumn<QString>("refusal");      // empty: the write may go
+        QTest::addColumn<QString>("refusal"); // empty: the write may go
         const QStringList sv{"1", "150.0", "200.0", "250.0"};
         const auto with = [](QStringList t, int i, const QString& text) {
             t[i] = text;
@@ -302,8 +299,8 @@ private Q_SLOTS:
         QTest::newRow("SV3 -409.6") << "sv" << sv << with(sv, 3, "-409.6") << 3 << 0 << "";
         QTest::newRow("SV1 -409.7") << "sv" << sv << with(sv, 1, "-409.7") << 3 << 0
                                     << "SV1: -409.7 cannot be written.\nAllowed: -409.6 ~ 6143.9";
-        QTest::newRow("SV1 no decimals 61440") << "sv" << sv << with(sv, 1, "61440") << 7 << 0
-                                               << "SV1: 61440 cannot be written.\nAllowed: -4096 ~ 61439";
+        QTest::newRow("SV1 no decimals 61440")
+            << "sv" << sv << with(sv, 1, "61440") << 7 << 0 << "SV1: 61440 cannot be written.\nAllowed: -4096 ~ 61439";
         QTest::newRow("SV1 huge") << "sv" << sv << with(sv, 1, "99999999999999") << 7 << 0
                                   << "SV1: 2147483647 cannot be written.\nAllowed: -4096 ~ 61439";
         // A list of numbers may take only its choices, once the operator changed it.
@@ -359,15 +356,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("field"); // "arw" or "set.row"
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("1.P 1000") << "1.0" << "1000" << "1.P: 1000.0 cannot be written.\nAllowed: 0.0 ~ 999.9";
-        QTest::newRow("3.DB -100.1") << "3.7" << "-100.1" << "3.DB: -100.1 cannot be written.\nAllowed: -100.0 ~ 50.0";
-        QTest::newRow("2.I 6000") << "2.1" << "6000" << "";
-        QTest::newRow("ARW 20") << "arw" << "20" << "ARW: 20.0 cannot be written.\nAllowed: 0.0, 50.0 ~ 200.0";
-        QTest::newRow("ARW 0") << "arw" << "0" << "";
+        QTest::newRow("1.P 1000") << "1.0"
+                                  << "1000"
+                                  << "1.P: 1000.0 cannot be written.\nAllowed: 0.0 ~ 999.9";
+        QTest::newRow("3.DB -100.1") << "3.7"
+                                     << "-100.1"
+                                     << "3.DB: -100.1 cannot be written.\nAllowed: -100.0 ~ 50.0";
+        QTest::newRow("2.I 6000") << "2.1"
+                                  << "6000"
+                                  << "";
+        QTest::newRow("ARW 20") << "arw"
+                                << "20"
+                                << "ARW: 20.0 cannot be written.\nAllowed: 0.0, 50.0 ~ 200.0";
+        QTest::newRow("ARW 0") << "arw"
+                               << "0"
+                               << "";
         // The points within the range (K1: -200..1370), the first not above the second (500).
-        QTest::newRow("1.RP 501") << "1.8" << "501" << "1.RP: 501 cannot be written.\nAllowed: -200 ~ 500";
-        QTest::newRow("2.RP 99") << "2.8" << "99" << "2.RP: 99 cannot be written.\nAllowed: 100 ~ 1370";
-        QTest::newRow("2.RP 1370") << "2.8" << "1370" << "";
+        QTest::newRow("1.RP 501") << "1.8"
+                                  << "501"
+                                  << "1.RP: 501 cannot be written.\nAllowed: -200 ~ 500";
+        QTest::newRow("2.RP 99") << "2.8"
+                                 << "99"
+                                 << "2.RP: 99 cannot be written.\nAllowed: 100 ~ 1370";
+        QTest::newRow("2.RP 1370") << "2.8"
+                                   << "1370"
+                                   << "";
     }
     void refusedPidWrites()
     {

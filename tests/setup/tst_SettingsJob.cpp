@@ -97,8 +97,7 @@ QStringList exchangesWith(const Rig& rig, int meter)
 
 void runUntilIdle(Rig& rig, const SettingsJob& job)
 {
-    while (job.running() && rig.clock.advanceToNextTimer() && rig.clock.elapsedMs() < 600000) {
-    }
+    while (job.running() && rig.clock.advanceToNextTimer() && rig.clock.elapsedMs() < 600000) { }
 }
 
 const QStringList kFullRead{"DRR21", "DRR22", "DRR23", "DRR24"};
@@ -117,7 +116,7 @@ private Q_SLOTS:
         give(rig.meters, 2, bSetup());
         rig.goMonitoring();
         QMap<int, int> file = jSetup();
-        file[313] = 5;  // one PID register alone
+        file[313] = 5; // one PID register alone
         file[302] = 2100;
         SettingsJob job(*rig.engine);
         QSignalSpy done(&job, &SettingsJob::meterFinished);
@@ -187,11 +186,14 @@ private Q_SLOTS:
         file[416] = 1800;
         file[301] = 1600;
         // Meter 2 takes the first write, then refuses or stops answering at the alarm point.
-        const QByteArray failing = "\x02" "02DWR,01,0416";
+        const QByteArray failing = "\x02"
+                                   "02DWR,01,0416";
         bool failed = false;
         rig.port.setResponder([&](const QByteArray& request) -> std::optional<FakeSerialPort::Reply> {
             failed = failed || request.startsWith(failing);
-            if (failed && request.startsWith("\x02" "02")) {
+            if (failed
+                && request.startsWith("\x02"
+                                      "02")) {
                 if (silent)
                     return std::nullopt;
                 return FakeSerialPort::Reply{FakeMeterLine::refusal(2, request.mid(3, 3), 0)};
@@ -237,7 +239,8 @@ private Q_SLOTS:
         give(rig.meters, 1, jSetup());
         rig.goMonitoring();
         rig.port.setResponder([&](const QByteArray& request) -> std::optional<FakeSerialPort::Reply> {
-            if (request.startsWith("\x02" "01DWR"))
+            if (request.startsWith("\x02"
+                                   "01DWR"))
                 return FakeSerialPort::Reply{FakeMeterLine::refusal(1, "DWR", 0)};
             return rig.meters(request);
         });
@@ -249,9 +252,9 @@ private Q_SLOTS:
         QVERIFY(job.restore(fileOf(file), {1}));
         runUntilIdle(rig, job);
         const qint64 end = rig.clock.elapsedMs() + 3000;
-        while (rig.clock.elapsedMs() < end && rig.clock.advanceToNextTimer()) {
-        }
-        QCOMPARE(done.last()[0].value<MeterRestoreResult>().text(), QStringLiteral("refused by the meter: SV1 not written"));
+        while (rig.clock.elapsedMs() < end && rig.clock.advanceToNextTimer()) { }
+        QCOMPARE(done.last()[0].value<MeterRestoreResult>().text(),
+                 QStringLiteral("refused by the meter: SV1 not written"));
         QCOMPARE(exchangesWith(rig, 1).mid(0, 6), (kFullRead + QStringList{"DWR,01,0301,0640", "DRR21"}));
         QCOMPARE(exchangesWith(rig, 1).count(QStringLiteral("DWR,01,0301,0640")), 1);
     }
@@ -268,7 +271,8 @@ private Q_SLOTS:
         QCOMPARE(done.size(), 2);
         QCOMPARE(done[0][0].value<MeterRestoreResult>().text(),
                  QStringLiteral("no answer: meter 3 did not answer when the link was opened"));
-        QCOMPARE(done[1][0].value<MeterRestoreResult>().text(), QStringLiteral("no answer: meter 7 is not in the roster"));
+        QCOMPARE(done[1][0].value<MeterRestoreResult>().text(),
+                 QStringLiteral("no answer: meter 7 is not in the roster"));
         QVERIFY(!job.running());
         QVERIFY(rig.port.frames().isEmpty());
     }
@@ -281,7 +285,8 @@ private Q_SLOTS:
         rig.goMonitoring();
         // Meter 2 acknowledges SV1 but keeps its old value.
         rig.port.setResponder([&](const QByteArray& request) -> std::optional<FakeSerialPort::Reply> {
-            if (request.startsWith("\x02" "02DWR,01,0301"))
+            if (request.startsWith("\x02"
+                                   "02DWR,01,0301"))
                 return FakeSerialPort::Reply{FakeMeterLine::writeAck(2, 0)};
             return rig.meters(request);
         });

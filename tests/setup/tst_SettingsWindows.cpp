@@ -56,8 +56,7 @@ QStringList writes(const Rig& rig)
 }
 
 /// Runs the engine's virtual time and the window's queued answers until done() holds.
-template <typename Done>
-bool runUntil(Rig& rig, Done done)
+template <typename Done> bool runUntil(Rig& rig, Done done)
 {
     for (int i = 0; i < 20000 && !done(); ++i) {
         QCoreApplication::processEvents();
@@ -84,7 +83,8 @@ private Q_SLOTS:
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("oven.VZP"));
-        MeterSettings file = MeterSettings::of(rig.ctx.parameters, 1, QStringLiteral("Oven 1"), QDateTime(QDate(2026, 12, 15), QTime(0, 30)));
+        MeterSettings file = MeterSettings::of(rig.ctx.parameters, 1, QStringLiteral("Oven 1"),
+                                               QDateTime(QDate(2026, 12, 15), QTime(0, 30)));
         for (auto it = j.begin(); it != j.end(); ++it)
             file.values[it.key()] = it.value();
         file.values[301] = 1600;
@@ -128,11 +128,12 @@ private Q_SLOTS:
         QVERIFY(runUntil(rig, [&] { return !shown.isEmpty() && !window.settingsBusy(); }));
 
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0], (QStringList{
-                               "0301|SV1|150.0|160.0||tickable",
-                               "0302|SV2|200.0|7000.0|cannot be written; Allowed: -409.6 ~ 6143.9|fixed",
-                               "0604|HYS|0.5|0.7||tickable",
-                           }));
+        QCOMPARE(shown[0],
+                 (QStringList{
+                     "0301|SV1|150.0|160.0||tickable",
+                     "0302|SV2|200.0|7000.0|cannot be written; Allowed: -409.6 ~ 6143.9|fixed",
+                     "0604|HYS|0.5|0.7||tickable",
+                 }));
         QCOMPARE(writes(rig), QStringList{"01DWR,01,0301,0640"});
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(u'\n')));
         QCOMPARE(window.hint(), QStringLiteral("Meter 01: written"));
@@ -152,8 +153,16 @@ private Q_SLOTS:
         const QMap<int, int> j = jSetup();
         for (auto it = j.begin(); it != j.end(); ++it)
             b.setValue(it.key(), QString::number(it.value()));
-        for (const auto& [reg, v] : QList<QPair<int, int>>{{610, 7}, {612, 1800}, {613, 0}, {614, 0}, {615, 1800},
-                                                            {616, 0}, {301, 600}, {416, 650}, {604, 2}, {318, 900}})
+        for (const auto& [reg, v] : QList<QPair<int, int>>{{610, 7},
+                                                           {612, 1800},
+                                                           {613, 0},
+                                                           {614, 0},
+                                                           {615, 1800},
+                                                           {616, 0},
+                                                           {301, 600},
+                                                           {416, 650},
+                                                           {604, 2},
+                                                           {318, 900}})
             b.setValue(reg, QString::number(v));
         MeterSettings file;
         file.meter = 1;
@@ -161,7 +170,8 @@ private Q_SLOTS:
             file.values[it.key()] = it.value();
         const QString change = SettingsDiff::setupChange(b, file, 2).value_or(QString());
         QVERIFY(!change.isEmpty());
-        frmVZ3_SettingsDiff dialog(SettingsDiff::differences(b, file), QStringLiteral("one.VZP (meter 1 Oven 1, 2026-12-15 00:30)"),
+        frmVZ3_SettingsDiff dialog(SettingsDiff::differences(b, file),
+                                   QStringLiteral("one.VZP (meter 1 Oven 1, 2026-12-15 00:30)"),
                                    QStringLiteral("Meter 02"), change);
         auto* warning = dialog.findChild<QLabel*>(QStringLiteral("lblSetupChange"));
         QVERIFY(warning);

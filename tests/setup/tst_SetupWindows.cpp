@@ -19,7 +19,6 @@ namespace {
 
 using Values = QList<int>;
 
-
 /// The meter's values as its four parameter blocks bring them in; registers not listed read 0.
 void readBlocks(ParameterMap& map, int meter, const QHash<int, int>& values)
 {
@@ -37,13 +36,13 @@ void readBlocks(ParameterMap& map, int meter, const QHash<int, int>& values)
 QHash<int, int> meterValues()
 {
     return {
-        {1, 1234},  {2, 1500},  {102, 1},   {103, 0},   {104, 0},   {106, 1},   {108, 30},  {109, 25},
-        {110, 1},   {300, 1},   {301, 1500}, {302, 2000}, {303, 2500}, {305, 0},  {306, 0},   {310, 35},
-        {311, 240}, {312, 60},  {313, 0},   {314, 50},  {315, 120}, {316, 30},  {317, 0},   {318, 1000},
-        {320, 50},  {321, 0},   {322, 30},  {328, 5000}, {330, 50}, {331, 120}, {410, 1},   {411, 2},
-        {413, 2},   {414, 3},   {416, 1700}, {417, 500}, {501, 0},  {506, 50},  {520, 2026}, {521, 1},
-        {600, 2},   {601, 1},   {602, 20},  {603, 20},  {604, 5},   {605, 0},   {606, 0},   {607, 1000},
-        {608, 0},   {610, 3},   {611, 0},   {612, 9999}, {613, -1999}, {614, 1}, {615, 9999}, {616, -1999},
+        {1, 1234},  {2, 1500},  {102, 1},    {103, 0},    {104, 0},     {106, 1},   {108, 30},   {109, 25},
+        {110, 1},   {300, 1},   {301, 1500}, {302, 2000}, {303, 2500},  {305, 0},   {306, 0},    {310, 35},
+        {311, 240}, {312, 60},  {313, 0},    {314, 50},   {315, 120},   {316, 30},  {317, 0},    {318, 1000},
+        {320, 50},  {321, 0},   {322, 30},   {328, 5000}, {330, 50},    {331, 120}, {410, 1},    {411, 2},
+        {413, 2},   {414, 3},   {416, 1700}, {417, 500},  {501, 0},     {506, 50},  {520, 2026}, {521, 1},
+        {600, 2},   {601, 1},   {602, 20},   {603, 20},   {604, 5},     {605, 0},   {606, 0},    {607, 1000},
+        {608, 0},   {610, 3},   {611, 0},    {612, 9999}, {613, -1999}, {614, 1},   {615, 9999}, {616, -1999},
         {617, 0},   {618, -15}, {619, 1},
     };
 }
@@ -132,11 +131,12 @@ private Q_SLOTS:
         shot(w, QStringLiteral("frmVZ3_Parameter"));
         w.clickCell(4, 6);
         QCOMPARE(w.hint(), QString());
-        for (const auto& [column, row] : QList<std::pair<int, int>>{{3, 3}, {4, 5}, {8, 2}, {8, 7}, {8, 25},
-                                                                   {10, 17}, {12, 22}, {14, 4}, {14, 15}})
+        for (const auto& [column, row] :
+             QList<std::pair<int, int>>{{3, 3}, {4, 5}, {8, 2}, {8, 7}, {8, 25}, {10, 17}, {12, 22}, {14, 4}, {14, 15}})
             w.clickCell(column, row);
-        QCOMPARE(opened, (QStringList{"frmVZ3_P_Control", "frmVZ3_P_PID", "frmVZ3_P_SV", "frmVZ3_P_AT", "frmVZ3_P_PID",
-                                      "frmVZ3_P_ALM", "frmVZ3_SetDT", "frmVZ3_P_OUT", "frmVZ3_P_IN"}));
+        QCOMPARE(opened,
+                 (QStringList{"frmVZ3_P_Control", "frmVZ3_P_PID", "frmVZ3_P_SV", "frmVZ3_P_AT", "frmVZ3_P_PID",
+                              "frmVZ3_P_ALM", "frmVZ3_SetDT", "frmVZ3_P_OUT", "frmVZ3_P_IN"}));
         // Cancel places nothing beyond the opening's read.
         QCOMPARE(f.link.poll.PendingCode, RequestCode::ParamBlock1);
     }
@@ -209,10 +209,10 @@ private Q_SLOTS:
                                    << "INP: 99 cannot be written.\nAllowed: 1 ~ 13, 20 ~ 21, 30, 32 ~ 33";
         QTest::newRow("FR-H") << 14 << 13 << QStringList{"txtFRH=9999.9"} << true
                               << "FR-H: 9999.9 cannot be written.\nAllowed: -409.6 ~ 6143.9";
-        QTest::newRow("PID P typed, OK before the field's own check") << 8 << 11 << QStringList{"1.0=1000"} << true
-                                                                     << "1.P: 1000.0 cannot be written.\nAllowed: 0.0 ~ 999.9";
-        QTest::newRow("PID, accepted otherwise") << 8 << 11 << QStringList{"2.8=99"} << false
-                                                 << "2.RP: 99.0 cannot be written.\nAllowed: 100.0 ~ 999.9";
+        QTest::newRow("PID P typed, OK before the field's own check")
+            << 8 << 11 << QStringList{"1.0=1000"} << true << "1.P: 1000.0 cannot be written.\nAllowed: 0.0 ~ 999.9";
+        QTest::newRow("PID, accepted otherwise")
+            << 8 << 11 << QStringList{"2.8=99"} << false << "2.RP: 99.0 cannot be written.\nAllowed: 100.0 ~ 999.9";
     }
     void dialogsRefuseWhatTheirFieldsCannotHold()
     {
@@ -226,7 +226,9 @@ private Q_SLOTS:
         QStringList messages;
         w.setMessageHook([&messages](QWidget* parent, const QString& text) {
             messages << text;
-            shotMessage(parent, text, QStringLiteral("write-refused-") + QString::fromLatin1(QTest::currentDataTag()).section(u',', 0, 0).replace(u' ', u'_'));
+            shotMessage(parent, text,
+                        QStringLiteral("write-refused-")
+                            + QString::fromLatin1(QTest::currentDataTag()).section(u',', 0, 0).replace(u' ', u'_'));
         });
         int result = -1;
         w.setDialogRunner([&](QDialog& d) {
@@ -236,7 +238,8 @@ private Q_SLOTS:
             } else if (auto* p = qobject_cast<frmVZ3_P_PID*>(&d)) {
                 for (const QString& e : edits) {
                     const QString where = e.section(u'=', 0, 0);
-                    p->field(where.section(u'.', 0, 0).toInt(), where.section(u'.', 1).toInt())->setText(e.section(u'=', 1));
+                    p->field(where.section(u'.', 0, 0).toInt(), where.section(u'.', 1).toInt())
+                        ->setText(e.section(u'=', 1));
                 }
             }
             if (!byOk)
@@ -256,7 +259,7 @@ private Q_SLOTS:
 
     void sheetAndDialogsWaitForTheSelectedMetersBlocks()
     {
-        Fixture f; // meter 1's blocks are in the map
+        Fixture f;                   // meter 1's blocks are in the map
         f.link.poll.TargetMeter = 2; // meter 2 has just been selected
         frmVZ3_Parameter w(f.link, f.clock, QStringLiteral("2"), QStringLiteral("VZ3-105"));
         QStringList opened;
@@ -308,9 +311,12 @@ private Q_SLOTS:
                 const QColor ink = w.sheet()->cellForeground(column, row);
                 const double contrast = ParameterSheet::contrastRatio(ink, back.isValid() ? back : plain);
                 // 4.5 : 1 is the usual floor for ordinary text.
-                QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("column %1 row %2: %3 on %4, %5 : 1")
-                                                         .arg(column).arg(row).arg(ink.name(), back.name())
-                                                         .arg(contrast, 0, 'f', 2)));
+                QVERIFY2(contrast >= 4.5,
+                         qPrintable(QStringLiteral("column %1 row %2: %3 on %4, %5 : 1")
+                                        .arg(column)
+                                        .arg(row)
+                                        .arg(ink.name(), back.name())
+                                        .arg(contrast, 0, 'f', 2)));
             }
         }
     }
@@ -329,7 +335,8 @@ private Q_SLOTS:
             Q_EMIT c->activated(c->currentIndex());
         };
         const auto range = [&d] {
-            return QStringList{d.text("txtFRH"), d.text("txtFRL"), d.text("txtSLH"), d.text("txtSLL"), d.text("cmbDPP")};
+            return QStringList{d.text("txtFRH"), d.text("txtFRL"), d.text("txtSLH"), d.text("txtSLL"),
+                               d.text("cmbDPP")};
         };
         pick("cmbUNIT", QStringLiteral("℉"));
         pick("cmbINP", QStringLiteral("1"));

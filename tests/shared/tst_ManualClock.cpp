@@ -10,7 +10,8 @@ private Q_SLOTS:
         ManualClock clock;
         QStringList events;
         auto a = clock.createTimer(50, [&] { events << QStringLiteral("a@%1").arg(clock.elapsedMs()); });
-        auto b = clock.createTimer(30, [&] { events << QStringLiteral("b@%1").arg(clock.elapsedMs()); }, false);
+        auto b = clock.createTimer(
+            30, [&] { events << QStringLiteral("b@%1").arg(clock.elapsedMs()); }, false);
         a->start();
         b->start();
         clock.advance(100);

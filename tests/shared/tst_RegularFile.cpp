@@ -52,7 +52,7 @@ class tst_RegularFile : public QObject {
 
     static int modeOf(const QString& path)
     {
-        struct stat st {};
+        struct stat st { };
         return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
     }
 
@@ -89,8 +89,9 @@ private Q_SLOTS:
             if (writable) {
                 QCOMPARE(file.write("new\n"), 4);
                 file.close();
-                QCOMPARE(contents(path), mode == RegularFile::WriteMode::Append && kind == u"regular"
-                                             ? QByteArray("old\nnew\n") : QByteArray("new\n"));
+                QCOMPARE(contents(path),
+                         mode == RegularFile::WriteMode::Append && kind == u"regular" ? QByteArray("old\nnew\n")
+                                                                                      : QByteArray("new\n"));
             } else {
                 QVERIFY(!why.isEmpty());
                 if (!reason.isEmpty())
@@ -127,7 +128,8 @@ private Q_SLOTS:
                 QCOMPARE(QFileInfo(path).isSymLink(), kind.contains(u"symlink"));
             }
             // No temporary file is left beside it, whatever happened.
-            QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System)
+            QCOMPARE(QDir(dir.path())
+                         .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System)
                          .filter(u".x."),
                      QStringList());
         }
@@ -164,7 +166,8 @@ private Q_SLOTS:
         const QTemporaryDir dir;
         const QString path = exists ? make(dir, QStringLiteral("regular")) : dir.filePath(QStringLiteral("x"));
         QString why;
-        QVERIFY(RegularFile::replaceContents(path, "n\n", &why, given < 0 ? std::nullopt : std::optional<mode_t>(given)));
+        QVERIFY(
+            RegularFile::replaceContents(path, "n\n", &why, given < 0 ? std::nullopt : std::optional<mode_t>(given)));
         if (expected < 0) {
             const mode_t mask = ::umask(0);
             ::umask(mask);

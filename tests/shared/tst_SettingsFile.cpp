@@ -35,7 +35,8 @@ private Q_SLOTS:
         QTest::newRow("empty lines kept") << QByteArray("a\r\n\r\nb\r\n") << QStringList{"a", "", "b"};
         QTest::newRow("empty file") << QByteArray() << QStringList{};
         QTest::newRow("tab stays in line") << QByteArray("O\tBoiler 1\r\n") << QStringList{"O\tBoiler 1"};
-        QTest::newRow("utf8") << QByteArray("O\t\xEC\x98\xA8\xEB\x8F\x84\r\n") << QStringList{QString::fromUtf8("O\t온도")};
+        QTest::newRow("utf8") << QByteArray("O\t\xEC\x98\xA8\xEB\x8F\x84\r\n")
+                              << QStringList{QString::fromUtf8("O\t온도")};
     }
     void readLines()
     {
@@ -116,7 +117,7 @@ private Q_SLOTS:
         const QString path = write(dir, "old\r\n");
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
         QVERIFY(SettingsFile::writeLines(path, {QStringLiteral("new")}));
-        struct stat st {};
+        struct stat st { };
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
         QCOMPARE(st.st_mode & 0777, 0600u);
         QCOMPARE(*SettingsFile::readLines(path), QStringList{QStringLiteral("new")});

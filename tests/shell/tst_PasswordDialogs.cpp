@@ -119,11 +119,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("newPassword");
         QTest::addColumn<QString>("confirmation");
         QTest::addColumn<QString>("message"); // empty: none, the dialog closes
-        QTest::newRow("changed") << "Plant-7" << "New-1" << "New-1" << "";
-        QTest::newRow("master as old") << kTestMaster << "New-1" << "New-1" << "";
-        QTest::newRow("empty new") << "Plant-7" << "" << "" << "";
-        QTest::newRow("wrong old") << "plant-7" << "New-1" << "New-1" << "PASSWORD fail.";
-        QTest::newRow("mismatch") << "Plant-7" << "New-1" << "New-2" << "New PASSWORD fail.";
+        QTest::newRow("changed") << "Plant-7"
+                                 << "New-1"
+                                 << "New-1"
+                                 << "";
+        QTest::newRow("master as old") << kTestMaster << "New-1"
+                                       << "New-1"
+                                       << "";
+        QTest::newRow("empty new") << "Plant-7"
+                                   << ""
+                                   << ""
+                                   << "";
+        QTest::newRow("wrong old") << "plant-7"
+                                   << "New-1"
+                                   << "New-1"
+                                   << "PASSWORD fail.";
+        QTest::newRow("mismatch") << "Plant-7"
+                                  << "New-1"
+                                  << "New-2"
+                                  << "New PASSWORD fail.";
     }
     void changeDialog()
     {

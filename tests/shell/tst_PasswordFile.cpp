@@ -34,14 +34,18 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes"); // empty: no file
         QTest::addColumn<QString>("defaultPassword");
         QTest::addColumn<QString>("master");
-        QTest::newRow("missing file") << QByteArray() << "VZ3" << "";
+        QTest::newRow("missing file") << QByteArray() << "VZ3"
+                                      << "";
         QTest::newRow("both keys") << ("DefaultPassword=abc\r\nMasterPasswordHash=" + hashed.toLatin1() + "\r\n")
                                    << "abc" << hashed;
         QTest::newRow("keys in any order, unknown ignored")
             << ("X=1\r\nMasterPasswordHash=" + hashed.toLatin1() + "\r\nDefaultPassword=a=b\r\n") << "a=b" << hashed;
-        QTest::newRow("empty default kept empty") << QByteArray("DefaultPassword=\r\n") << "" << "";
-        QTest::newRow("plain master ignored") << QByteArray("MasterPasswordHash=Open Sesame\r\n") << "VZ3" << "";
-        QTest::newRow("no keys") << QByteArray("VZ3\r\n") << "VZ3" << "";
+        QTest::newRow("empty default kept empty") << QByteArray("DefaultPassword=\r\n") << ""
+                                                  << "";
+        QTest::newRow("plain master ignored") << QByteArray("MasterPasswordHash=Open Sesame\r\n") << "VZ3"
+                                              << "";
+        QTest::newRow("no keys") << QByteArray("VZ3\r\n") << "VZ3"
+                                 << "";
     }
     void loadLockSettings()
     {
@@ -86,9 +90,9 @@ private Q_SLOTS:
         QTest::newRow("hashed: its password")
             << (PasswordHash::hashPassword(QStringLiteral("Plant-7"), kTestRounds).toLatin1() + "\r\n") << "Plant-7"
             << true;
-        QTest::newRow("hashed: case")
-            << (PasswordHash::hashPassword(QStringLiteral("Plant-7"), kTestRounds).toLatin1() + "\r\n") << "PLANT-7"
-            << false;
+        QTest::newRow("hashed: case") << (PasswordHash::hashPassword(QStringLiteral("Plant-7"), kTestRounds).toLatin1()
+                                          + "\r\n")
+                                      << "PLANT-7" << false;
     }
     void accepts()
     {
@@ -121,16 +125,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("confirmation");
         QTest::addColumn<PasswordChangeResult>("result");
         using R = PasswordChangeResult;
-        QTest::newRow("fresh, default") << QByteArray("-") << "VZ3" << "New-1" << "New-1" << R::Changed;
-        QTest::newRow("fresh, master") << QByteArray("-") << kTestMaster << "New-1" << "New-1" << R::Changed;
-        QTest::newRow("plain legacy") << QByteArray("Plant-7\r\n") << "Plant-7" << "New-1" << "New-1" << R::Changed;
-        QTest::newRow("empty new") << QByteArray("Plant-7\r\n") << "Plant-7" << "" << "" << R::Changed;
-        QTest::newRow("wrong old") << QByteArray("Plant-7\r\n") << "VZ3" << "New-1" << "New-1" << R::WrongOldPassword;
-        QTest::newRow("old in other case") << QByteArray("Plant-7\r\n") << "PLANT-7" << "New-1" << "New-1"
-                                           << R::WrongOldPassword;
-        QTest::newRow("wrong old and mismatch") << QByteArray("-") << "x" << "a" << "b" << R::WrongOldPassword;
-        QTest::newRow("mismatch") << QByteArray("-") << "VZ3" << "New-1" << "new-1" << R::ConfirmationDiffers;
-        QTest::newRow("empty confirmation") << QByteArray("-") << "VZ3" << "New-1" << "" << R::ConfirmationDiffers;
+        QTest::newRow("fresh, default") << QByteArray("-") << "VZ3"
+                                        << "New-1"
+                                        << "New-1" << R::Changed;
+        QTest::newRow("fresh, master") << QByteArray("-") << kTestMaster << "New-1"
+                                       << "New-1" << R::Changed;
+        QTest::newRow("plain legacy") << QByteArray("Plant-7\r\n") << "Plant-7"
+                                      << "New-1"
+                                      << "New-1" << R::Changed;
+        QTest::newRow("empty new") << QByteArray("Plant-7\r\n") << "Plant-7"
+                                   << ""
+                                   << "" << R::Changed;
+        QTest::newRow("wrong old") << QByteArray("Plant-7\r\n") << "VZ3"
+                                   << "New-1"
+                                   << "New-1" << R::WrongOldPassword;
+        QTest::newRow("old in other case") << QByteArray("Plant-7\r\n") << "PLANT-7"
+                                           << "New-1"
+                                           << "New-1" << R::WrongOldPassword;
+        QTest::newRow("wrong old and mismatch") << QByteArray("-") << "x"
+                                                << "a"
+                                                << "b" << R::WrongOldPassword;
+        QTest::newRow("mismatch") << QByteArray("-") << "VZ3"
+                                  << "New-1"
+                                  << "new-1" << R::ConfirmationDiffers;
+        QTest::newRow("empty confirmation") << QByteArray("-") << "VZ3"
+                                            << "New-1"
+                                            << "" << R::ConfirmationDiffers;
     }
     void change()
     {

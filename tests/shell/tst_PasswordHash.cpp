@@ -58,16 +58,17 @@ private Q_SLOTS:
         QTest::newRow("rounds not a number") << line("6e5", kSalt16, hash32) << false << 0;
         QTest::newRow("rounds at the cap") << line(QString::number(PasswordHash::kMaxIterations), kSalt16, hash32)
                                            << true << PasswordHash::kMaxIterations;
-        QTest::newRow("rounds beyond the cap") << line(QString::number(PasswordHash::kMaxIterations + 1), kSalt16, hash32)
-                                               << false << 0;
+        QTest::newRow("rounds beyond the cap")
+            << line(QString::number(PasswordHash::kMaxIterations + 1), kSalt16, hash32) << false << 0;
         QTest::newRow("absurd rounds") << line("999999999", kSalt16, hash32) << false << 0;
         QTest::newRow("15-byte salt") << line("600000", kSalt16.left(15), hash32) << false << 0;
         QTest::newRow("31-byte hash") << line("600000", kSalt16, hash32.left(31)) << false << 0;
         QTest::newRow("33-byte hash") << line("600000", kSalt16, hash32 + 'x') << false << 0;
-        QTest::newRow("bad base64") << line("600000", kSalt16, hash32).replace(QStringLiteral("MDEy"), "M*Ey")
-                                    << false << 0;
+        QTest::newRow("bad base64") << line("600000", kSalt16, hash32).replace(QStringLiteral("MDEy"), "M*Ey") << false
+                                    << 0;
         QTest::newRow("extra field") << line("600000", kSalt16, hash32) + "$x" << false << 0;
-        QTest::newRow("missing hash") << QStringLiteral("$pbkdf2-sha256$600000$") + QString::fromLatin1(kSalt16.toBase64())
+        QTest::newRow("missing hash") << QStringLiteral("$pbkdf2-sha256$600000$")
+                + QString::fromLatin1(kSalt16.toBase64())
                                       << false << 0;
         QTest::newRow("trailing space") << line("600000", kSalt16, hash32) + ' ' << false << 0;
         QTest::newRow("plain text") << "VZ3" << false << 0;
@@ -119,11 +120,16 @@ private Q_SLOTS:
         QTest::newRow("hashed, trailing space") << "Secret " << hashed << false;
         QTest::newRow("hashed, the line itself") << hashed << hashed << false;
         QTest::newRow("hashed empty, empty") << "" << hashPassword(QString(), 1000) << true;
-        QTest::newRow("plain, same") << "Secret" << "Secret" << true;
-        QTest::newRow("plain, other case") << "SECRET" << "Secret" << false;
-        QTest::newRow("plain, not trimmed") << "Secret" << " Secret" << false;
-        QTest::newRow("plain, empty") << "" << "" << true;
-        QTest::newRow("plain, prefix") << "Sec" << "Secret" << false;
+        QTest::newRow("plain, same") << "Secret"
+                                     << "Secret" << true;
+        QTest::newRow("plain, other case") << "SECRET"
+                                           << "Secret" << false;
+        QTest::newRow("plain, not trimmed") << "Secret"
+                                            << " Secret" << false;
+        QTest::newRow("plain, empty") << ""
+                                      << "" << true;
+        QTest::newRow("plain, prefix") << "Sec"
+                                       << "Secret" << false;
         // A damaged hashed line is an old plain password: only its exact text matches.
         const QString damaged = hashed.left(hashed.size() - 4);
         QTest::newRow("damaged line, exact text") << damaged << damaged << true;

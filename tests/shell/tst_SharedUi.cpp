@@ -60,8 +60,8 @@ private Q_SLOTS:
         QTest::addColumn<OpenOutcome>("outcome");
         QTest::addColumn<QStringList>("calls"); // %F: the file's absolute path, %U: its file address
         using O = OpenOutcome;
-        QTest::newRow("desktop opens it") << "VZ3_ENG.pdf" << true << "" << true << O::OpenedByDesktop
-                                          << QStringList{"open %U"};
+        QTest::newRow("desktop opens it")
+            << "VZ3_ENG.pdf" << true << "" << true << O::OpenedByDesktop << QStringList{"open %U"};
         QTest::newRow("user picks a program")
             << "VZ3_ENG.pdf" << false << "/usr/bin/viewer" << true << O::OpenedWithChosenProgram
             << QStringList{"open %U", "pick %F", "start /usr/bin/viewer [%F] in /work"};
@@ -70,12 +70,12 @@ private Q_SLOTS:
         QTest::newRow("chosen program fails") << "VZ3_ENG.pdf" << false << "/x" << false << O::Failed
                                               << QStringList{"open %U", "pick %F", "start /x [%F] in /work"};
         // Shell characters and spaces stay inside the one argument; '%' and '#' stay in the path.
-        QTest::newRow("awkward name")
-            << "a b;$(touch x)&`id`|'q'\"#%20.pdf" << false << "/usr/bin/viewer" << true
-            << O::OpenedWithChosenProgram << QStringList{"open %U", "pick %F", "start /usr/bin/viewer [%F] in /work"};
-        QTest::newRow("name like an option") << "-rf" << false << "/usr/bin/viewer" << true
-                                             << O::OpenedWithChosenProgram
-                                             << QStringList{"open %U", "pick %F", "start /usr/bin/viewer [%F] in /work"};
+        QTest::newRow("awkward name") << "a b;$(touch x)&`id`|'q'\"#%20.pdf" << false << "/usr/bin/viewer" << true
+                                      << O::OpenedWithChosenProgram
+                                      << QStringList{"open %U", "pick %F", "start /usr/bin/viewer [%F] in /work"};
+        QTest::newRow("name like an option")
+            << "-rf" << false << "/usr/bin/viewer" << true << O::OpenedWithChosenProgram
+            << QStringList{"open %U", "pick %F", "start /usr/bin/viewer [%F] in /work"};
     }
     void openWithAssociatedApp()
     {
@@ -134,7 +134,8 @@ private Q_SLOTS:
         desktop.startSucceeds = startSucceeds;
         DocumentOpener opener(desktop.services());
         QCOMPARE(opener.startProgram(program, dir.path()), outcome);
-        QCOMPARE(desktop.calls, QStringList{QStringLiteral("start ") + program + QStringLiteral(" [] in ") + dir.path()});
+        QCOMPARE(desktop.calls,
+                 QStringList{QStringLiteral("start ") + program + QStringLiteral(" [] in ") + dir.path()});
     }
 
     void loadHomePage_data()
@@ -170,11 +171,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("homePage");
         QTest::addColumn<QStringList>("opened");
-        QTest::newRow("logger") << "VZ3 EV2.0.0" << "https://vz3.example.org/"
-                                << QStringList{"https://vz3.example.org/"};
-        QTest::newRow("viewer") << "VZ3 Graph Viewer EV2.0.0" << "http://example.net/a?b=c"
-                                << QStringList{"http://example.net/a?b=c"};
-        QTest::newRow("not a web address") << "VZ3 EV2.0.0" << "file:///etc/passwd" << QStringList();
+        QTest::newRow("logger") << "VZ3 EV2.0.0"
+                                << "https://vz3.example.org/" << QStringList{"https://vz3.example.org/"};
+        QTest::newRow("viewer") << "VZ3 Graph Viewer EV2.0.0"
+                                << "http://example.net/a?b=c" << QStringList{"http://example.net/a?b=c"};
+        QTest::newRow("not a web address") << "VZ3 EV2.0.0"
+                                           << "file:///etc/passwd" << QStringList();
     }
     void aboutWindow()
     {

@@ -283,7 +283,8 @@ private Q_SLOTS:
         // One file per answering meter, each with its own decimals (SV field).
         const auto lines = [&r](int meter) {
             QFile f(r.dir.filePath(QStringLiteral("data/LOG_0%1.DAT").arg(meter)));
-            return f.open(QIODevice::ReadOnly) ? f.readAll().split('\n').mid(0, f.size() ? -1 : 0) : QList<QByteArray>();
+            return f.open(QIODevice::ReadOnly) ? f.readAll().split('\n').mid(0, f.size() ? -1 : 0)
+                                               : QList<QByteArray>();
         };
         QCOMPARE(lines(1).size() - 1, 10);
         QCOMPARE(lines(2).size() - 1, 10);
@@ -366,8 +367,8 @@ private Q_SLOTS:
     {
         Rig r;
         const QStringList expected[] = {
-            {"&Usable Meter", "&Data Save", "Pu&blish Setup", "-", "&Lock ON", "&Change Password", "-", "&Port Setup", "Port &Open",
-             "-", "&Quit"},
+            {"&Usable Meter", "&Data Save", "Pu&blish Setup", "-", "&Lock ON", "&Change Password", "-", "&Port Setup",
+             "Port &Open", "-", "&Quit"},
             {"&Multi-Monitoring", "&Parameter Setup"},
             {"&About", "&Help", "-", "VZ3 &Manual", "-", "&Graph Viewer", "-", "Com. &Data View"},
         };
@@ -385,14 +386,14 @@ private Q_SLOTS:
             }
             QCOMPARE(items, expected[m]);
         }
-        const QHash<QString, QKeySequence> keys{
-            {"Port &Open", Qt::Key_F5},   {"&Multi-Monitoring", Qt::Key_F7}, {"&Parameter Setup", Qt::Key_F8},
-            {"&Help", Qt::Key_F1},        {"VZ3 &Manual", Qt::Key_F2},      {"&Graph Viewer", Qt::Key_F9},
-            {"Com. &Data View", Qt::Key_F12}};
+        const QHash<QString, QKeySequence> keys{{"Port &Open", Qt::Key_F5},       {"&Multi-Monitoring", Qt::Key_F7},
+                                                {"&Parameter Setup", Qt::Key_F8}, {"&Help", Qt::Key_F1},
+                                                {"VZ3 &Manual", Qt::Key_F2},      {"&Graph Viewer", Qt::Key_F9},
+                                                {"Com. &Data View", Qt::Key_F12}};
         QCOMPARE(shortcuts, keys);
-        const QStringList buttons{"Usable Meter", "Data Save",    "Port Setup", "Port Open",   "Multi-Monitoring",
-                                  "Parameter",    "About",        "Help",       "VZ3 Manual",  "Graph Viewer",
-                                  "Com. Data View"};
+        const QStringList buttons{"Usable Meter",     "Data Save",    "Port Setup",    "Port Open",
+                                  "Multi-Monitoring", "Parameter",    "About",         "Help",
+                                  "VZ3 Manual",       "Graph Viewer", "Com. Data View"};
         for (int i = 0; i < buttons.size(); ++i)
             QCOMPARE(r.w().sideButton(i)->text(), buttons[i]);
         QVERIFY(!r.w().sideButton(buttons.size()));
@@ -534,9 +535,10 @@ private Q_SLOTS:
         while (files.hasNext()) {
             const QString path = files.next();
             const QByteArray bytes = readFile(path);
-            QVERIFY2(!bytes.contains(secret.toUtf8()) && !bytes.contains(QByteArray(
-                                                             reinterpret_cast<const char*>(secret.utf16()), secret.size() * 2)),
-                     qPrintable(path));
+            QVERIFY2(
+                !bytes.contains(secret.toUtf8())
+                    && !bytes.contains(QByteArray(reinterpret_cast<const char*>(secret.utf16()), secret.size() * 2)),
+                qPrintable(path));
             dataFiles += path.endsWith(QLatin1String(".DAT"));
         }
         QVERIFY(dataFiles > 0);

@@ -34,7 +34,8 @@ private Q_SLOTS:
             QVERIFY(!QFile::exists(QDir(folder).filePath(QStringLiteral("LOG_01.DAT"))));
             QCOMPARE(frame->saveStateText(),
                      QStringLiteral("NOT SAVING: %1\nFile: LOG_01.DAT\nFolder: %2").arg(denied, folder));
-            QCOMPARE(r.w().saveStateText(), QStringLiteral("Data not saved in %1: %2 (LOG_01.DAT)").arg(folder, denied));
+            QCOMPARE(r.w().saveStateText(),
+                     QStringLiteral("Data not saved in %1: %2 (LOG_01.DAT)").arg(folder, denied));
             QVERIFY(frame->findChild<QLabel*>("lblDSave_State")->isVisibleTo(frame));
             QVERIFY(r.w().findChild<QLabel*>("StatusBar1_Save")->isVisibleTo(&r.w()));
             shot(r.w(), QStringLiteral("vz3_main_not_saving"));

@@ -16,15 +16,14 @@ private Q_SLOTS:
         const QRect small(0, 0, 1024, 728); // 1024 × 768 less a panel
         QTest::newRow("first start, big screen: the preferred size, centred")
             << big << QRect() << QRect(370, 130, 1180, 780);
-        QTest::newRow("first start, 1024 x 768: shrunk to the free area")
-            << small << QRect() << QRect(0, 0, 1024, 728);
+        QTest::newRow("first start, 1024 x 768: shrunk to the free area") << small << QRect() << QRect(0, 0, 1024, 728);
         QTest::newRow("remembered and fitting: kept") << big << QRect(100, 50, 900, 700) << QRect(100, 50, 900, 700);
         QTest::newRow("remembered on a screen no longer there: centred")
             << big << QRect(2500, 50, 900, 700) << QRect(370, 130, 1180, 780);
         QTest::newRow("remembered larger than the screen now: shrunk")
             << small << QRect(0, 0, 1180, 780) << QRect(0, 0, 1024, 728);
-        QTest::newRow("second screen to the left") << QRect(-1280, 0, 1280, 984) << QRect(-1200, 10, 1000, 700)
-                                                   << QRect(-1200, 10, 1000, 700);
+        QTest::newRow("second screen to the left")
+            << QRect(-1280, 0, 1280, 984) << QRect(-1200, 10, 1000, 700) << QRect(-1200, 10, 1000, 700);
     }
 
     void fit()
@@ -55,9 +54,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QRect>("expected"); // null: no place
-        QTest::newRow("largest of all") << QStringList{"2147483647", "2147483647", "2147483647", "2147483647", "0"} << QRect();
+        QTest::newRow("largest of all") << QStringList{"2147483647", "2147483647", "2147483647", "2147483647", "0"}
+                                        << QRect();
         QTest::newRow("far right, huge width") << QStringList{"2000000000", "0", "2000000000", "600", "0"} << QRect();
-        QTest::newRow("far left, huge height") << QStringList{"-2147483648", "-2147483648", "800", "2147483647", "1"} << QRect();
+        QTest::newRow("far left, huge height")
+            << QStringList{"-2147483648", "-2147483648", "800", "2147483647", "1"} << QRect();
         QTest::newRow("huge size only") << QStringList{"0", "0", "1E+300", "600", "0"} << QRect();
         QTest::newRow("at the limit") << QStringList{"-1000000", "1000000", "1000000", "100", "0"}
                                       << QRect(-1000000, 1000000, 1000000, 100);
@@ -73,7 +74,8 @@ private Q_SLOTS:
         if (p) {
             QCOMPARE(p->rect, expected);
             // Fitting it to a screen works on the same numbers without overflowing.
-            QCOMPARE(WindowPlacement::Fit(p->rect, QSize(1180, 780), QRect(0, 0, 1920, 1040)), QRect(370, 130, 1180, 780));
+            QCOMPARE(WindowPlacement::Fit(p->rect, QSize(1180, 780), QRect(0, 0, 1920, 1040)),
+                     QRect(370, 130, 1180, 780));
         }
     }
 };

@@ -22,7 +22,8 @@ struct Rig {
     Station station;
 
     Rig()
-        : station(link, log, clock, std::make_unique<FakeSerialPort>(clock), [] { return nullptr; }, dir.path())
+        : station(
+            link, log, clock, std::make_unique<FakeSerialPort>(clock), [] { return nullptr; }, dir.path())
     {
         log.SaveEnabled = QStringLiteral("Yes");
         log.SaveInterval = 1;
@@ -34,8 +35,10 @@ struct Rig {
         roster.add(8, QString());
         link.tables.setRoster(roster);
         link.tables.roster.Responding = {true, true};
-        set(0, {{MeterReading::Inp, 3}, {MeterReading::Nsv, 2500}, {MeterReading::Npv, 2487}, {MeterReading::Mvout, 355}});
-        set(1, {{MeterReading::Inp, 7}, {MeterReading::Nsv, 120}, {MeterReading::Npv, 118}, {MeterReading::Mvout, 1000}});
+        set(0,
+            {{MeterReading::Inp, 3}, {MeterReading::Nsv, 2500}, {MeterReading::Npv, 2487}, {MeterReading::Mvout, 355}});
+        set(1,
+            {{MeterReading::Inp, 7}, {MeterReading::Nsv, 120}, {MeterReading::Npv, 118}, {MeterReading::Mvout, 1000}});
         station.port().open(QStringLiteral("/dev/fake"), QStringLiteral("9600,N,8,1"));
     }
     void set(int index, const QList<std::pair<MeterReading::Value, int>>& values)
@@ -84,10 +87,12 @@ private Q_SLOTS:
         QCOMPARE(samples[0].mv, 100.0);
         QCOMPARE(samples[1].pv, 119.0);
         QCOMPARE(samples[1].time, QStringLiteral("13:05:11"));
-        QCOMPARE(r.file(3), QByteArray("2024-05-01\t13:05:10\t250.0\t248.7\t35.5\r\n"
-                                       "2024-05-01\t13:05:11\t250.0\t248.7\t35.5\r\n"));
-        QCOMPARE(r.file(8), QByteArray("2024-05-01\t13:05:10\t120\t118\t100.0\r\n"
-                                       "2024-05-01\t13:05:11\t120\t119\t100.0\r\n"));
+        QCOMPARE(r.file(3),
+                 QByteArray("2024-05-01\t13:05:10\t250.0\t248.7\t35.5\r\n"
+                            "2024-05-01\t13:05:11\t250.0\t248.7\t35.5\r\n"));
+        QCOMPARE(r.file(8),
+                 QByteArray("2024-05-01\t13:05:10\t120\t118\t100.0\r\n"
+                            "2024-05-01\t13:05:11\t120\t119\t100.0\r\n"));
     }
 
     /// A polled meter that stopped answering holds the trend; a meter without a reading writes no line.

@@ -39,7 +39,10 @@ struct Folder {
     QString cfg() const { return dir.filePath("CFG"); }
     QString lockDir() const { return dir.filePath("lock"); }
     QString dataDir() const { return dir.filePath("data"); }
-    QByteArray data(int meter) const { return readFile(dir.filePath(QStringLiteral("data/LOG_%1.DAT").arg(meter, 2, 10, QChar(u'0')))); }
+    QByteArray data(int meter) const
+    {
+        return readFile(dir.filePath(QStringLiteral("data/LOG_%1.DAT").arg(meter, 2, 10, QChar(u'0'))));
+    }
 };
 
 /// vz3-station started for one test, without a display, its messages gathered line by line.
@@ -72,7 +75,8 @@ public:
         QStringList lines;
         for (const QByteArray& l : m_err.split('\n'))
             if (!l.isEmpty())
-                lines << QString::fromUtf8(l).remove(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d ")));
+                lines << QString::fromUtf8(l).remove(
+                    QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d ")));
         return lines;
     }
     /// Waits until a message matches the pattern.
@@ -101,7 +105,8 @@ bool wholeLines(const QByteArray& bytes, int* count)
     QList<QByteArray> lines = bytes.split('\n');
     lines.removeLast();
     *count = int(lines.size());
-    return std::all_of(lines.begin(), lines.end(), [](const QByteArray& l) { return line.match(QString::fromLatin1(l)).hasMatch(); });
+    return std::all_of(lines.begin(), lines.end(),
+                       [](const QByteArray& l) { return line.match(QString::fromLatin1(l)).hasMatch(); });
 }
 
 /// The monitor window of this process on a real port, its lock folder injected.
@@ -134,7 +139,8 @@ private Q_SLOTS:
         QVERIFY(!sim.path().isEmpty());
         Folder folder(sim.path(), {1, 2});
         StationProcess station(folder, folder.lockDir());
-        QVERIFY2(station.waitFor(QStringLiteral("^port .* online: polling 2 of 2 meter")), qPrintable(station.said().join('\n')));
+        QVERIFY2(station.waitFor(QStringLiteral("^port .* online: polling 2 of 2 meter")),
+                 qPrintable(station.said().join('\n')));
         QVERIFY(QTest::qWaitFor([&] { return folder.data(2).count('\n') >= 3; }, 8000));
         const QString lock = folder.lockDir() + QStringLiteral("/LCK..") + sim.path().mid(5).replace(u'/', u'_');
         QCOMPARE(readFile(lock), lockRecord(station.pid()).toLatin1());
@@ -156,9 +162,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
-        QTest::newRow("station, then station") << "station" << "station";
-        QTest::newRow("station, then window") << "station" << "window";
-        QTest::newRow("window, then station") << "window" << "station";
+        QTest::newRow("station, then station") << "station"
+                                               << "station";
+        QTest::newRow("station, then window") << "station"
+                                              << "window";
+        QTest::newRow("window, then station") << "window"
+                                              << "station";
     }
     void theLockRefusesASecondOwner()
     {
@@ -186,8 +195,9 @@ private Q_SLOTS:
 
         if (second == u"station") {
             StationProcess station(folder, folder.lockDir());
-            QVERIFY2(station.waitFor(QRegularExpression::escape(QStringLiteral("port %1 could not be opened: %2; trying again every 5 s")
-                                                                     .arg(sim.path(), refusal))),
+            QVERIFY2(station.waitFor(QRegularExpression::escape(
+                         QStringLiteral("port %1 could not be opened: %2; trying again every 5 s")
+                             .arg(sim.path(), refusal))),
                      qPrintable(station.said().join('\n')));
             QTest::qWait(200);
             QCOMPARE(station.count(QStringLiteral("opened \\(")), 0);
@@ -233,9 +243,10 @@ private Q_SLOTS:
         const QString missing = folder.dir.filePath(QStringLiteral("no-such-folder"));
         StationProcess station(folder, missing);
         QVERIFY2(station.waitFor(QStringLiteral("online: polling 1 of 1")), qPrintable(station.said().join('\n')));
-        QCOMPARE(station.count(QRegularExpression::escape(QStringLiteral("No lock for %1 in %2: ").arg(sim.path(), missing))
-                               + QStringLiteral(".*; the port is open without a lock file$")),
-                 1);
+        QCOMPARE(
+            station.count(QRegularExpression::escape(QStringLiteral("No lock for %1 in %2: ").arg(sim.path(), missing))
+                          + QStringLiteral(".*; the port is open without a lock file$")),
+            1);
         QVERIFY(QTest::qWaitFor([&] { return folder.data(1).count('\n') >= 1; }, 5000));
     }
 
@@ -254,7 +265,8 @@ private Q_SLOTS:
         QTest::qWait(6500);
         QFile::remove(tty);
         sim = std::make_unique<SimulatorProcess>(QStringList{"--meters", "1", "--link", tty});
-        QVERIFY2(station.waitFor(QStringLiteral("^port .*/tty back: polling 1 of 1"), 15000), qPrintable(station.said().join('\n')));
+        QVERIFY2(station.waitFor(QStringLiteral("^port .*/tty back: polling 1 of 1"), 15000),
+                 qPrintable(station.said().join('\n')));
         QCOMPARE(station.count(QStringLiteral("trying again")), 1);
         const qsizetype before = folder.data(1).size();
         QVERIFY(QTest::qWaitFor([&] { return folder.data(1).size() > before; }, 5000));

@@ -12,15 +12,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("port");
         QTest::addColumn<bool>("check");
         QTest::addColumn<QString>("error");
-        QTest::newRow("nothing") << QStringList{} << "" << "" << false << "";
+        QTest::newRow("nothing") << QStringList{} << ""
+                                 << "" << false << "";
         QTest::newRow("all, spaced") << QStringList{"--config", "/etc/vz3", "--port", "/dev/ttyUSB1", "--check"}
-                                     << "/etc/vz3" << "/dev/ttyUSB1" << true << "";
-        QTest::newRow("with =") << QStringList{"--config=/etc/vz3", "--port=COM2"} << "/etc/vz3" << "COM2" << false << "";
-        QTest::newRow("value missing") << QStringList{"--port"} << "" << "" << false << "--port needs DEVICE";
-        QTest::newRow("empty value") << QStringList{"--config="} << "" << "" << false << "--config needs a folder";
-        QTest::newRow("value on a flag") << QStringList{"--check=yes"} << "" << "" << false << "--check takes no value";
-        QTest::newRow("unknown") << QStringList{"--conf", "x"} << "" << "" << false << "unknown option --conf (see --help)";
-        QTest::newRow("stray word") << QStringList{"/etc/vz3"} << "" << "" << false << "unknown option /etc/vz3 (see --help)";
+                                     << "/etc/vz3"
+                                     << "/dev/ttyUSB1" << true << "";
+        QTest::newRow("with =") << QStringList{"--config=/etc/vz3", "--port=COM2"} << "/etc/vz3"
+                                << "COM2" << false << "";
+        QTest::newRow("value missing") << QStringList{"--port"} << ""
+                                       << "" << false << "--port needs DEVICE";
+        QTest::newRow("empty value") << QStringList{"--config="} << ""
+                                     << "" << false << "--config needs a folder";
+        QTest::newRow("value on a flag") << QStringList{"--check=yes"} << ""
+                                         << "" << false << "--check takes no value";
+        QTest::newRow("unknown") << QStringList{"--conf", "x"} << ""
+                                 << "" << false << "unknown option --conf (see --help)";
+        QTest::newRow("stray word") << QStringList{"/etc/vz3"} << ""
+                                    << "" << false << "unknown option /etc/vz3 (see --help)";
     }
     void parses()
     {
@@ -42,7 +50,8 @@ private Q_SLOTS:
     {
         const QString usage = StationUsage();
         for (const StationOption& o : stationOptions())
-            QVERIFY2(usage.contains(o.name + (o.values.isEmpty() ? QString() : u' ' + o.values.join(u' '))), qPrintable(o.name));
+            QVERIFY2(usage.contains(o.name + (o.values.isEmpty() ? QString() : u' ' + o.values.join(u' '))),
+                     qPrintable(o.name));
     }
 };
 

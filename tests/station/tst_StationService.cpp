@@ -24,7 +24,8 @@ struct ServiceRig {
     QStringList said;
     std::unique_ptr<StationService> service;
 
-    explicit ServiceRig(const QList<int>& meters) : line(meters)
+    explicit ServiceRig(const QList<int>& meters)
+        : line(meters)
     {
         writeFile(dir.filePath("CFG/Comm.CFG"), "/dev/fake\r\n9600\r\nN\r\n8\r\n1\r\nSTD\r\nOFF\r\n");
         writeFile(dir.filePath("CFG/SetEnv.INI"), Vz3Rig::setEnv(meters));
@@ -120,12 +121,14 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("meters");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("line");
-        QTest::newRow("fine") << QByteArray("/dev/ttyUSB7") << QList<int>{1, 12} << true
-                              << "port /dev/ttyUSB7 at 9600,N,8,1, protocol STD, RTS switching OFF (not present now: tried every 5 s)";
+        QTest::newRow("fine")
+            << QByteArray("/dev/ttyUSB7") << QList<int>{1, 12} << true
+            << "port /dev/ttyUSB7 at 9600,N,8,1, protocol STD, RTS switching OFF (not present now: tried every 5 s)";
         QTest::newRow("COM name") << QByteArray("COM2") << QList<int>{1} << true
                                   << "port /dev/ttyS1 (COM2) at 9600,N,8,1, protocol STD, RTS switching OFF";
         QTest::newRow("no device") << QByteArray("COM0") << QList<int>{1} << false << "port COM0 names no device";
-        QTest::newRow("no meter") << QByteArray("COM1") << QList<int>{} << false << "no usable meter in the roster (SetEnv.INI)";
+        QTest::newRow("no meter") << QByteArray("COM1") << QList<int>{} << false
+                                  << "no usable meter in the roster (SetEnv.INI)";
     }
     void checkSaysWhatItWouldDo()
     {
@@ -136,10 +139,11 @@ private Q_SLOTS:
         QTemporaryDir dir;
         writeFile(dir.filePath("CFG/Comm.CFG"), port + "\r\n9600\r\nN\r\n8\r\n1\r\nSTD\r\nOFF\r\n");
         writeFile(dir.filePath("CFG/SetEnv.INI"), Vz3Rig::setEnv(meters));
-        const StationService::Check c =
-            StationService::check({dir.filePath("CFG"), dir.path(), dir.path(), QStringLiteral("host")}, {});
+        const StationService::Check c = StationService::check(
+            {dir.filePath("CFG"), dir.path(), dir.path(), QStringLiteral("host")}, {});
         QCOMPARE(c.ok, ok);
-        const bool said = std::any_of(c.lines.begin(), c.lines.end(), [&](const QString& l) { return l.startsWith(line); });
+        const bool said = std::any_of(c.lines.begin(), c.lines.end(),
+                                      [&](const QString& l) { return l.startsWith(line); });
         QVERIFY2(said, qPrintable(c.lines.join(u'\n')));
     }
 
@@ -149,12 +153,13 @@ private Q_SLOTS:
         ServiceRig r({1, 2});
         r.service->start();
         r.clock.advance(2000);
-        QCOMPARE(r.said.mid(1), (QStringList{
-                                     "port /dev/fake opened (9600,N,8,1)",
-                                     "meter 01 answering",
-                                     "meter 02 answering",
-                                     "port /dev/fake online: polling 2 of 2 meter(s)",
-                                 }));
+        QCOMPARE(r.said.mid(1),
+                 (QStringList{
+                     "port /dev/fake opened (9600,N,8,1)",
+                     "meter 01 answering",
+                     "meter 02 answering",
+                     "port /dev/fake online: polling 2 of 2 meter(s)",
+                 }));
         QVERIFY(r.said.first().startsWith("starting: settings from "));
 
         int from = r.said.size();
@@ -175,12 +180,13 @@ private Q_SLOTS:
         QVERIFY(!r.port->isOpen());
         r.clock.advance(StationService::kReopenMs + 2000);
         QVERIFY(r.port->isOpen());
-        QCOMPARE(r.saidSince(from), (QStringList{
-                                        "port /dev/fake lost: No such device; trying again every 5 s",
-                                        "meter 01 answering",
-                                        "meter 02 answering",
-                                        "port /dev/fake back: polling 2 of 2 meter(s)",
-                                    }));
+        QCOMPARE(r.saidSince(from),
+                 (QStringList{
+                     "port /dev/fake lost: No such device; trying again every 5 s",
+                     "meter 01 answering",
+                     "meter 02 answering",
+                     "port /dev/fake back: polling 2 of 2 meter(s)",
+                 }));
 
         from = r.said.size();
         r.service->stop();
@@ -212,12 +218,13 @@ private Q_SLOTS:
         r.service->reload();
         r.clock.advance(3000);
         QCOMPARE(r.service->station().engine().context().tables.roster.Responding, (QList<bool>{true, true}));
-        QCOMPARE(r.saidSince(from).mid(1), (QStringList{
-                                                "port /dev/fake opened (9600,N,8,1)",
-                                                "meter 01 answering",
-                                                "meter 03 answering",
-                                                "port /dev/fake online: polling 2 of 2 meter(s)",
-                                            }));
+        QCOMPARE(r.saidSince(from).mid(1),
+                 (QStringList{
+                     "port /dev/fake opened (9600,N,8,1)",
+                     "meter 01 answering",
+                     "meter 03 answering",
+                     "port /dev/fake online: polling 2 of 2 meter(s)",
+                 }));
         QVERIFY(QFile::exists(r.dir.filePath("data/LOG_03.DAT")));
     }
 };

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr QFile::Permissions kReadOnly =
-    QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+constexpr QFile::Permissions kReadOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+    | QFile::ReadOther | QFile::ExeOther;
 constexpr QFile::Permissions kWritable = kReadOnly | QFile::WriteOwner;
 
 // Root ignores permission bits through CAP_DAC_OVERRIDE; switching it off in the effective set (it
@@ -77,9 +77,8 @@ FillableDisk::FillableDisk(QString path)
         // A private mount namespace keeps the tmpfs out of every other process's sight.
         if (unshare(CLONE_NEWNS) == 0)
             mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
-        m_mounted = mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                          "size=256k")
-                    == 0;
+        m_mounted = mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k")
+            == 0;
     }
     if (!m_mounted)
         std::signal(SIGXFSZ, SIG_IGN); // a write past the limit must fail, not end the test
@@ -107,11 +106,9 @@ void FillableDisk::fill()
     if (!filler.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return;
     const QByteArray page(4096, 'x');
-    while (filler.write(page) == page.size()) {
-    }
+    while (filler.write(page) == page.size()) { }
     // Whatever is left is smaller than a page: take it byte by byte.
-    while (filler.write("x", 1) == 1) {
-    }
+    while (filler.write("x", 1) == 1) { }
 }
 
 void FillableDisk::empty()

@@ -25,12 +25,13 @@ inline QList<int> span(int first, int last)
 }
 inline const QList<int> kMonitor{610, 611, 614, 1, 2, 3, 4, 5, 8, 9, 17, 18, 300, 501, 502, 503, 504, 505, 506};
 inline const QList<int> kBlock1 = span(1, 18) + QList<int>{100, 101, 102, 103, 104, 106, 108, 109, 110};
-inline const QList<int> kBlock2 = QList<int>{300, 301, 302, 303, 305, 306} + span(310, 318) + span(320, 328) + span(330, 337);
-inline const QList<int> kBlock3 = QList<int>{400, 401, 402} + span(410, 418) + span(501, 506) + span(510, 516) + span(520, 525);
+inline const QList<int> kBlock2 = QList<int>{300, 301, 302, 303, 305, 306} + span(310, 318) + span(320, 328)
+    + span(330, 337);
+inline const QList<int> kBlock3 = QList<int>{400, 401, 402} + span(410, 418) + span(501, 506) + span(510, 516)
+    + span(520, 525);
 inline const QList<int> kBlock4 = span(600, 608) + span(610, 619);
 
-template <typename... Args>
-inline QByteArray fmt(const char* format, Args... args)
+template <typename... Args> inline QByteArray fmt(const char* format, Args... args)
 {
     return QString::asprintf(format, args...).toLatin1();
 }
@@ -73,8 +74,8 @@ inline qint64 timeout(int requestBytes, int replyBytes)
 {
     return 500 + qint64(std::ceil((requestBytes + replyBytes) * 10 * 1000 / 9600.0));
 }
-inline const qint64 kWhoTimeout = timeout(8, 22);          // identify: the answer carries 10 characters more
-inline const qint64 kMonitorTimeout = timeout(106, 106);   // 19 registers out, 19 values back
+inline const qint64 kWhoTimeout = timeout(8, 22);        // identify: the answer carries 10 characters more
+inline const qint64 kMonitorTimeout = timeout(106, 106); // 19 registers out, 19 values back
 
 /// The engine on a fake line of meters in virtual time. A reply delay of 20 ms gives a period of
 /// 20 + 150 (settle) + 50 (tmrSend) = 220 ms per answered request.
@@ -134,10 +135,7 @@ struct Rig {
             QVERIFY(clock.advanceToNextTimer());
         }
     }
-    int counter(int row, CounterTable::Counter c) const
-    {
-        return int(ctx.tables.meters.at(row - 1).counts[c - 1]);
-    }
+    int counter(int row, CounterTable::Counter c) const { return int(ctx.tables.meters.at(row - 1).counts[c - 1]); }
 };
 
 } // namespace EngineRig

@@ -6,7 +6,11 @@
 #include <cmath>
 #include <utility>
 
-FakeSerialPort::FakeSerialPort(Clock& clock, QObject* parent) : SerialPort(parent), m_clock(clock) {}
+FakeSerialPort::FakeSerialPort(Clock& clock, QObject* parent)
+    : SerialPort(parent)
+    , m_clock(clock)
+{
+}
 
 FakeSerialPort::~FakeSerialPort() = default;
 
@@ -143,7 +147,9 @@ QByteArray head(int meter, const char* command)
 } // namespace
 
 FakeMeterLine::FakeMeterLine(QList<int> meters, int checksumLength, int delayMs)
-    : m_meters(std::move(meters)), m_checksumLength(checksumLength), m_delay(delayMs)
+    : m_meters(std::move(meters))
+    , m_checksumLength(checksumLength)
+    , m_delay(delayMs)
 {
 }
 

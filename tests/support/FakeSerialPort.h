@@ -21,7 +21,7 @@ public:
     struct Write {
         qint64 ms = 0;
         QByteArray bytes;
-        bool rts = false; ///< RTS was high while the bytes were written
+        bool rts = false;  ///< RTS was high while the bytes were written
         double leftMs = 0; ///< when the last of the bytes had left the transmitter
     };
     struct Reply {

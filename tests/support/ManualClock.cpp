@@ -2,7 +2,11 @@
 
 class ManualClock::ManualTimer final : public Timer {
 public:
-    ManualTimer(ManualClock* clock, int id) : m_clock(clock), m_id(id) {}
+    ManualTimer(ManualClock* clock, int id)
+        : m_clock(clock)
+        , m_id(id)
+    {
+    }
     ~ManualTimer() override
     {
         if (m_clock)
@@ -47,7 +51,10 @@ private:
     bool m_singleShot = false;
 };
 
-ManualClock::ManualClock(QDateTime start) : m_start(std::move(start)) {}
+ManualClock::ManualClock(QDateTime start)
+    : m_start(std::move(start))
+{
+}
 
 ManualClock::~ManualClock()
 {

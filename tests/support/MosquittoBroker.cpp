@@ -49,13 +49,14 @@ MosquittoBroker::MosquittoBroker(const QString& user, const QString& password, c
     : m_port(freePort())
 {
     QByteArray config = "listener " + QByteArray::number(m_port) + " 127.0.0.1\n" + listenerOptions
-                        + "persistence false\n"
-                          "log_dest stdout\n";
+        + "persistence false\n"
+          "log_dest stdout\n";
     if (user.isEmpty()) {
         config += "allow_anonymous true\n";
     } else {
         const QString passwords = m_dir.filePath(QStringLiteral("passwords"));
-        QProcess::execute(QStringLiteral("mosquitto_passwd"), {QStringLiteral("-c"), QStringLiteral("-b"), passwords, user, password});
+        QProcess::execute(QStringLiteral("mosquitto_passwd"),
+                          {QStringLiteral("-c"), QStringLiteral("-b"), passwords, user, password});
         QFile::setPermissions(passwords, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
         config += "allow_anonymous false\npassword_file " + passwords.toLocal8Bit() + "\n";
     }
@@ -64,8 +65,8 @@ MosquittoBroker::MosquittoBroker(const QString& user, const QString& password, c
         file.write(config);
     file.close();
     // Root hands the broker to the "mosquitto" user, who must read the folder.
-    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
-                                             | QFile::ExeOther);
+    QFile::setPermissions(m_dir.path(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     m_process.setProgram(QStringLiteral("mosquitto"));
     m_process.setArguments({QStringLiteral("-c"), file.fileName()});
     m_process.setProcessChannelMode(QProcess::MergedChannels);
@@ -125,7 +126,8 @@ BrokerSubscriber::BrokerSubscriber(int port, const QString& topicFilter)
 {
     // Line-buffered: its debug lines (the subscription's acknowledgement) must come when printed.
     m_process.setProgram(QStringLiteral("stdbuf"));
-    m_process.setArguments({QStringLiteral("-oL"), QStringLiteral("mosquitto_sub"), QStringLiteral("-h"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(port),
+    m_process.setArguments({QStringLiteral("-oL"), QStringLiteral("mosquitto_sub"), QStringLiteral("-h"),
+                            QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(port),
                             QStringLiteral("-t"), topicFilter, QStringLiteral("-q"), QStringLiteral("1"),
                             QStringLiteral("-d"), QStringLiteral("-F"), QStringLiteral("MSG\t%r\t%t\t%p")});
     m_process.start();
@@ -159,7 +161,8 @@ void BrokerSubscriber::readAvailable()
         const QList<QByteArray> parts = line.split('\t');
         if (parts.size() < 4)
             continue;
-        m_messages.append({parts[1] == "1", QString::fromUtf8(parts[2]), line.mid(parts[0].size() + parts[1].size() + parts[2].size() + 3)});
+        m_messages.append({parts[1] == "1", QString::fromUtf8(parts[2]),
+                           line.mid(parts[0].size() + parts[1].size() + parts[2].size() + 3)});
     }
 }
 

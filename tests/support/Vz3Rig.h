@@ -32,7 +32,8 @@ struct Vz3Rig {
         return b;
     }
 
-    explicit Vz3Rig(QList<int> meters = {1, 2}, bool writeSettings = true) : line(meters)
+    explicit Vz3Rig(QList<int> meters = {1, 2}, bool writeSettings = true)
+        : line(meters)
     {
         if (writeSettings) {
             writeFile(dir.filePath("CFG/Comm.CFG"), "/dev/fake\r\n9600\r\nN\r\n8\r\n1\r\nSTD\r\nOFF\r\n");
@@ -52,7 +53,8 @@ struct Vz3Rig {
         Vz3Environment env{ProgramFolder(dir.path(), dir.filePath("home")), &clock, {}, {}, {}, {}};
         env.makePort = [this] {
             auto p = std::make_unique<FakeSerialPort>(clock);
-            p->setResponder([this](const QByteArray& request) { return responder ? responder(request) : line(request); });
+            p->setResponder(
+                [this](const QByteArray& request) { return responder ? responder(request) : line(request); });
             port = p.get();
             return p;
         };

@@ -194,8 +194,8 @@ private Q_SLOTS:
             << Writes{{520, 2023}, {521, 12}, {522, 31}, {523, 23}, {524, 59}, {525, 58}} << 3000
             << QList<int>{2024, 1, 1, 0, 0, 1};
         QTest::newRow("time only") << Writes{{523, 13}, {524, 5}, {525, 9}} << 0 << QList<int>{2026, 1, 1, 13, 5, 9};
-        QTest::newRow("31st in February is its last day") << Writes{{521, 2}, {522, 31}} << 0
-                                                           << QList<int>{2026, 2, 28, 0, 0, 0};
+        QTest::newRow("31st in February is its last day")
+            << Writes{{521, 2}, {522, 31}} << 0 << QList<int>{2026, 2, 28, 0, 0, 0};
         QTest::newRow("invalid month is ignored") << Writes{{521, 13}} << 0 << QList<int>{2026, 1, 1, 0, 0, 0};
         QTest::newRow("invalid hour is ignored") << Writes{{523, 24}} << 0 << QList<int>{2026, 1, 1, 0, 0, 0};
     }

@@ -23,23 +23,22 @@ private Q_SLOTS:
         QTest::newRow("defaults") << QStringList{} << true << QList<int>{1, 2, 3} << 0 << 9600 << none << none;
         QTest::newRow("meters and SUM") << QStringList{"--meters", "1,5,7", "--protocol", "sum"} << true
                                         << QList<int>{1, 5, 7} << 2 << 9600 << none << none;
-        QTest::newRow("equals form, no pacing") << QStringList{"--meters=99", "--baud=0"} << true << QList<int>{99}
-                                                << 0 << 0 << none << none;
-        QTest::newRow("repeated address once") << QStringList{"--meters", "2,2,3"} << true << QList<int>{2, 3} << 0
-                                               << 9600 << none << none;
+        QTest::newRow("equals form, no pacing")
+            << QStringList{"--meters=99", "--baud=0"} << true << QList<int>{99} << 0 << 0 << none << none;
+        QTest::newRow("repeated address once")
+            << QStringList{"--meters", "2,2,3"} << true << QList<int>{2, 3} << 0 << 9600 << none << none;
         QTest::newRow("silent repeatable and listed")
-            << QStringList{"--silent", "2", "--silent", "3,4", "--ng", "5"} << true << QList<int>{1, 2, 3} << 0
-            << 9600 << QList<int>{2, 3, 4} << QList<int>{5};
+            << QStringList{"--silent", "2", "--silent", "3,4", "--ng", "5"} << true << QList<int>{1, 2, 3} << 0 << 9600
+            << QList<int>{2, 3, 4} << QList<int>{5};
         QTest::newRow("address 0") << QStringList{"--meters", "0"} << false << none << 0 << 0 << none << none;
         QTest::newRow("address 100") << QStringList{"--silent", "100"} << false << none << 0 << 0 << none << none;
-        QTest::newRow("unknown protocol") << QStringList{"--protocol", "CRC"} << false << none << 0 << 0 << none
-                                          << none;
-        QTest::newRow("baud not a number") << QStringList{"--baud", "fast"} << false << none << 0 << 0 << none
-                                           << none;
+        QTest::newRow("unknown protocol")
+            << QStringList{"--protocol", "CRC"} << false << none << 0 << 0 << none << none;
+        QTest::newRow("baud not a number") << QStringList{"--baud", "fast"} << false << none << 0 << 0 << none << none;
         QTest::newRow("value missing") << QStringList{"--log"} << false << none << 0 << 0 << none << none;
         QTest::newRow("unknown option") << QStringList{"--colour"} << false << none << 0 << 0 << none << none;
-        QTest::newRow("link and device") << QStringList{"--link", "/tmp/a", "--device", "/dev/ttyS0"} << false
-                                         << none << 0 << 0 << none << none;
+        QTest::newRow("link and device") << QStringList{"--link", "/tmp/a", "--device", "/dev/ttyS0"} << false << none
+                                         << 0 << 0 << none << none;
     }
 
     void options()
@@ -84,16 +83,34 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArrayList>("chunks");
         QTest::addColumn<QByteArrayList>("frames");
-        QTest::newRow("whole") << QByteArrayList{"\x02" "01WHO\r\n"} << QByteArrayList{"\x02" "01WHO\r\n"};
+        QTest::newRow("whole") << QByteArrayList{"\x02"
+                                                 "01WHO\r\n"}
+                               << QByteArrayList{"\x02"
+                                                 "01WHO\r\n"};
         QTest::newRow("byte by byte") << QByteArrayList{"\x02", "0", "1WHO\r", "\n"}
-                                      << QByteArrayList{"\x02" "01WHO\r\n"};
-        QTest::newRow("two in one chunk") << QByteArrayList{"\x02" "01WHO\r\n\x02" "02WHO\r\n"}
-                                          << QByteArrayList{"\x02" "01WHO\r\n", "\x02" "02WHO\r\n"};
-        QTest::newRow("noise before STX dropped") << QByteArrayList{"xy\n\r", "\x02" "01WHO\r\n"}
-                                                  << QByteArrayList{"\x02" "01WHO\r\n"};
-        QTest::newRow("STX restarts a frame") << QByteArrayList{"\x02" "01DR", "\x02" "03WHO\r\n"}
-                                              << QByteArrayList{"\x02" "03WHO\r\n"};
-        QTest::newRow("unfinished") << QByteArrayList{"\x02" "01WHO\r"} << QByteArrayList{};
+                                      << QByteArrayList{"\x02"
+                                                        "01WHO\r\n"};
+        QTest::newRow("two in one chunk") << QByteArrayList{"\x02"
+                                                            "01WHO\r\n\x02"
+                                                            "02WHO\r\n"}
+                                          << QByteArrayList{"\x02"
+                                                            "01WHO\r\n",
+                                                            "\x02"
+                                                            "02WHO\r\n"};
+        QTest::newRow("noise before STX dropped") << QByteArrayList{"xy\n\r",
+                                                                    "\x02"
+                                                                    "01WHO\r\n"}
+                                                  << QByteArrayList{"\x02"
+                                                                    "01WHO\r\n"};
+        QTest::newRow("STX restarts a frame") << QByteArrayList{"\x02"
+                                                                "01DR",
+                                                                "\x02"
+                                                                "03WHO\r\n"}
+                                              << QByteArrayList{"\x02"
+                                                                "03WHO\r\n"};
+        QTest::newRow("unfinished") << QByteArrayList{"\x02"
+                                                      "01WHO\r"}
+                                    << QByteArrayList{};
     }
 
     void frames()
@@ -113,7 +130,11 @@ private Q_SLOTS:
         QVERIFY(assembler.feed("\x02" + QByteArray(5000, 'A')).isEmpty());
         // The frame was given up on, so its LF ends nothing.
         QVERIFY(assembler.feed("\r\n").isEmpty());
-        QCOMPARE(assembler.feed("\x02" "01WHO\r\n").size(), 1);
+        QCOMPARE(assembler
+                     .feed("\x02"
+                           "01WHO\r\n")
+                     .size(),
+                 1);
     }
 
     void badChecksumEveryNth()
@@ -122,7 +143,8 @@ private Q_SLOTS:
         o.checksumLength = 2;
         o.badSumEvery = 2;
         ReplyFaults faults(o);
-        const QByteArray reply = "\x02" "01WHO,OK,VZ3105003380\r\n";
+        const QByteArray reply = "\x02"
+                                 "01WHO,OK,VZ3105003380\r\n";
         QList<bool> valid;
         for (int i = 0; i < 4; ++i) {
             const QList<ReplyChunk> chunks = faults.shape(reply);
@@ -139,7 +161,13 @@ private Q_SLOTS:
         SimOptions o;
         o.badSumEvery = 1;
         ReplyFaults faults(o);
-        QCOMPARE(faults.shape("\x02" "01DWR,OK\r\n").value(0).bytes, QByteArray("\x02" "01DWR,OK\r\n"));
+        QCOMPARE(faults
+                     .shape("\x02"
+                            "01DWR,OK\r\n")
+                     .value(0)
+                     .bytes,
+                 QByteArray("\x02"
+                            "01DWR,OK\r\n"));
     }
 
     void garbageBeforeOrInsteadOfTheReply()
@@ -147,7 +175,8 @@ private Q_SLOTS:
         SimOptions o;
         o.garbageEvery = 2;
         ReplyFaults faults(o);
-        const QByteArray reply = "\x02" "01DWR,OK\r\n";
+        const QByteArray reply = "\x02"
+                                 "01DWR,OK\r\n";
         QCOMPARE(faults.shape(reply).value(0).bytes, reply);
         const QByteArray before = faults.shape(reply).value(0).bytes;
         QCOMPARE(faults.shape(reply).value(0).bytes, reply);
@@ -188,7 +217,8 @@ private Q_SLOTS:
         o.delayMs = delayMs;
         o.twiceEvery = twice ? 1 : 0;
         ReplyFaults faults(o);
-        const QByteArray reply = "\x02" "01DRR,OK,0001,0002\r\n";
+        const QByteArray reply = "\x02"
+                                 "01DRR,OK,0001,0002\r\n";
         QList<int> gotWaits;
         QByteArray joined;
         for (const ReplyChunk& c : faults.shape(reply)) {
@@ -204,8 +234,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
-        QTest::newRow("frame") << QByteArray("\x02" "01WHO\r\n") << QStringLiteral("<STX>01WHO<CR><LF>");
-        QTest::newRow("other control and high bytes") << QByteArray("A\x01\x7F\xFF") << QStringLiteral("A<x01><x7F><xFF>");
+        QTest::newRow("frame") << QByteArray("\x02"
+                                             "01WHO\r\n")
+                               << QStringLiteral("<STX>01WHO<CR><LF>");
+        QTest::newRow("other control and high bytes")
+            << QByteArray("A\x01\x7F\xFF") << QStringLiteral("A<x01><x7F><xFF>");
         QTest::newRow("empty") << QByteArray() << QString();
     }
 

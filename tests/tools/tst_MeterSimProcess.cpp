@@ -62,8 +62,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("minimumLongReplyMs");
         // 32 registers: 171 bytes without checksum, 178 ms on the wire at 9600 baud.
-        QTest::newRow("STD paced at 9600") << 0 << QStringList{"--protocol", "STD", "--baud", "9600"}
-                                           << 171 * 10 * 1000 / 9600;
+        QTest::newRow("STD paced at 9600")
+            << 0 << QStringList{"--protocol", "STD", "--baud", "9600"} << 171 * 10 * 1000 / 9600;
         QTest::newRow("SUM split, unpaced") << 2 << QStringList{"--protocol", "SUM", "--baud", "0", "--split"} << 60;
     }
 
@@ -83,8 +83,7 @@ private Q_SLOTS:
         sim.start(qEnvironmentVariable("VZ3_BIN_DIR") + QStringLiteral("/vz3-meter-sim"),
                   arguments + QStringList{"--meters", "1,2,3", "--silent", "2", "--link", link, "--log", log});
         QVERIFY2(sim.waitForStarted(kPatienceMs), qPrintable(sim.errorString()));
-        while (!sim.canReadLine() && sim.waitForReadyRead(kPatienceMs)) {
-        }
+        while (!sim.canReadLine() && sim.waitForReadyRead(kPatienceMs)) { }
         const QString path = QString::fromLocal8Bit(sim.readLine()).trimmed();
         QVERIFY(path.startsWith(u"/dev/"));
         QCOMPARE(QFileInfo(link).symLinkTarget(), path);
@@ -101,11 +100,11 @@ private Q_SLOTS:
         QCOMPARE(block.size(), 32);
         QElapsedTimer wire;
         wire.start();
-        const QByteArray longReply =
-            exchange(port, mdlVZ3::BuildReadFrame(1, block, 32, c), 11 + 5 * 32 + c);
+        const QByteArray longReply = exchange(port, mdlVZ3::BuildReadFrame(1, block, 32, c), 11 + 5 * 32 + c);
         const qint64 tookMs = wire.elapsed();
         QCOMPARE(longReply.size(), 11 + 5 * 32 + c);
-        QVERIFY(longReply.startsWith("\x02" "01DRR,OK,"));
+        QVERIFY(longReply.startsWith("\x02"
+                                     "01DRR,OK,"));
         QVERIFY(longReply.endsWith("\r\n"));
         QVERIFY(mdlVZ3::VerifyChecksum(longReply, c));
         QCOMPARE(mdlVZ3::ReplyValueField(longReply, 0, c), QByteArray("0001")); // SVNO

@@ -14,8 +14,7 @@
 namespace {
 
 /// A literal's bytes, NULs included.
-template <std::size_t N>
-QByteArray raw(const char (&literal)[N])
+template <std::size_t N> QByteArray raw(const char (&literal)[N])
 {
     return QByteArray(literal, qsizetype(N - 1));
 }
@@ -27,8 +26,9 @@ constexpr int kJunkLines = 3000000;
 
 /// Lines of junk in turn; only the last kind has five fields. Cut lines, NULs and bytes that are no
 /// UTF-8 all among them.
-const QByteArray kJunk[] = {"junk", "\t\t\t", "a\tb\tc\td\te\tf", raw("\0\0\0\t\0"), "\xff\xfe\t\xc3\x28", "",
-                            "2024-05-01\t10:00", "\r", "\x80\x81\t\t", "x\ty\t\x01\t-\t\xe2\x82"};
+const QByteArray kJunk[] = {
+    "junk", "\t\t\t",       "a\tb\tc\td\te\tf",       raw("\0\0\0\t\0"), "\xff\xfe\t\xc3\x28", "", "2024-05-01\t10:00",
+    "\r",   "\x80\x81\t\t", "x\ty\t\x01\t-\t\xe2\x82"};
 constexpr int kJunkKinds = int(std::size(kJunk));
 
 /// Streams a file of the first line, one line of size bytes (TABs at the given offsets), the last line.
@@ -116,17 +116,21 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QString>("time"); ///< empty: the line is skipped
         QTest::addColumn<QList<double>>("values");
-        QTest::newRow("NUL in a value") << raw("2024-05-01\t10:00:01\t2\x00" "5.0\t24.8\t12.5")
+        QTest::newRow("NUL in a value") << raw("2024-05-01\t10:00:01\t2\x00"
+                                               "5.0\t24.8\t12.5")
                                         << "2024-05-01 10:00:01" << QList<double>{2, 24.8, 12.5};
         QTest::newRow("NUL in the date") << raw("2024-05\x00-01\t10:00:02\t25.0\t24.8\t12.5")
-                                         << QString::fromLatin1(raw("2024-05\0-01 10:00:02")) << QList<double>{25, 24.8, 12.5};
+                                         << QString::fromLatin1(raw("2024-05\0-01 10:00:02"))
+                                         << QList<double>{25, 24.8, 12.5};
         QTest::newRow("NULs only") << QByteArray(12, '\0') << QString() << QList<double>{};
-        QTest::newRow("no UTF-8 in the time") << QByteArray("2024-05-01\t10:00:\xff\xfe\t25.0\t24.8\t12.5")
-                                              << QString::fromLatin1("2024-05-01 10:00:\xff\xfe")
-                                              << QList<double>{25, 24.8, 12.5};
-        QTest::newRow("no UTF-8 in every field") << QByteArray("\xc3\x28\t\xe2\x82\t\xf0\x9f\x98\t2\xc3" "5\t\x80")
+        QTest::newRow("no UTF-8 in the time")
+            << QByteArray("2024-05-01\t10:00:\xff\xfe\t25.0\t24.8\t12.5")
+            << QString::fromLatin1("2024-05-01 10:00:\xff\xfe") << QList<double>{25, 24.8, 12.5};
+        QTest::newRow("no UTF-8 in every field") << QByteArray("\xc3\x28\t\xe2\x82\t\xf0\x9f\x98\t2\xc3"
+                                                               "5\t\x80")
                                                  << QString::fromLatin1("\xc3\x28 \xe2\x82") << QList<double>{0, 2, 0};
-        QTest::newRow("NUL instead of a TAB") << raw("2024-05-01\t10:00:03\t25.0\x00" "24.8\t12.5")
+        QTest::newRow("NUL instead of a TAB") << raw("2024-05-01\t10:00:03\t25.0\x00"
+                                                     "24.8\t12.5")
                                               << QString() << QList<double>{};
     }
     void oddBytesInLines()
@@ -265,8 +269,11 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString odd = dir.filePath(QStringLiteral("odd.DAT"));
-        writeFile(odd, kFirst + raw("2024-05\x00-01\t10:00:02\t1\t2\t3\r\n") + raw("\xff\xfe\t10:00:\x1b\t4\t5\x00" "6\t\x80\r\n")
-                           + kLast);
+        writeFile(odd,
+                  kFirst + raw("2024-05\x00-01\t10:00:02\t1\t2\t3\r\n")
+                      + raw("\xff\xfe\t10:00:\x1b\t4\t5\x00"
+                            "6\t\x80\r\n")
+                      + kLast);
         const QString huge = dir.filePath(QStringLiteral("huge.DAT"));
         writeHugeLineFile(huge, kHugeLine, {10, 19, 24, 29});
         const QString junk = dir.filePath(QStringLiteral("junk.DAT"));

@@ -38,16 +38,25 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QByteArray plain;
         for (int i = 0; plain.size() < (3 << 20); ++i)
-            plain += QByteArray("2024-05-01\t") + QByteArray::number(10 + i / 3600 % 14) + ":" + QByteArray::number(10 + i / 60 % 50)
-                     + ":" + QByteArray::number(10 + i % 50) + "\t" + QByteArray::number(i % 997) + ".5\t-1\t" + QByteArray::number(i) + "\n";
+            plain += QByteArray("2024-05-01\t") + QByteArray::number(10 + i / 3600 % 14) + ":"
+                + QByteArray::number(10 + i / 60 % 50) + ":" + QByteArray::number(10 + i % 50) + "\t"
+                + QByteArray::number(i % 997) + ".5\t-1\t" + QByteArray::number(i) + "\n";
         QTest::newRow("plain LF lines") << plain;
         QByteArray mixed;
         for (int i = 0; mixed.size() < (5 << 20); ++i) {
             switch (i % 7) {
-            case 0: mixed += "junk line without fields\r\n"; break;
-            case 3: mixed += "yesterday\tnoon\t1\t2\t3\r\n"; break;
-            case 5: mixed += QByteArray("2024-05-02\t25:00:") + QByteArray::number(i % 60) + "\t\t\t\r\n"; break;
-            default: mixed += kLine; break;
+            case 0:
+                mixed += "junk line without fields\r\n";
+                break;
+            case 3:
+                mixed += "yesterday\tnoon\t1\t2\t3\r\n";
+                break;
+            case 5:
+                mixed += QByteArray("2024-05-02\t25:00:") + QByteArray::number(i % 60) + "\t\t\t\r\n";
+                break;
+            default:
+                mixed += kLine;
+                break;
             }
         }
         QTest::newRow("junk and irregular times in both parts") << mixed;
@@ -82,7 +91,9 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < store.SampleCount(); ++i) {
             if (store.TimeText(i) != expected->TimeText(i) || store.SV()[i] != expected->SV()[i]
                 || store.PV()[i] != expected->PV()[i] || store.MV()[i] != expected->MV()[i])
-                QFAIL(qPrintable(QString("sample %1: %2 against %3").arg(i).arg(store.TimeText(i).left(40), expected->TimeText(i).left(40))));
+                QFAIL(qPrintable(QString("sample %1: %2 against %3")
+                                     .arg(i)
+                                     .arg(store.TimeText(i).left(40), expected->TimeText(i).left(40))));
         }
         QCOMPARE(store.FirstTime(), expected->FirstTime());
         QCOMPARE(store.LastTime(), expected->LastTime());

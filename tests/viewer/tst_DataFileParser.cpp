@@ -38,9 +38,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("times");
         QTest::newRow("CR LF") << kLine << QStringList{"2024-05-01 10:00:00"};
-        QTest::newRow("LF") << QByteArray("2024-05-01\t10:00:00\t25\t24.8\t12.5\n") << QStringList{"2024-05-01 10:00:00"};
-        QTest::newRow("no line end at the end") << QByteArray("2024-05-01\t10:00:00\t25\t24.8\t12.5")
-                                                << QStringList{"2024-05-01 10:00:00"};
+        QTest::newRow("LF") << QByteArray("2024-05-01\t10:00:00\t25\t24.8\t12.5\n")
+                            << QStringList{"2024-05-01 10:00:00"};
+        QTest::newRow("no line end at the end")
+            << QByteArray("2024-05-01\t10:00:00\t25\t24.8\t12.5") << QStringList{"2024-05-01 10:00:00"};
         QTest::newRow("trailing TAB") << QByteArray("2024-05-01\t10:00:00\t25\t24.8\t12.5\t\r\n") << QStringList{};
         QTest::newRow("four fields") << QByteArray("2024-05-01\t10:00:00\t25\t24.8\r\n") << QStringList{};
         QTest::newRow("six fields") << QByteArray("a\tb\tc\td\te\tf\r\n") << QStringList{};
@@ -48,12 +49,14 @@ private Q_SLOTS:
         QTest::newRow("empty file") << QByteArray() << QStringList{};
         QTest::newRow("blanks before date and time")
             << QByteArray("   2024-05-01\t  10:00:00\t25\t24.8\t12.5\r\n") << QStringList{"2024-05-01 10:00:00"};
-        QTest::newRow("trailing blanks kept") << QByteArray("2024-05-01 \t10:00:00 \t1\t2\t3\r\n")
-                                              << QStringList{"2024-05-01  10:00:00 "};
-        QTest::newRow("not a date kept as read") << QByteArray("yesterday\tnoon\t1\t2\t3\n") << QStringList{"yesterday noon"};
-        QTest::newRow("impossible date kept") << QByteArray("2023-02-29\t10:00:00\t1\t2\t3\n")
-                                              << QStringList{"2023-02-29 10:00:00"};
-        QTest::newRow("empty fields: neither date nor time") << QByteArray("\t\t\t\t\n\t\t1\t2\t3\r\n") << QStringList{};
+        QTest::newRow("trailing blanks kept")
+            << QByteArray("2024-05-01 \t10:00:00 \t1\t2\t3\r\n") << QStringList{"2024-05-01  10:00:00 "};
+        QTest::newRow("not a date kept as read")
+            << QByteArray("yesterday\tnoon\t1\t2\t3\n") << QStringList{"yesterday noon"};
+        QTest::newRow("impossible date kept")
+            << QByteArray("2023-02-29\t10:00:00\t1\t2\t3\n") << QStringList{"2023-02-29 10:00:00"};
+        QTest::newRow("empty fields: neither date nor time")
+            << QByteArray("\t\t\t\t\n\t\t1\t2\t3\r\n") << QStringList{};
         QTest::newRow("blanks for date and time") << QByteArray("  \t \t1\t2\t3\n") << QStringList{};
         QTest::newRow("a time without a date") << QByteArray("\t10:00:00\t1\t2\t3\n") << QStringList{" 10:00:00"};
         QTest::newRow("a date without a time") << QByteArray("2024-05-01\t\t1\t2\t3\n") << QStringList{"2024-05-01 "};
@@ -127,11 +130,15 @@ private Q_SLOTS:
         const QByteArray a = "2024-05-01\t10:00:00\t1\t2\t3\r\n";
         const QByteArray b = "2024-05-01\t11:00:00\t1\t2\t3\r\n";
         const QByteArray c = "2024-05-02\t09:00:00\t1\t2\t3\r\n";
-        QTest::newRow("in order") << (a + b + c) << "2024-05-01 10:00:00" << "2024-05-02 09:00:00";
-        QTest::newRow("out of order") << (b + c + a) << "2024-05-01 10:00:00" << "2024-05-02 09:00:00";
-        QTest::newRow("none") << QByteArray("x\r\n") << "" << "";
+        QTest::newRow("in order") << (a + b + c) << "2024-05-01 10:00:00"
+                                  << "2024-05-02 09:00:00";
+        QTest::newRow("out of order") << (b + c + a) << "2024-05-01 10:00:00"
+                                      << "2024-05-02 09:00:00";
+        QTest::newRow("none") << QByteArray("x\r\n") << ""
+                              << "";
         // Texts that are not dates still take part in plain character order.
-        QTest::newRow("odd texts sort too") << (a + "zz\tq\t1\t2\t3\n" + "0\t0\t1\t2\t3\n" + b) << "0 0" << "zz q";
+        QTest::newRow("odd texts sort too") << (a + "zz\tq\t1\t2\t3\n" + "0\t0\t1\t2\t3\n" + b) << "0 0"
+                                            << "zz q";
     }
     void firstAndLastTime()
     {

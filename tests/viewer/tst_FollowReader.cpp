@@ -13,7 +13,7 @@ namespace {
 QByteArray line(int second, double pv)
 {
     return QByteArray("2024-05-01\t10:00:") + QByteArray::number(second).rightJustified(2, '0') + "\t25.0\t"
-           + QByteArray::number(pv, 'f', 1) + "\t12.5\r\n";
+        + QByteArray::number(pv, 'f', 1) + "\t12.5\r\n";
 }
 
 void append(const QString& path, const QByteArray& bytes)
@@ -75,7 +75,7 @@ private Q_SLOTS:
         const Step steps[] = {
             {{}, Change::None, 2},
             {line(2, 22).mid(15) + line(3, 23), Change::Appended, 4}, // the held half ends
-            {line(4, 24).left(30), Change::None, 4},                   // only a start: waits
+            {line(4, 24).left(30), Change::None, 4},                  // only a start: waits
             {line(4, 24).mid(30, 5), Change::None, 4},
             {line(4, 24).mid(35), Change::Appended, 5},
             {"junk without fields\r\nyesterday\tnoon\t1\t2\t3\n", Change::Appended, 6}, // an irregular time

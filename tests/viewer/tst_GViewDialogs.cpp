@@ -55,13 +55,13 @@ private Q_SLOTS:
     void xScaleDateLabels()
     {
         QStringList asked;
-        frmGV_XScale dialog({"2024-05-01 10:00:00", "2024-05-03 18:00:00", "2024-05-01 10:00:00", "2024-05-03 18:00:00",
-                             {}, {}},
-                            [&](const QString& recv, QWidget*) {
-                                asked << recv;
-                                return asked.size() == 1 ? QString("2024-05-02") : QString();
-                            },
-                            [](QWidget*, const QString&) {});
+        frmGV_XScale dialog(
+            {"2024-05-01 10:00:00", "2024-05-03 18:00:00", "2024-05-01 10:00:00", "2024-05-03 18:00:00", {}, {}},
+            [&](const QString& recv, QWidget*) {
+                asked << recv;
+                return asked.size() == 1 ? QString("2024-05-02") : QString();
+            },
+            [](QWidget*, const QString&) {});
         QVERIFY(!dialog.isSingleDay());
         dialog.clickDate(0);
         dialog.clickDate(1); // closed without a choice: the label keeps its date
@@ -75,9 +75,13 @@ private Q_SLOTS:
     void xScaleSingleDayLocksTheDates()
     {
         int asked = 0;
-        frmGV_XScale dialog({"2024-05-01 10:00:00", "2024-05-01 18:00:00", "", "", {}, {}},
-                            [&](const QString&, QWidget*) { ++asked; return QString("2024-06-01"); },
-                            [](QWidget*, const QString&) {});
+        frmGV_XScale dialog(
+            {"2024-05-01 10:00:00", "2024-05-01 18:00:00", "", "", {}, {}},
+            [&](const QString&, QWidget*) {
+                ++asked;
+                return QString("2024-06-01");
+            },
+            [](QWidget*, const QString&) {});
         QVERIFY(dialog.isSingleDay());
         dialog.clickDate(0);
         QCOMPARE(asked, 0);

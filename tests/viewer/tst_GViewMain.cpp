@@ -43,14 +43,15 @@ QByteArray lines(const QString& day, int count, int stepSeconds = 10, int firstS
     QByteArray b;
     for (int i = 0; i < count; ++i) {
         const int s = firstSecond + i * stepSeconds;
-        b += day.toLatin1() + QStringLiteral("\t%1:%2:%3\t%4\t%5\t%6\r\n")
-                                  .arg(s / 3600 % 24, 2, 10, QLatin1Char('0'))
-                                  .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
-                                  .arg(s % 60, 2, 10, QLatin1Char('0'))
-                                  .arg(250 + i)
-                                  .arg(240.5 + i)
-                                  .arg(i % 100)
-                                  .toLatin1();
+        b += day.toLatin1()
+            + QStringLiteral("\t%1:%2:%3\t%4\t%5\t%6\r\n")
+                  .arg(s / 3600 % 24, 2, 10, QLatin1Char('0'))
+                  .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+                  .arg(s % 60, 2, 10, QLatin1Char('0'))
+                  .arg(250 + i)
+                  .arg(240.5 + i)
+                  .arg(i % 100)
+                  .toLatin1();
     }
     return b;
 }
@@ -124,7 +125,8 @@ private Q_SLOTS:
         for (QAction* a : rig.window->findChild<QToolBar*>("Toolbar1")->actions())
             keys << (a->isSeparator() ? QString("|") : a->data().toString());
         keys.removeAll(QString());
-        QCOMPARE(keys.join(' '), QString("FL | FT FE | FG | GE GC | GZ GD GA GS | GL GY GX GR GH | GV | PM PP | HA | HH"));
+        QCOMPARE(keys.join(' '),
+                 QString("FL | FT FE | FG | GE GC | GZ GD GA GS | GL GY GX GR GH | GV | PM PP | HA | HH"));
         QCOMPARE(rig.window->toolButton("GX")->toolTip(), QString("X-axis Scale"));
         QCOMPARE(rig.action(GViewCommand::YScale)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
         int runs = 0;
@@ -260,7 +262,8 @@ private Q_SLOTS:
         DisplayEnableTable shown;
         shown.rows = {{"1", "1", "0", "1"}};
         SaveDisplayEnable(files.filePath("GDisp.CFG"), shown);
-        Rig rig({{"HSM.CFG", readFile(files.filePath("HSM.CFG"))}, {"GDisp.CFG", readFile(files.filePath("GDisp.CFG"))}});
+        Rig rig(
+            {{"HSM.CFG", readFile(files.filePath("HSM.CFG"))}, {"GDisp.CFG", readFile(files.filePath("GDisp.CFG"))}});
         QCOMPARE(rig.chart().title(), QString("Kiln"));
         QCOMPARE(rig.chart().axisMaximum(ChartAxisId::Primary), 1.0);
         QVERIFY(rig.chart().isSeriesVisible(0));
@@ -358,7 +361,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("singleDay");
         QTest::newRow("two days") << lines("2024-05-01", 2) + lines("2024-05-02", 1) << "2024-05-01 10:00:00"
                                   << "2024-05-02 10:00:00" << false;
-        QTest::newRow("one day") << lines("2024-05-01", 3) << "2024-05-01 10:00:00" << "2024-05-01 10:00:20" << true;
+        QTest::newRow("one day") << lines("2024-05-01", 3) << "2024-05-01 10:00:00"
+                                 << "2024-05-01 10:00:20" << true;
     }
     void xScaleUsesRealTimes()
     {

@@ -71,10 +71,7 @@ struct Rig {
         QTRY_VERIFY(!window->isLoading());
     }
     Chart& chart() { return window->chart(); }
-    void hover(double x)
-    {
-        window->cursorReadout(chart().pixelAt(x, 50).toPoint());
-    }
+    void hover(double x) { window->cursorReadout(chart().pixelAt(x, 50).toPoint()); }
 };
 
 } // namespace

@@ -58,13 +58,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("daily") << "/log/VZ3_07_20240501.DAT" << "Meter 07 2024-05-01";
-        QTest::newRow("one file per meter") << "D/Kiln_12.DAT" << "Meter 12";
-        QTest::newRow("lower case") << "a/vz3_03_20231231.dat" << "Meter 03 2023-12-31";
-        QTest::newRow("meter 00 is none") << "a/VZ3_00.DAT" << "VZ3_00.DAT";
-        QTest::newRow("other name") << "a/export.DAT" << "export.DAT";
-        QTest::newRow("three digits") << "a/VZ3_123.DAT" << "VZ3_123.DAT";
-        QTest::newRow("no real date") << "a/VZ3_05_20240231.DAT" << "Meter 05";
+        QTest::newRow("daily") << "/log/VZ3_07_20240501.DAT"
+                               << "Meter 07 2024-05-01";
+        QTest::newRow("one file per meter") << "D/Kiln_12.DAT"
+                                            << "Meter 12";
+        QTest::newRow("lower case") << "a/vz3_03_20231231.dat"
+                                    << "Meter 03 2023-12-31";
+        QTest::newRow("meter 00 is none") << "a/VZ3_00.DAT"
+                                          << "VZ3_00.DAT";
+        QTest::newRow("other name") << "a/export.DAT"
+                                    << "export.DAT";
+        QTest::newRow("three digits") << "a/VZ3_123.DAT"
+                                      << "VZ3_123.DAT";
+        QTest::newRow("no real date") << "a/VZ3_05_20240231.DAT"
+                                      << "Meter 05";
     }
     void fileNames()
     {
@@ -86,8 +93,8 @@ private Q_SLOTS:
                                                 << QStringList{"2024-05-01 10:00:00", "2024-05-02 10:00:10"};
         QTest::newRow("by time, time") << int(XLayout::ByTime) << int(XLabelFormat::Time) << nextDay
                                        << QStringList{"10:00:00", "10:00:10"};
-        QTest::newRow("by time, elapsed") << int(XLayout::ByTime) << int(XLabelFormat::ElapsedTime) << nextDay
-                                          << QStringList{"0:00:00", "24:00:10"};
+        QTest::newRow("by time, elapsed")
+            << int(XLayout::ByTime) << int(XLabelFormat::ElapsedTime) << nextDay << QStringList{"0:00:00", "24:00:10"};
         QTest::newRow("by time of day") << int(XLayout::ByTimeOfDay) << int(XLabelFormat::DateTime) << sameDay
                                         << QStringList{"10:00:00", "10:00:10"};
         QTest::newRow("by time of day, elapsed") << int(XLayout::ByTimeOfDay) << int(XLabelFormat::ElapsedTime)
@@ -146,12 +153,13 @@ private Q_SLOTS:
         const auto longDay = [](const char* date, int pvBase) {
             QByteArray b;
             for (int i = 0; i < kLines; ++i)
-                b += QByteArray(date) + QStringLiteral("\t%1:%2:%3\t0\t%4\t0\r\n")
-                                            .arg(i / 3600 % 24, 2, 10, QLatin1Char('0'))
-                                            .arg(i / 60 % 60, 2, 10, QLatin1Char('0'))
-                                            .arg(i % 60, 2, 10, QLatin1Char('0'))
-                                            .arg(pvBase + i % 1000)
-                                            .toLatin1();
+                b += QByteArray(date)
+                    + QStringLiteral("\t%1:%2:%3\t0\t%4\t0\r\n")
+                          .arg(i / 3600 % 24, 2, 10, QLatin1Char('0'))
+                          .arg(i / 60 % 60, 2, 10, QLatin1Char('0'))
+                          .arg(i % 60, 2, 10, QLatin1Char('0'))
+                          .arg(pvBase + i % 1000)
+                          .toLatin1();
             return b;
         };
         QTemporaryDir dir;

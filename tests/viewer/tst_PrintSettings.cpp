@@ -59,9 +59,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, dateLine);
         const QString markup = PrintRules::headerMarkup(QStringLiteral("Report"), dateLine);
-        QCOMPARE(markup, QStringLiteral(R"(/fn"Arial" /fz"20"/fb1 /fi0 /fu0 /fk0 /fs1)"
-                                        R"(/fn"Arial" /fz"12"/fb1 /fi0 /fu0 /fk0 /fs2)"
-                                        "/f1/cReport/n/n/n/n/n/f2/rPage #/p/n")
+        QCOMPARE(markup,
+                 QStringLiteral(R"(/fn"Arial" /fz"20"/fb1 /fi0 /fu0 /fk0 /fs1)"
+                                R"(/fn"Arial" /fz"12"/fb1 /fi0 /fu0 /fk0 /fs2)"
+                                "/f1/cReport/n/n/n/n/n/f2/rPage #/p/n")
                      + dateLine);
         const QList<MarkupLine> lines = parseMarkup(markup);
         // The page line ends with a line break, so the date line (empty or not) is the seventh line.
@@ -106,7 +107,8 @@ private Q_SLOTS:
         other.viewMode = QStringLiteral("not a mode");
         settings.store(QStringLiteral("Other"), other);
         QVERIFY(settings.save(path));
-        QVERIFY(readFile(path).startsWith("Data List\t5\t2\t3\t75\t10\t20\t\t5\tTab\\there \\\\ and\\r\\na line\tFooter\t2 \r\n"));
+        QVERIFY(readFile(path).startsWith(
+            "Data List\t5\t2\t3\t75\t10\t20\t\t5\tTab\\there \\\\ and\\r\\na line\tFooter\t2 \r\n"));
 
         PreviewSettings again;
         QVERIFY(again.load(path));
@@ -139,11 +141,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("paper");
         QTest::addColumn<QString>("mode");
         QTest::addColumn<bool>("landscape");
-        QTest::newRow("0") << "0" << "2 " << "WHOLE PAGE" << true;
-        QTest::newRow("not a number") << "x" << "2" << "WHOLE PAGE" << true;
-        QTest::newRow("3") << "3" << "1 " << "PAGE WIDTH" << false;
-        QTest::newRow("5") << "5" << "" << "MULTIPLE PAGE" << false;
-        QTest::newRow("9 keeps the start mode") << "9" << "3" << "WHOLE PAGE" << false;
+        QTest::newRow("0") << "0"
+                           << "2 "
+                           << "WHOLE PAGE" << true;
+        QTest::newRow("not a number") << "x"
+                                      << "2"
+                                      << "WHOLE PAGE" << true;
+        QTest::newRow("3") << "3"
+                           << "1 "
+                           << "PAGE WIDTH" << false;
+        QTest::newRow("5") << "5"
+                           << ""
+                           << "MULTIPLE PAGE" << false;
+        QTest::newRow("9 keeps the start mode") << "9"
+                                                << "3"
+                                                << "WHOLE PAGE" << false;
     }
     void settingsCodes()
     {
@@ -154,8 +166,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(PreviewSettings::kFileName);
         // A short row: missing cells read as empty.
-        writeFile(path, QStringLiteral("Data List\t%1\t1\t1\t50\t1\t2\t3\t4\th\tf\t%2\r\n").arg(code, paper).toUtf8()
-                            + "Short\r\n");
+        writeFile(path,
+                  QStringLiteral("Data List\t%1\t1\t1\t50\t1\t2\t3\t4\th\tf\t%2\r\n").arg(code, paper).toUtf8()
+                      + "Short\r\n");
         PreviewSettings settings;
         QVERIFY(settings.load(path));
         const PreviewOptions o = *settings.options(QStringLiteral("Data List"));

@@ -76,17 +76,18 @@ private Q_SLOTS:
         QTest::addColumn<QList<double>>("selected"); // PV = 1-based file position
         const QStringList day{"2024-05-01 10:00:00", "2024-05-01 10:00:10", "2024-05-01 10:00:20",
                               "2024-05-01 10:00:30"};
-        QTest::newRow("both ends inclusive") << day << "2024-05-01 10:00:10" << "2024-05-01 10:00:20"
-                                             << QList<double>{2, 3};
-        QTest::newRow("whole file") << day << "2024-05-01 10:00:00" << "2024-05-01 10:00:30"
-                                    << QList<double>{1, 2, 3, 4};
-        QTest::newRow("one sample") << day << "2024-05-01 10:00:20" << "2024-05-01 10:00:20" << QList<double>{3};
-        QTest::newRow("between samples") << day << "2024-05-01 10:00:05" << "2024-05-01 10:00:25"
-                                         << QList<double>{2, 3};
+        QTest::newRow("both ends inclusive") << day << "2024-05-01 10:00:10"
+                                             << "2024-05-01 10:00:20" << QList<double>{2, 3};
+        QTest::newRow("whole file") << day << "2024-05-01 10:00:00"
+                                    << "2024-05-01 10:00:30" << QList<double>{1, 2, 3, 4};
+        QTest::newRow("one sample") << day << "2024-05-01 10:00:20"
+                                    << "2024-05-01 10:00:20" << QList<double>{3};
+        QTest::newRow("between samples") << day << "2024-05-01 10:00:05"
+                                         << "2024-05-01 10:00:25" << QList<double>{2, 3};
         const QStringList shuffled{"2024-05-01 10:00:30", "2024-05-01 10:00:00", "2024-05-01 10:00:20",
                                    "2024-05-01 10:00:10"};
-        QTest::newRow("out of order: exactly the samples inside")
-            << shuffled << "2024-05-01 10:00:00" << "2024-05-01 10:00:10" << QList<double>{2, 4};
+        QTest::newRow("out of order: exactly the samples inside") << shuffled << "2024-05-01 10:00:00"
+                                                                  << "2024-05-01 10:00:10" << QList<double>{2, 4};
         QTest::newRow("a text that is no time is outside every range")
             << QStringList{"2024-05-01 10:00:00", "soon later", "2024-05-01 10:00:20"} << "0001-01-01 00:00:00"
             << "9999-12-31 23:59:59" << QList<double>{1, 3};
@@ -114,9 +115,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("start after end") << "2024-05-01 10:00:20" << "2024-05-01 10:00:10";
-        QTest::newRow("between two samples") << "2024-05-01 10:00:11" << "2024-05-01 10:00:19";
-        QTest::newRow("not a time") << "2024-05-01 10:00" << "2024-05-01 10:00:20";
+        QTest::newRow("start after end") << "2024-05-01 10:00:20"
+                                         << "2024-05-01 10:00:10";
+        QTest::newRow("between two samples") << "2024-05-01 10:00:11"
+                                             << "2024-05-01 10:00:19";
+        QTest::newRow("not a time") << "2024-05-01 10:00"
+                                    << "2024-05-01 10:00:20";
     }
     void noSampleKeepsTheSelection()
     {
@@ -142,33 +146,29 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         const QStringList example{"2024-05-01 10:00:00", "2024-05-01 10:00:10", "2024-05-01 11:02:05"};
         QTest::newRow("date/time") << example << int(XLabelFormat::DateTime) << example;
-        QTest::newRow("time") << example << int(XLabelFormat::Time)
-                              << QStringList{"10:00:00", "10:00:10", "11:02:05"};
-        QTest::newRow("elapsed") << example << int(XLabelFormat::ElapsedTime)
-                                 << QStringList{"0", "0:00:10", "1:02:05"};
+        QTest::newRow("time") << example << int(XLabelFormat::Time) << QStringList{"10:00:00", "10:00:10", "11:02:05"};
+        QTest::newRow("elapsed") << example << int(XLabelFormat::ElapsedTime) << QStringList{"0", "0:00:10", "1:02:05"};
         QTest::newRow("elapsed over midnight")
             << QStringList{"2024-05-01 23:59:50", "2024-05-02 00:00:00", "2024-05-02 00:00:20"}
             << int(XLabelFormat::ElapsedTime) << QStringList{"0", "0:00:10", "0:00:30"};
-        QTest::newRow("elapsed 27 hours")
-            << QStringList{"2024-05-01 00:00:00", "2024-05-02 03:03:09"} << int(XLabelFormat::ElapsedTime)
-            << QStringList{"0", "27:03:09"};
-        QTest::newRow("elapsed across a leap day")
-            << QStringList{"2024-02-28 12:00:00", "2024-03-01 12:00:00"} << int(XLabelFormat::ElapsedTime)
-            << QStringList{"0", "48:00:00"};
+        QTest::newRow("elapsed 27 hours") << QStringList{"2024-05-01 00:00:00", "2024-05-02 03:03:09"}
+                                          << int(XLabelFormat::ElapsedTime) << QStringList{"0", "27:03:09"};
+        QTest::newRow("elapsed across a leap day") << QStringList{"2024-02-28 12:00:00", "2024-03-01 12:00:00"}
+                                                   << int(XLabelFormat::ElapsedTime) << QStringList{"0", "48:00:00"};
         QTest::newRow("elapsed in a file out of order")
             << QStringList{"2024-05-01 10:00:10", "2024-05-01 10:00:00"} << int(XLabelFormat::ElapsedTime)
             << QStringList{"0", "-0:00:10"};
-        QTest::newRow("time of midnight") << QStringList{"2024-05-02 00:00:00"} << int(XLabelFormat::Time)
-                                          << QStringList{"00:00:00"};
+        QTest::newRow("time of midnight")
+            << QStringList{"2024-05-02 00:00:00"} << int(XLabelFormat::Time) << QStringList{"00:00:00"};
         QTest::newRow("no time: from the 12th character, or as it is")
             << QStringList{"2024-05-01 10:00:00", "someday at noon", "later on"} << int(XLabelFormat::Time)
             << QStringList{"10:00:00", "noon", "later on"};
         QTest::newRow("no time: elapsed keeps the text")
-            << QStringList{"2024-05-01 10:00:00", "later on", "2024-05-01 10:00:05"}
-            << int(XLabelFormat::ElapsedTime) << QStringList{"0", "later on", "0:00:05"};
+            << QStringList{"2024-05-01 10:00:00", "later on", "2024-05-01 10:00:05"} << int(XLabelFormat::ElapsedTime)
+            << QStringList{"0", "later on", "0:00:05"};
         QTest::newRow("no time first: elapsed counts from the first real time")
-            << QStringList{"later on", "2024-05-01 10:00:00", "2024-05-01 10:00:05"}
-            << int(XLabelFormat::ElapsedTime) << QStringList{"0", "0:00:00", "0:00:05"};
+            << QStringList{"later on", "2024-05-01 10:00:00", "2024-05-01 10:00:05"} << int(XLabelFormat::ElapsedTime)
+            << QStringList{"0", "0:00:00", "0:00:05"};
     }
     void labels()
     {

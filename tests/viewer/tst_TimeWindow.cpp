@@ -55,8 +55,8 @@ private Q_SLOTS:
         using F = XScaleCheck::Focus;
         QTest::newRow("whole file") << QStringList{"2024-05-01", "10:00:00", "2024-05-03", "18:30:00"} << ""
                                     << int(F::None);
-        QTest::newRow("no start date") << QStringList{"", "10:00:00", "2024-05-03", "18:30:00"}
-                                       << "Select Start Date." << int(F::None);
+        QTest::newRow("no start date") << QStringList{"", "10:00:00", "2024-05-03", "18:30:00"} << "Select Start Date."
+                                       << int(F::None);
         QTest::newRow("7-character start time") << QStringList{"2024-05-01", "9:00:00", "2024-05-03", "18:30:00"}
                                                 << "Input Start Time." << int(F::StartTime);
         QTest::newRow("start time not a time") << QStringList{"2024-05-01", "25:61:00", "2024-05-03", "18:30:00"}
@@ -71,8 +71,8 @@ private Q_SLOTS:
                                               << "Range Over(Start Date/Time)" << int(F::None);
         QTest::newRow("end a second late") << QStringList{"2024-05-01", "10:00:00", "2024-05-03", "18:30:01"}
                                            << "Range Over(End Date/Time)" << int(F::None);
-        QTest::newRow("start after end passes") << QStringList{"2024-05-03", "10:00:00", "2024-05-01", "11:00:00"}
-                                                << "" << int(F::None);
+        QTest::newRow("start after end passes")
+            << QStringList{"2024-05-03", "10:00:00", "2024-05-01", "11:00:00"} << "" << int(F::None);
     }
     void checks()
     {
@@ -130,9 +130,10 @@ private Q_SLOTS:
                 continue;
             QCOMPARE(c.column, (firstWeekday + d) % 7);
             QCOMPARE(c.row, (firstWeekday + d) / 7);
-            QCOMPARE(c.color, c.column == 0   ? CalendarMonth::DayColor::Sunday
-                              : c.column == 6 ? CalendarMonth::DayColor::Saturday
-                                              : CalendarMonth::DayColor::Normal);
+            QCOMPARE(c.color,
+                     c.column == 0       ? CalendarMonth::DayColor::Sunday
+                         : c.column == 6 ? CalendarMonth::DayColor::Saturday
+                                         : CalendarMonth::DayColor::Normal);
             QCOMPARE(c.today, year == 2024 && month == 6 && d == 14);
         }
     }

@@ -31,7 +31,8 @@ private Q_SLOTS:
         QCOMPARE(doc.shown().title, QStringLiteral("Kiln"));
 
         // Typed scales apply unwidened at once and are kept; the next drawing widens them.
-        QVERIFY(doc.setTypedScales({QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("9")}));
+        QVERIFY(
+            doc.setTypedScales({QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("9")}));
         QCOMPARE(doc.shown().primary, (ChartPlan::AxisRange{3, 3}));
         QCOMPARE(LoadHsmSettings(dir.filePath(kHsmFile)), doc.hsm());
         QVERIFY(doc.setTitle(QStringLiteral("Zone B")));

@@ -118,8 +118,11 @@ struct Window {
 
     Window()
     {
-        GViewEnvironment env{ProgramFolder(dir.path(), dir.filePath(QStringLiteral("home"))), {},
-                             [this](QWidget*, const QString& text) { messages << text; }, {}, {},
+        GViewEnvironment env{ProgramFolder(dir.path(), dir.filePath(QStringLiteral("home"))),
+                             {},
+                             [this](QWidget*, const QString& text) { messages << text; },
+                             {},
+                             {},
                              [] { return QDate(2024, 5, 14); }};
         main = std::make_unique<frmGV_Main>(env);
         ViewerOutputCommands::Hooks h;
@@ -184,7 +187,12 @@ QByteArray juneLines(int count)
 /// Whether a window was loading when a dialog of the given name first showed.
 class ShowWatch final : public QObject {
 public:
-    ShowWatch(const frmGV_Main& main, const char* dialog) : m_main(main), m_dialog(dialog) { qApp->installEventFilter(this); }
+    ShowWatch(const frmGV_Main& main, const char* dialog)
+        : m_main(main)
+        , m_dialog(dialog)
+    {
+        qApp->installEventFilter(this);
+    }
     std::optional<bool> loadingAtShow;
 
 protected:
@@ -210,10 +218,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("written");
-        QTest::newRow("upper case kept") << "report.TXT" << "report.TXT";
-        QTest::newRow("lower case kept") << "report.txt" << "report.txt";
-        QTest::newRow("added") << "report" << "report.TXT";
-        QTest::newRow("added after another") << "report.dat" << "report.dat.TXT";
+        QTest::newRow("upper case kept") << "report.TXT"
+                                         << "report.TXT";
+        QTest::newRow("lower case kept") << "report.txt"
+                                         << "report.txt";
+        QTest::newRow("added") << "report"
+                               << "report.TXT";
+        QTest::newRow("added after another") << "report.dat"
+                                             << "report.dat.TXT";
     }
     void saveText()
     {
@@ -229,9 +241,10 @@ private Q_SLOTS:
         QCOMPARE(w.askedFilters, QStringList{"Text File(*.TXT *.txt)"});
         QCOMPARE(w.questions, 0);
         QCOMPARE(w.banners, (QStringList{"Please wait. Data saving...", ""}));
-        const QByteArray expected = kHeader + "0       24.8        25      12.5\r\n"
-                                              "0:00:09  -1234.5678        25    1E+108\r\n"
-                                              "0:00:30      1E-05 1234567890.12345       100\r\n";
+        const QByteArray expected = kHeader
+            + "0       24.8        25      12.5\r\n"
+              "0:00:09  -1234.5678        25    1E+108\r\n"
+              "0:00:30      1E-05 1234567890.12345       100\r\n";
         QCOMPARE(readFile(w.path(written)), expected);
 
         // An existing file: "No" keeps it, "Yes" replaces it.
@@ -250,10 +263,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("written");
-        QTest::newRow("added") << "book" << "book.xlsx";
-        QTest::newRow("xlsx kept") << "book.XLSX" << "book.XLSX";
-        QTest::newRow("XLS kept") << "book.xls" << "book.xls";
-        QTest::newRow("added after txt") << "book.txt" << "book.txt.xlsx";
+        QTest::newRow("added") << "book"
+                               << "book.xlsx";
+        QTest::newRow("xlsx kept") << "book.XLSX"
+                                   << "book.XLSX";
+        QTest::newRow("XLS kept") << "book.xls"
+                                  << "book.xls";
+        QTest::newRow("added after txt") << "book.txt"
+                                         << "book.txt.xlsx";
     }
     void saveExcel()
     {
@@ -328,10 +345,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QByteArray>("format");
-        QTest::newRow("bmp by the first filter, no extension added") << "chart" << "" << QByteArray("bmp");
-        QTest::newRow("png by name") << "chart.PNG" << "" << QByteArray("png");
-        QTest::newRow("png by filter") << "chart.pic" << "PNG FILES(*.PNG *.png)" << QByteArray("png");
-        QTest::newRow("svg by name") << "chart.svg" << "BMP FILES(*.BMP *.bmp)" << QByteArray("svg");
+        QTest::newRow("bmp by the first filter, no extension added") << "chart"
+                                                                     << "" << QByteArray("bmp");
+        QTest::newRow("png by name") << "chart.PNG"
+                                     << "" << QByteArray("png");
+        QTest::newRow("png by filter") << "chart.pic"
+                                       << "PNG FILES(*.PNG *.png)" << QByteArray("png");
+        QTest::newRow("svg by name") << "chart.svg"
+                                     << "BMP FILES(*.BMP *.bmp)" << QByteArray("svg");
     }
     void saveGraph()
     {
@@ -385,9 +406,8 @@ private Q_SLOTS:
         QCOMPARE(slow.status, ExportResult::Cancelled);
 
         sawBar = false;
-        const ExportResult quick = ExportRunner::run(&parent, QStringLiteral("x"), [](const ExportProgress&) {
-            return ExportResult{};
-        });
+        const ExportResult quick = ExportRunner::run(&parent, QStringLiteral("x"),
+                                                     [](const ExportProgress&) { return ExportResult{}; });
         QVERIFY(quick.ok());
         QApplication::processEvents();
         QVERIFY(!sawBar);
@@ -530,7 +550,8 @@ private Q_SLOTS:
         switch (command) {
         case GViewCommand::SaveText:
             QVERIFY(!w.loadingWhenAsked);
-            QVERIFY(readFile(w.answer).startsWith(QByteArray(kHeader + "2024-06-01 00:00:00          0         0         0\r\n")));
+            QVERIFY(readFile(w.answer).startsWith(
+                QByteArray(kHeader + "2024-06-01 00:00:00          0         0         0\r\n")));
             QCOMPARE(readFile(w.answer).count('\n'), 6);
             break;
         case GViewCommand::SaveExcel:
@@ -576,7 +597,8 @@ private Q_SLOTS:
                 w.waitForLoad();
                 QCOMPARE(w.main->document().store().SampleCount(), 3);
                 if (auto* list = qobject_cast<frmGV_DataList*>(d)) {
-                    seen << QString::number(list->model().rowCount()) << list->model().index(59999, 0).data().toString();
+                    seen << QString::number(list->model().rowCount())
+                         << list->model().index(59999, 0).data().toString();
                     return;
                 }
                 pressOk(d); // the whole of the first file, as the dialog offered it
@@ -695,7 +717,8 @@ private Q_SLOTS:
             auto* header = preview.findChild<QLineEdit*>(QStringLiteral("txtHeader"));
             QTest::keyClicks(header, QStringLiteral("Kiln"));
             QTest::keyClick(header, Qt::Key_Return);
-            QVERIFY(sheet.printSettings().header.contains(QLatin1String("/f1/cKiln/n/n/n/n/n/f2/rPage #/p/nPrint Date : 2024-05-14")));
+            QVERIFY(sheet.printSettings().header.contains(
+                QLatin1String("/f1/cKiln/n/n/n/n/n/f2/rPage #/p/nPrint Date : 2024-05-14")));
             clickRadio(preview.findChild<QRadioButton*>(QStringLiteral("optPaperDir_0")));
             QCOMPARE(sheet.printSettings().orientation, QPageLayout::Landscape);
             QTest::mouseClick(preview.findChild<QPushButton*>(QStringLiteral("btnMarginApply")), Qt::LeftButton);
@@ -734,7 +757,8 @@ private Q_SLOTS:
         const QString text = pdfText(dir.filePath(QStringLiteral("list.pdf")));
         QVERIFY2(text.contains(QLatin1String("Furnace")) && text.contains(QLatin1String("Page #1"))
                      && text.contains(QLatin1String("Print Date : 2024-05-14"))
-                     && text.contains(QLatin1String("2024-05-01 10:00:19")) && text.contains(QLatin1String("Date / Time")),
+                     && text.contains(QLatin1String("2024-05-01 10:00:19"))
+                     && text.contains(QLatin1String("Date / Time")),
                  qPrintable(text));
         QVERIFY(text.indexOf(QLatin1String("Furnace")) < text.indexOf(QLatin1String("Page #1")));
         QVERIFY(text.indexOf(QLatin1String("Page #1")) < text.indexOf(QLatin1String("Print Date")));

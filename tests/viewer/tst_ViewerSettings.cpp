@@ -120,13 +120,12 @@ private Q_SLOTS:
         QTest::addColumn<double>("y1max");
         QTest::addColumn<double>("y2min");
         QTest::addColumn<double>("y2max");
-        QTest::newRow("empty Y1 min: follow the data") << QStringList{"", "5", "0", "1"} << true << 0.0 << 100.0
-                                                       << 0.0 << 100.0;
+        QTest::newRow("empty Y1 min: follow the data")
+            << QStringList{"", "5", "0", "1"} << true << 0.0 << 100.0 << 0.0 << 100.0;
         QTest::newRow("as stored") << QStringList{"-10", "250.5", "0", "100"} << false << -10.0 << 250.5 << 0.0
                                    << 100.0;
         QTest::newRow("equal widened") << QStringList{"50", "50", "0", "0"} << false << 50.0 << 51.0 << 0.0 << 1.0;
-        QTest::newRow("min above max kept") << QStringList{"80", "20", "9", "1"} << false << 80.0 << 20.0 << 9.0
-                                            << 1.0;
+        QTest::newRow("min above max kept") << QStringList{"80", "20", "9", "1"} << false << 80.0 << 20.0 << 9.0 << 1.0;
     }
     void scales()
     {

@@ -60,21 +60,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("to");
         QByteArray ramp;
         for (int i = 0; i < 500; ++i) {
-            const QByteArray t = "2024-05-01 1" + QByteArray::number(i / 60 % 10) + ":" + QByteArray::number(10 + i % 50) + ":00";
+            const QByteArray t = "2024-05-01 1" + QByteArray::number(i / 60 % 10) + ":"
+                + QByteArray::number(10 + i % 50) + ":00";
             const QByteArray pv = i % 37 == 5 ? "1e308" : QByteArray::number(20 + (i * 7919) % 301 / 10.0);
             ramp += line(t, QByteArray::number(i % 90), pv, i % 11 == 0 ? "1e308" : QByteArray::number(-i / 4.0));
         }
-        QTest::newRow("whole file with missing values") << ramp << "2024-05-01 00:00:00" << "2024-05-01 23:59:59";
-        QTest::newRow("a window inside") << ramp << "2024-05-01 12:20:00" << "2024-05-01 15:40:00";
+        QTest::newRow("whole file with missing values") << ramp << "2024-05-01 00:00:00"
+                                                        << "2024-05-01 23:59:59";
+        QTest::newRow("a window inside") << ramp << "2024-05-01 12:20:00"
+                                         << "2024-05-01 15:40:00";
         // Equal extremes: the first of them names the time; a junk line and an irregular time are no
         // part of a window.
-        const QByteArray ties = line("2024-05-01 10:00:00", "5", "3", "1") + "junk\r\n" + line("yesterday noon", "1", "-9", "1")
-                                + line("2024-05-01 10:00:05", "5", "9", "1") + line("2024-05-01 10:00:10", "5", "9", "1e308")
-                                + line("2024-05-01 10:00:15", "5", "3", "1");
-        QTest::newRow("ties and junk") << ties << "2024-05-01 10:00:00" << "2024-05-01 10:00:15";
-        QTest::newRow("only missing values")
-            << line("2024-05-01 10:00:00", "1e308", "1e308", "1e308") + line("2024-05-01 10:00:01", "1e308", "1e308", "1e308")
-            << "2024-05-01 10:00:00" << "2024-05-01 10:00:01";
+        const QByteArray ties = line("2024-05-01 10:00:00", "5", "3", "1") + "junk\r\n"
+            + line("yesterday noon", "1", "-9", "1") + line("2024-05-01 10:00:05", "5", "9", "1")
+            + line("2024-05-01 10:00:10", "5", "9", "1e308") + line("2024-05-01 10:00:15", "5", "3", "1");
+        QTest::newRow("ties and junk") << ties << "2024-05-01 10:00:00"
+                                       << "2024-05-01 10:00:15";
+        QTest::newRow("only missing values") << line("2024-05-01 10:00:00", "1e308", "1e308", "1e308")
+                + line("2024-05-01 10:00:01", "1e308", "1e308", "1e308")
+                                             << "2024-05-01 10:00:00"
+                                             << "2024-05-01 10:00:01";
     }
     void againstTheLines()
     {
@@ -106,10 +111,13 @@ private Q_SLOTS:
     void textLines()
     {
         SelectedRange range;
-        range.selectAll(parse(line("2024-05-01 10:00:00", "25", "24.5", "1e308") + line("2024-05-01 10:00:01", "25", "-0.5", "1e308")
+        range.selectAll(parse(line("2024-05-01 10:00:00", "25", "24.5", "1e308")
+                              + line("2024-05-01 10:00:01", "25", "-0.5", "1e308")
                               + line("2024-05-01 10:00:02", "25", "100", "1e308")));
-        QCOMPARE(StatsText::line(StatsText::row("a\tb.DAT", range, 0)),
-                 QByteArray("a\\x09b.DAT\tPV\t3\t-0.5\t2024-05-01 10:00:01\t100\t2024-05-01 10:00:02\t41.3333333333333\t24.5\t100"));
+        QCOMPARE(
+            StatsText::line(StatsText::row("a\tb.DAT", range, 0)),
+            QByteArray(
+                "a\\x09b.DAT\tPV\t3\t-0.5\t2024-05-01 10:00:01\t100\t2024-05-01 10:00:02\t41.3333333333333\t24.5\t100"));
         QCOMPARE(StatsText::line(StatsText::row("x.DAT", range, 2)), QByteArray("x.DAT\tMV\t0\t\t\t\t\t\t\t"));
         QCOMPARE(StatsText::heading().count('\t'), 9);
     }

@@ -52,8 +52,9 @@ QString logFolder(GalleryScene& scene)
 std::unique_ptr<QWidget> overlay(GalleryScene& scene, const QStringList& names, XLayout layout)
 {
     const QString folder = logFolder(scene);
-    GViewEnvironment env{ProgramFolder(scene.folder(), scene.scratch(QStringLiteral("home"))), {}, {}, {}, {},
-                         [] { return QDate(2024, 5, 14); }};
+    GViewEnvironment env{ProgramFolder(scene.folder(), scene.scratch(QStringLiteral("home"))), {}, {}, {}, {}, [] {
+                             return QDate(2024, 5, 14);
+                         }};
     auto window = std::make_unique<frmGV_Main>(env);
     window->resize(1280, 800);
     window->run(layout == XLayout::ByTime ? GViewCommand::LayoutByTime : GViewCommand::LayoutByTimeOfDay);
@@ -92,8 +93,8 @@ GalleryPages overlayPages()
          }},
         {QStringLiteral("frmGV_Main-window-statistics"),
          [](GalleryScene& s) {
-             std::unique_ptr<QWidget> w = overlay(s, {QStringLiteral("VZ3_01_20240514.DAT"), QStringLiteral("VZ3_02_20240514.DAT")},
-                                                  XLayout::ByTime);
+             std::unique_ptr<QWidget> w = overlay(
+                 s, {QStringLiteral("VZ3_01_20240514.DAT"), QStringLiteral("VZ3_02_20240514.DAT")}, XLayout::ByTime);
              auto& window = static_cast<frmGV_Main&>(*w);
              window.document().range.RangeStart = QStringLiteral("2024-05-14 09:00:00");
              window.document().range.RangeEnd = QStringLiteral("2024-05-14 15:00:00");

@@ -5,11 +5,12 @@
 
 ActivityLamps::ActivityLamps(PollEngine& engine, Clock& clock, QObject* parent)
     : QObject(parent)
-    , tmrBall_Send(clock.createTimer(kLampMs, [this] {
-        tmrBall_Send->stop();
-        m_sendLit = false;
-        Q_EMIT sendLampChanged(false);
-    }))
+    , tmrBall_Send(clock.createTimer(kLampMs,
+                                     [this] {
+                                         tmrBall_Send->stop();
+                                         m_sendLit = false;
+                                         Q_EMIT sendLampChanged(false);
+                                     }))
     , tmrBall_Recv(clock.createTimer(kLampMs, [this] {
         tmrBall_Recv->stop();
         m_recvLit = false;

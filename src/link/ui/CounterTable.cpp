@@ -1,12 +1,16 @@
 #include "link/ui/CounterTable.h"
 
 CounterTable::CounterTable(QObject* parent)
-    : QAbstractTableModel(parent), m_own(std::make_unique<MeterData>()), m_meters(m_own.get())
+    : QAbstractTableModel(parent)
+    , m_own(std::make_unique<MeterData>())
+    , m_meters(m_own.get())
 {
     follow();
 }
 
-CounterTable::CounterTable(MeterData& meters, QObject* parent) : QAbstractTableModel(parent), m_meters(&meters)
+CounterTable::CounterTable(MeterData& meters, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_meters(&meters)
 {
     follow();
 }

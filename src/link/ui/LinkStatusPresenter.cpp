@@ -94,14 +94,16 @@ std::optional<QString> LinkStatusPresenter::message(const LinkEvent& event)
         return QStringLiteral("Meter [%1] ==> Communication NG").arg(event.meter);
     case Kind::RequestGivenUp:
         if (RequestCode::entry(event.code).kind == RequestCode::Kind::Write)
-            return QStringLiteral("Meter [%1] ==> No answer: %2 not written").arg(event.meter).arg(writeWhat(event.code));
+            return QStringLiteral("Meter [%1] ==> No answer: %2 not written")
+                .arg(event.meter)
+                .arg(writeWhat(event.code));
         return QStringLiteral("Meter [%1] ==> No answer: parameters not read").arg(event.meter);
     case Kind::ReadAgain:
         return QString();
     case Kind::WriteRefused:
         return event.refusal == LinkEvent::Refusal::OutOfRange
-                   ? QStringLiteral("Write request holds a value no register can hold: not sent")
-                   : QStringLiteral("Write request incomplete: not sent");
+            ? QStringLiteral("Write request holds a value no register can hold: not sent")
+            : QStringLiteral("Write request incomplete: not sent");
     case Kind::PortOpened:
     case Kind::MeterAnswering:
     case Kind::MeterSilent:

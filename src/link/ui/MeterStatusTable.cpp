@@ -1,12 +1,16 @@
 #include "link/ui/MeterStatusTable.h"
 
 MeterStatusTable::MeterStatusTable(QObject* parent)
-    : QAbstractTableModel(parent), m_own(std::make_unique<MeterData>()), m_meters(m_own.get())
+    : QAbstractTableModel(parent)
+    , m_own(std::make_unique<MeterData>())
+    , m_meters(m_own.get())
 {
     follow();
 }
 
-MeterStatusTable::MeterStatusTable(MeterData& meters, QObject* parent) : QAbstractTableModel(parent), m_meters(&meters)
+MeterStatusTable::MeterStatusTable(MeterData& meters, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_meters(&meters)
 {
     follow();
 }

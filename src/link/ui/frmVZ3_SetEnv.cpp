@@ -42,8 +42,7 @@ frmVZ3_SetEnv::frmVZ3_SetEnv(const QList<RosterRow>& rows, QWidget* parent)
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setMinimumHeight(16 * view->verticalHeader()->defaultSectionSize());
     sprdList->setMinimumWidth(sprdList->columnWidth(0) + sprdList->columnWidth(ColUse)
-                              + sprdList->columnWidth(ColDescription)
-                              + sprdList->chromeWidth());
+                              + sprdList->columnWidth(ColDescription) + sprdList->chromeWidth());
 
     auto* buttons = okCancelButtons(this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -158,7 +158,8 @@ void DrawAlarmPicture(QPainter& p, const QRect& area, const AlarmTypes::Type& ty
         p.setPen(QPen(kAxis, 2));
         p.drawArc(loop, 40 * 16, 280 * 16);
         QPolygon head;
-        const QPoint end(loop.center().x() + int(loop.width() / 2 * 0.77), loop.center().y() - int(loop.height() / 2 * 0.64));
+        const QPoint end(loop.center().x() + int(loop.width() / 2 * 0.77),
+                         loop.center().y() - int(loop.height() / 2 * 0.64));
         head << end << end + QPoint(-7, -1) << end + QPoint(-2, 6);
         p.setBrush(kAxis);
         p.drawPolygon(head);

@@ -8,7 +8,9 @@ const QColor kLit(0xFF, 0x00, 0x00);
 constexpr int kBox = 18;
 } // namespace
 
-Lamp::Lamp(const QString& caption, QWidget* parent) : QWidget(parent), m_caption(caption)
+Lamp::Lamp(const QString& caption, QWidget* parent)
+    : QWidget(parent)
+    , m_caption(caption)
 {
     setToolTip(caption);
 }

@@ -59,7 +59,8 @@ QString keyStyle(bool active)
 
 } // namespace
 
-MeterViewPanel::MeterViewPanel(QWidget* parent) : QWidget(parent)
+MeterViewPanel::MeterViewPanel(QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("meterView"));
     setAutoFillBackground(true);
@@ -228,7 +229,7 @@ void MeterViewPanel::apply(const MainViewReading& r)
         setBigCaption(lblPV, r.pvText);
         setBigCaption(lblSV, r.svText);
         lblMV->setText(r.mvText);
-        const bool lit[] = {r.al1,       r.al2,       r.sv2,       r.sv3,       r.at,        r.out,
+        const bool lit[] = {r.al1,       r.al2,       r.sv2,       r.sv3,       r.at,       r.out,
                             r.errors[0], r.errors[1], r.errors[2], r.errors[3], r.errors[4]};
         for (int i = 0; i < m_lamps.size(); ++i)
             m_lamps[i]->setLit(lit[i]);

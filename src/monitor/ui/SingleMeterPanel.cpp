@@ -5,7 +5,8 @@
 
 #include <QVBoxLayout>
 
-SingleMeterPanel::SingleMeterPanel(QWidget* parent) : QWidget(parent)
+SingleMeterPanel::SingleMeterPanel(QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("picSingle"));
     m_view = new MeterViewPanel(this);

@@ -12,7 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TrendPanel::TrendPanel(QWidget* parent) : QWidget(parent)
+TrendPanel::TrendPanel(QWidget* parent)
+    : QWidget(parent)
 {
     Chart1 = new Chart(this);
     Chart1->setObjectName(QStringLiteral("Chart1"));

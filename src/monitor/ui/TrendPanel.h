@@ -46,7 +46,7 @@ private:
     QCheckBox* chb3D;
     QCheckBox* chbAuto;
     TrendScale::Range m_range = TrendScale::kFixed;
-    double m_low = 0;   ///< lowest SV or PV in view; m_high < m_low while nothing is
+    double m_low = 0; ///< lowest SV or PV in view; m_high < m_low while nothing is
     double m_high = -1;
     QLineEdit* txtGrpInterval;
 };

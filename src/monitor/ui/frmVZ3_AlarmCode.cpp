@@ -18,7 +18,8 @@ const QSize kCell(172, 92);
 class PictureGrid final : public QWidget {
 public:
     PictureGrid(std::function<void(int, int)> clicked, QWidget* parent)
-        : QWidget(parent), m_clicked(std::move(clicked))
+        : QWidget(parent)
+        , m_clicked(std::move(clicked))
     {
         setFixedSize(kCell.width() * AlarmTypes::kColumns + 1, kCell.height() * AlarmTypes::kRows + 1);
         setCursor(Qt::PointingHandCursor);
@@ -112,7 +113,8 @@ QString buttonStyle()
 
 } // namespace
 
-frmVZ3_AlarmCode::frmVZ3_AlarmCode(QWidget* parent) : QDialog(parent)
+frmVZ3_AlarmCode::frmVZ3_AlarmCode(QWidget* parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmVZ3_AlarmCode"));
     setWindowTitle(QStringLiteral("Alarm Code"));

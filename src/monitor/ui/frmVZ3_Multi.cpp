@@ -49,13 +49,30 @@ frmVZ3_Multi::frmVZ3_Multi(LinkContext& link, Clock& clock, MessageHook message,
     g->setHeaderRowCount(2);
     g->setEditable(false);
     const QList<HeaderText> headers{
-        {MeterNo, " M. No", ""}, {Model, "Model", ""}, {ComState, "COM. State", ""}, {Pv, "PV", ""},
-        {Sv, "SV", ""},          {Mv, "MV", ""},       {PidNo, "PID NO", ""},
-        {8, "ALARM", "1"},       {9, "", "2"},         {10, "", "3"},
-        {11, "ERROR", "PV BOUT"}, {12, "", "RJC ERR"}, {13, "", "PV POVR"}, {14, "", "PV MOVR"}, {15, "", "AT ERR"},
-        {16, "MODSTS", "AUT/MAN"}, {17, "", "JC"}, {18, "", "MINUS"}, {19, "", "RUN"}, {20, "", "PROG"},
-        {21, "", "WAIT"}, {22, "", "AT"},
-        {23, "Print", "CONTROL"}, {28, "", "SPEED"},
+        {MeterNo, " M. No", ""},
+        {Model, "Model", ""},
+        {ComState, "COM. State", ""},
+        {Pv, "PV", ""},
+        {Sv, "SV", ""},
+        {Mv, "MV", ""},
+        {PidNo, "PID NO", ""},
+        {8, "ALARM", "1"},
+        {9, "", "2"},
+        {10, "", "3"},
+        {11, "ERROR", "PV BOUT"},
+        {12, "", "RJC ERR"},
+        {13, "", "PV POVR"},
+        {14, "", "PV MOVR"},
+        {15, "", "AT ERR"},
+        {16, "MODSTS", "AUT/MAN"},
+        {17, "", "JC"},
+        {18, "", "MINUS"},
+        {19, "", "RUN"},
+        {20, "", "PROG"},
+        {21, "", "WAIT"},
+        {22, "", "AT"},
+        {23, "Print", "CONTROL"},
+        {28, "", "SPEED"},
     };
     for (const HeaderText& h : headers) {
         g->setHeaderText(h.column, 0, QString::fromLatin1(h.top));
@@ -227,8 +244,7 @@ void frmVZ3_Multi::clickSpeed(int row)
 {
     if (!present(row))
         return;
-    frmD_Edit edit(QStringLiteral("Edit Print Speed"), sprdMonitoring->text(Speed, row), meterOf(row), m_message,
-                   this);
+    frmD_Edit edit(QStringLiteral("Edit Print Speed"), sprdMonitoring->text(Speed, row), meterOf(row), m_message, this);
     if (m_run(edit) == QDialog::Accepted)
         PlaceWrite(m_link.poll, m_link.write, edit.write());
 }

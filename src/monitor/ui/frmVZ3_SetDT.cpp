@@ -80,7 +80,8 @@ frmVZ3_SetDT::frmVZ3_SetDT(Clock& clock, PlaceWrite place, QWidget* parent)
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sprdDT->setFixedSize(sprdDT->columnWidth(ColDate) + sprdDT->columnWidth(ColTime) + sprdDT->chromeWidth(),
-                         view->horizontalHeader()->sizeHint().height() + view->verticalHeader()->defaultSectionSize() + 6);
+                         view->horizontalHeader()->sizeHint().height() + view->verticalHeader()->defaultSectionSize()
+                             + 6);
 
     QPushButton* btnSet = DialogLook::commandButton(QStringLiteral("&Set"), QStringLiteral("btnSet"), this);
     QPushButton* btnClose = DialogLook::commandButton(QStringLiteral("&Close"), QStringLiteral("btnClose"), this);

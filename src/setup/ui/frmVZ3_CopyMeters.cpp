@@ -12,7 +12,8 @@
 #include <QVBoxLayout>
 
 frmVZ3_CopyMeters::frmVZ3_CopyMeters(const MeterRoster& roster, int source, QWidget* parent)
-    : QDialog(parent), m_table(new QTableWidget(this))
+    : QDialog(parent)
+    , m_table(new QTableWidget(this))
 {
     setObjectName(QStringLiteral("frmVZ3_CopyMeters"));
     setWindowTitle(QStringLiteral("Copy to meters"));

@@ -15,7 +15,7 @@
 
 namespace {
 
-const char* const kControlNames[PidGroup::kRowsPerSet] = {"txtP", "txtI", "txtD", "txtMR", "txtPc",
+const char* const kControlNames[PidGroup::kRowsPerSet] = {"txtP",  "txtI",  "txtD",  "txtMR", "txtPc",
                                                           "txtIc", "txtDc", "txtDB", "txtRP"};
 
 /// Keeps the text a field had before the user's edit, so a refused edit can be undone.

@@ -51,7 +51,7 @@ ConfirmHook questionBox()
     return [](QWidget* parent, const QString& text) {
         return QMessageBox::question(parent, QStringLiteral("VZ3"), text, QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No)
-               == QMessageBox::Yes;
+            == QMessageBox::Yes;
     };
 }
 
@@ -65,7 +65,8 @@ QString resultText(const MeterRestoreResult& r)
 {
     QStringList lines{meterName(r.meter) + QStringLiteral(": ") + r.text()};
     for (const ReadBackMismatch& m : r.mismatches)
-        lines << QStringLiteral("    %1 (%2): wrote %3, reads %4").arg(m.name).arg(m.reg).arg(m.written).arg(m.readBack);
+        lines
+            << QStringLiteral("    %1 (%2): wrote %3, reads %4").arg(m.name).arg(m.reg).arg(m.written).arg(m.readBack);
     return lines.join(u'\n');
 }
 
@@ -149,9 +150,12 @@ frmVZ3_Parameter::frmVZ3_Parameter(LinkContext& link, Clock& clock, const QStrin
     lblMsg->setToolTip(QStringLiteral("메시지 표시 영역"));
     lblMsg->setMinimumWidth(260);
     bottom->addWidget(lblMsg, 1);
-    btnSaveSettings = DialogLook::commandButton(QStringLiteral("&Save Settings..."), QStringLiteral("btnSaveSettings"), this);
-    btnLoadSettings = DialogLook::commandButton(QStringLiteral("&Load Settings..."), QStringLiteral("btnLoadSettings"), this);
-    btnCopyMeters = DialogLook::commandButton(QStringLiteral("Copy to &meters..."), QStringLiteral("btnCopyMeters"), this);
+    btnSaveSettings = DialogLook::commandButton(QStringLiteral("&Save Settings..."), QStringLiteral("btnSaveSettings"),
+                                                this);
+    btnLoadSettings = DialogLook::commandButton(QStringLiteral("&Load Settings..."), QStringLiteral("btnLoadSettings"),
+                                                this);
+    btnCopyMeters = DialogLook::commandButton(QStringLiteral("Copy to &meters..."), QStringLiteral("btnCopyMeters"),
+                                              this);
     for (QPushButton* b : {btnSaveSettings, btnLoadSettings, btnCopyMeters}) {
         b->hide();
         top->addWidget(b);
@@ -174,7 +178,8 @@ frmVZ3_Parameter::frmVZ3_Parameter(LinkContext& link, Clock& clock, const QStrin
         tmrRefresh->stop();
         RefreshParameterGrid();
     });
-    tmrToggleColor = clock.createTimer(1000, [this] { toggleHintColour(); }, false);
+    tmrToggleColor = clock.createTimer(
+        1000, [this] { toggleHintColour(); }, false);
 
     setHint(QString());
     RefreshParameterGrid();
@@ -195,20 +200,26 @@ void frmVZ3_Parameter::enableSettingsFiles(PollEngine& engine, std::function<boo
     // The job reports from inside the engine's reply handling; the window answers once that is over,
     // so a dialog it opens does not run the engine's events from within them.
     connect(m_job.get(), &SettingsJob::settingsRead, this, [this](const MeterSettings& s) {
-        QMetaObject::invokeMethod(this, [this, s] { onSettingsRead(s); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, s] { onSettingsRead(s); }, Qt::QueuedConnection);
     });
     connect(m_job.get(), &SettingsJob::backupFailed, this, [this](const QString& why) {
-        QMetaObject::invokeMethod(this, [this, why] {
-            m_task = SettingsTask::None;
-            showSettingsButtons();
-            m_message(this, QStringLiteral("The settings could not be read:\n") + why);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, why] {
+                m_task = SettingsTask::None;
+                showSettingsButtons();
+                m_message(this, QStringLiteral("The settings could not be read:\n") + why);
+            },
+            Qt::QueuedConnection);
     });
     connect(m_job.get(), &SettingsJob::meterFinished, this, [this](const MeterRestoreResult& r) {
-        QMetaObject::invokeMethod(this, [this, r] { onMeterFinished(r); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, r] { onMeterFinished(r); }, Qt::QueuedConnection);
     });
     connect(m_job.get(), &SettingsJob::finished, this, [this](bool ok) {
-        QMetaObject::invokeMethod(this, [this, ok] { onJobFinished(ok); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, ok] { onJobFinished(ok); }, Qt::QueuedConnection);
     });
     showSettingsButtons();
 }
@@ -231,7 +242,8 @@ void frmVZ3_Parameter::saveSettings()
     if (!m_job || settingsBusy())
         return;
     const int meter = m_link.poll.TargetMeter;
-    m_path = m_chooseFile(this, true, QStringLiteral("Meter%1.%2").arg(meter, 2, 10, QLatin1Char('0')).arg(MeterSettingsFile::kSuffix));
+    m_path = m_chooseFile(
+        this, true, QStringLiteral("Meter%1.%2").arg(meter, 2, 10, QLatin1Char('0')).arg(MeterSettingsFile::kSuffix));
     if (m_path.isEmpty())
         return;
     m_task = SettingsTask::Save;
@@ -280,16 +292,17 @@ void frmVZ3_Parameter::copyToMeters()
     QStringList other;
     for (int meter : m_copyTo) {
         const MeterReading& to = tables.meters.at(tables.roster.indexOf(meter)).reading;
-        if (to.raw(MeterReading::Inp) != from.raw(MeterReading::Inp) || to.raw(MeterReading::Unit) != from.raw(MeterReading::Unit)
-            || to.decimals() != from.decimals())
+        if (to.raw(MeterReading::Inp) != from.raw(MeterReading::Inp)
+            || to.raw(MeterReading::Unit) != from.raw(MeterReading::Unit) || to.decimals() != from.decimals())
             other << QString::number(meter);
     }
     if (!other.isEmpty()
-        && !m_confirm(this, QStringLiteral("Meter %1 has another input type, unit or decimals than meter %2.\n"
-                                           "Their input type is written first; after a pause they take meter %2's range, "
-                                           "and every value with decimals is written as meter %2 has it.\n\nCopy?")
-                                .arg(other.join(QStringLiteral(", ")))
-                                .arg(source)))
+        && !m_confirm(this,
+                      QStringLiteral("Meter %1 has another input type, unit or decimals than meter %2.\n"
+                                     "Their input type is written first; after a pause they take meter %2's range, "
+                                     "and every value with decimals is written as meter %2 has it.\n\nCopy?")
+                          .arg(other.join(QStringLiteral(", ")))
+                          .arg(source)))
         return;
     m_task = SettingsTask::CopyRead;
     m_results.clear();
@@ -325,9 +338,10 @@ void frmVZ3_Parameter::onMeterFinished(const MeterRestoreResult& result)
         if (result.outcome != MeterRestoreResult::Outcome::Compared)
             m_message(this, resultText(result));
         else if (result.differences.isEmpty())
-            m_message(this, QStringLiteral("Meter %1 already holds every value of %2.")
-                                .arg(result.meter)
-                                .arg(QFileInfo(m_path).fileName()));
+            m_message(this,
+                      QStringLiteral("Meter %1 already holds every value of %2.")
+                          .arg(result.meter)
+                          .arg(QFileInfo(m_path).fileName()));
         else
             showDifferences(result);
         break;
@@ -355,7 +369,8 @@ void frmVZ3_Parameter::showDifferences(const MeterRestoreResult& compared)
                                .arg(file.description.isEmpty() ? QString() : QStringLiteral(" ") + file.description)
                                .arg(file.saved.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
     const std::optional<QString> change = SettingsDiff::setupChange(m_link.parameters, file, compared.meter);
-    frmVZ3_SettingsDiff dialog(compared.differences, source, meterName(compared.meter), change.value_or(QString()), this);
+    frmVZ3_SettingsDiff dialog(compared.differences, source, meterName(compared.meter), change.value_or(QString()),
+                               this);
     if (m_run(dialog) != QDialog::Accepted || dialog.ticked().isEmpty())
         return;
     const QList<int> ticks = dialog.ticked();
@@ -387,7 +402,9 @@ void frmVZ3_Parameter::onJobFinished(bool ok)
     else if (task == SettingsTask::Write)
         m_message(this, m_results.join(u'\n'));
     else if (task == SettingsTask::CopyWrite)
-        m_message(this, QStringLiteral("Copy of meter %1's settings:\n").arg(m_link.poll.TargetMeter) + m_results.join(u'\n'));
+        m_message(this,
+                  QStringLiteral("Copy of meter %1's settings:\n").arg(m_link.poll.TargetMeter)
+                      + m_results.join(u'\n'));
 }
 
 void frmVZ3_Parameter::done(int result)

@@ -12,7 +12,9 @@
 
 frmVZ3_SettingsDiff::frmVZ3_SettingsDiff(const QList<SettingsDifference>& rows, const QString& source,
                                          const QString& target, const QString& setupChange, QWidget* parent)
-    : QDialog(parent), m_model(rows), m_table(new QTableView(this))
+    : QDialog(parent)
+    , m_model(rows)
+    , m_table(new QTableView(this))
 {
     setObjectName(QStringLiteral("frmVZ3_SettingsDiff"));
     setWindowTitle(QStringLiteral("Load Settings"));

@@ -21,10 +21,9 @@ const QList<MainCommandSpec>& mainCommands()
          "Parameter", L::WhileUp},
         {C::About, M::Helper, "mHelpAbout", "&About", false, {}, 6, "About", L::Always},
         {C::Help, M::Helper, "mHelpHelp", "&Help", false, QKeySequence(Qt::Key_F1), 7, "Help", L::Always},
-        {C::Manual, M::Helper, "mHelpQD_M", "VZ3 &Manual", true, QKeySequence(Qt::Key_F2), 8, "VZ3 Manual",
+        {C::Manual, M::Helper, "mHelpQD_M", "VZ3 &Manual", true, QKeySequence(Qt::Key_F2), 8, "VZ3 Manual", L::Always},
+        {C::GraphViewer, M::Helper, "mHelpGView", "&Graph Viewer", true, QKeySequence(Qt::Key_F9), 9, "Graph Viewer",
          L::Always},
-        {C::GraphViewer, M::Helper, "mHelpGView", "&Graph Viewer", true, QKeySequence(Qt::Key_F9), 9,
-         "Graph Viewer", L::Always},
         {C::CommDataView, M::Helper, "mHelpCommDataView", "Com. &Data View", true, QKeySequence(Qt::Key_F12), 10,
          "Com. Data View", L::Always},
     };

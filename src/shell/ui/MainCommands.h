@@ -16,11 +16,11 @@ enum class LinkRule { Always, WhileDown, WhileUp };
 struct MainCommandSpec {
     MainCommand command;
     MainMenu menu;
-    const char* menuObject;  ///< object name of the menu item
+    const char* menuObject; ///< object name of the menu item
     const char* menuCaption;
     bool separatorBefore;
     QKeySequence shortcut;
-    int sideButton;           ///< index of btnMenu, -1 when none
+    int sideButton; ///< index of btnMenu, -1 when none
     const char* buttonCaption;
     LinkRule linkRule;
 };

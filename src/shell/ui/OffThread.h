@@ -7,8 +7,7 @@
 /// Runs slow work (password hashing: deliberately a few hundred milliseconds or more) on a worker
 /// thread and returns its result, while the event loop keeps serving timers and the serial port, so
 /// polling and logging do not stall. User input waits until the work is done, so nothing re-enters.
-template <typename Work>
-auto runOffThread(Work work) -> decltype(work())
+template <typename Work> auto runOffThread(Work work) -> decltype(work())
 {
     decltype(work()) result{};
     QEventLoop loop;

@@ -226,9 +226,8 @@ void frmVZ3_Main::buildLayout()
             PlaceWrite(link.poll, link.write,
                        PrinterKeys::keyWrite(key, link.parameters.number(PrinterKeys::keyRegister(key)).value_or(0)));
     });
-    connect(view, &MeterViewPanel::speedEntered, this, [&link](const QString& text) {
-        PlaceWrite(link.poll, link.write, PrinterKeys::speedWrite(text));
-    });
+    connect(view, &MeterViewPanel::speedEntered, this,
+            [&link](const QString& text) { PlaceWrite(link.poll, link.write, PrinterKeys::speedWrite(text)); });
     // The shared tick stays at one second: the chart samples at the interval in its box by itself,
     // and the save cadence must not follow the graph interval.
     connect(trend, &TrendPanel::autoScaleToggled, this, [this, trend](bool on) {
@@ -416,8 +415,7 @@ void frmVZ3_Main::run(MainCommand command)
     case MainCommand::ParameterSetup: {
         const LinkContext& link = m_context.link;
         frmVZ3_Parameter parameters(m_context.link, *m_env.clock, m_select->selectedMeterText(),
-                                    link.tables.meters.at(link.poll.SelectedIndex).model,
-                                    this);
+                                    link.tables.meters.at(link.poll.SelectedIndex).model, this);
         connect(m_engine, &PollEngine::parameterReadComplete, &parameters, &frmVZ3_Parameter::startRefresh);
         parameters.enableSettingsFiles(*m_engine, [this] { return m_context.lock.Locked; });
         parameters.exec();
@@ -481,8 +479,8 @@ void frmVZ3_Main::showSaveState()
 {
     if (const auto& problem = m_writer->Problem()) {
         m_saveFrame->showProblem(*problem);
-        m_saveState->setText(QStringLiteral("Data not saved in %1: %2 (%3)")
-                                 .arg(problem->folder, problem->reason, problem->fileName));
+        m_saveState->setText(
+            QStringLiteral("Data not saved in %1: %2 (%3)").arg(problem->folder, problem->reason, problem->fileName));
         m_saveState->setStyleSheet(QStringLiteral("QLabel { color: #B00000; font-weight: bold; }"));
         m_saveState->show();
     } else if (const QString folder = m_writer->SavingAgainIn(); !folder.isEmpty()) {

@@ -47,7 +47,7 @@ private:
 class NoSamples final : public ExportSamples {
 public:
     qsizetype count() const override { return 0; }
-    void appendLabel(qsizetype, QByteArray&) const override {}
+    void appendLabel(qsizetype, QByteArray&) const override { }
     double pv(qsizetype) const override { return NoValue; }
     double sv(qsizetype) const override { return NoValue; }
     double mv(qsizetype) const override { return NoValue; }

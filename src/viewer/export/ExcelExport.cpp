@@ -20,7 +20,8 @@ const char* const kHeader[] = {"Date/Time"};
 // The library's own words are generic ("Zip generic error"); the system's say what went wrong.
 QString why(lxw_error error, int systemError)
 {
-    return systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError)) : QString::fromLatin1(lxw_strerror(error));
+    return systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError))
+                            : QString::fromLatin1(lxw_strerror(error));
 }
 
 lxw_error writeValue(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, double value)

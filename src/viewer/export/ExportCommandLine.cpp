@@ -6,8 +6,7 @@
 bool isCommandTime(const QString& text)
 {
     static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
-    return form.match(text).hasMatch()
-        && QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid();
+    return form.match(text).hasMatch() && QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid();
 }
 
 QString printableText(const QString& text)
@@ -98,7 +97,8 @@ ParsedExportCommand parseExportCommand(const QStringList& arguments)
             if (!value(time))
                 return fail(QStringLiteral("%1 needs a time \"YYYY-MM-DD HH:MM:SS\"").arg(a));
             if (!isCommandTime(time))
-                return fail(QStringLiteral("%1: \"%2\" is not a time \"YYYY-MM-DD HH:MM:SS\"").arg(a, printableText(time)));
+                return fail(
+                    QStringLiteral("%1: \"%2\" is not a time \"YYYY-MM-DD HH:MM:SS\"").arg(a, printableText(time)));
         } else if (a == QLatin1String("--labels")) {
             if (haveLabels)
                 return fail(QStringLiteral("--labels given twice"));
@@ -113,7 +113,8 @@ ParsedExportCommand parseExportCommand(const QStringList& arguments)
             else if (which == QLatin1String("elapsed"))
                 c.labels = XLabelFormat::ElapsedTime;
             else
-                return fail(QStringLiteral("--labels: \"%1\" is not datetime, time or elapsed").arg(printableText(which)));
+                return fail(
+                    QStringLiteral("--labels: \"%1\" is not datetime, time or elapsed").arg(printableText(which)));
         } else if (a.startsWith(u'-') && a.size() > 1) {
             return fail(QStringLiteral("unknown option %1 (see --help)").arg(printableText(a)));
         } else {

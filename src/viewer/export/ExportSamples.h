@@ -42,7 +42,10 @@ inline QByteArray ExportSamples::columnName(int column, bool) const
 /// comes meanwhile does not reach it.
 class RangeSamples final : public ExportSamples {
 public:
-    explicit RangeSamples(SelectedRange range) : m_range(std::move(range)) {}
+    explicit RangeSamples(SelectedRange range)
+        : m_range(std::move(range))
+    {
+    }
     qsizetype count() const override { return m_range.Count(); }
     void appendLabel(qsizetype i, QByteArray& out) const override { m_range.appendXLabel(i, out); }
     double pv(qsizetype i) const override { return m_range.PV(i); }

@@ -150,7 +150,7 @@ bool FileBeside::commit()
         discard();
         return false;
     }
-    struct stat old {};
+    struct stat old { };
     const QByteArray target = QFile::encodeName(m_target);
     if (::lstat(target.constData(), &old) == 0 && ::fchmod(m_fd, old.st_mode & 07777) != 0) {
         m_error = systemWords(errno);
@@ -170,10 +170,10 @@ bool FileBeside::commit()
 void FileBeside::removePartsOnSignals()
 {
     for (int signal : kCleanedSignals) {
-        struct sigaction now {};
+        struct sigaction now { };
         if (::sigaction(signal, nullptr, &now) != 0 || now.sa_handler == SIG_IGN)
             continue;
-        struct sigaction clean {};
+        struct sigaction clean { };
         clean.sa_handler = removePartsAndDie;
         sigemptyset(&clean.sa_mask);
         ::sigaction(signal, &clean, nullptr);

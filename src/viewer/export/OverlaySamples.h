@@ -30,6 +30,6 @@ private:
 
     std::shared_ptr<const OverlayColumns> m_columns;
     int m_files = 0;
-    std::vector<double> m_keys;           ///< X of each row
-    std::vector<std::int32_t> m_points;   ///< [row * files + file]: the file's point, or -1
+    std::vector<double> m_keys;         ///< X of each row
+    std::vector<std::int32_t> m_points; ///< [row * files + file]: the file's point, or -1
 };

@@ -39,7 +39,8 @@ Parsed parse(const QStringList& arguments)
                 return fail(QStringLiteral("%1 needs a time \"YYYY-MM-DD HH:MM:SS\"").arg(a));
             time = arguments[++i];
             if (!isCommandTime(time))
-                return fail(QStringLiteral("%1: \"%2\" is not a time \"YYYY-MM-DD HH:MM:SS\"").arg(a, printableText(time)));
+                return fail(
+                    QStringLiteral("%1: \"%2\" is not a time \"YYYY-MM-DD HH:MM:SS\"").arg(a, printableText(time)));
         } else if (a.startsWith(u'-') && a.size() > 1) {
             return fail(QStringLiteral("%1 is not an option of --stats (see --help)").arg(printableText(a)));
         } else {

@@ -41,7 +41,8 @@ Row row(const QString& file, const SelectedRange& range, int series)
 
 QByteArray line(const Row& row)
 {
-    QByteArray out = printable(row.file) + '\t' + ChartPlan::kLegends[row.series] + '\t' + QByteArray::number(row.stats.samples);
+    QByteArray out = printable(row.file) + '\t' + ChartPlan::kLegends[row.series] + '\t'
+        + QByteArray::number(row.stats.samples);
     const SeriesStats& s = row.stats;
     if (s.samples == 0)
         return out + QByteArray(7, '\t');

@@ -79,7 +79,9 @@ void appendValues(QByteArray& out, double pv, double sv, double mv, char point)
 ExportResult write(const QString& path, const ExportSamples& samples, char point, const ExportProgress& progress)
 {
     FileBeside file(path);
-    const auto failed = [&] { return ExportResult::failed(QStringLiteral("cannot write %1: %2").arg(path, file.error())); };
+    const auto failed = [&] {
+        return ExportResult::failed(QStringLiteral("cannot write %1: %2").arg(path, file.error()));
+    };
     if (!file.isValid())
         return failed();
     QByteArray buffer = headerOf(samples);

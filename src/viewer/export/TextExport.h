@@ -18,7 +18,6 @@ void appendValues(QByteArray& out, double pv, double sv, double mv, char point);
 
 /// Writes the file at path all or nothing: on failure or cancel an existing file stays as it was and
 /// no partial file is left. A path that is a symbolic link or not a regular file is refused.
-ExportResult write(const QString& path, const ExportSamples& samples, char point,
-                   const ExportProgress& progress = {});
+ExportResult write(const QString& path, const ExportSamples& samples, char point, const ExportProgress& progress = {});
 
 } // namespace TextExport

@@ -19,12 +19,18 @@ constexpr qsizetype kMaxSmallPart = 16 << 20;
 constexpr std::string_view kRow = "<row ";
 constexpr std::string_view kSheetEnd = "</worksheet>";
 
-quint16 le16(const unsigned char* p) { return quint16(p[0] | p[1] << 8); }
+quint16 le16(const unsigned char* p)
+{
+    return quint16(p[0] | p[1] << 8);
+}
 quint32 le32(const unsigned char* p)
 {
     return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
 }
-quint64 le64(const unsigned char* p) { return quint64(le32(p)) | quint64(le32(p + 4)) << 32; }
+quint64 le64(const unsigned char* p)
+{
+    return quint64(le32(p)) | quint64(le32(p + 4)) << 32;
+}
 
 bool readAt(int fd, qint64 offset, void* out, qint64 size)
 {
@@ -117,8 +123,7 @@ QString readDirectory(int fd, qint64 fileSize, std::vector<Entry>& entries)
 }
 
 /// Unpacks an entry into take(bytes, size), piece by piece, and checks its size and checksum.
-template <class Take>
-QString unpack(int fd, qint64 fileSize, const Entry& e, Take&& take)
+template <class Take> QString unpack(int fd, qint64 fileSize, const Entry& e, Take&& take)
 {
     const QString name = QString::fromUtf8(e.name);
     unsigned char local[30];
@@ -186,7 +191,8 @@ public:
         // A row tag cut between two pieces: it starts in the carried bytes.
         std::string seam = m_carry;
         seam.append(piece.substr(0, kRow.size() - 1));
-        for (std::size_t at = seam.find(kRow); at != std::string::npos && at < m_carry.size(); at = seam.find(kRow, at + 1))
+        for (std::size_t at = seam.find(kRow); at != std::string::npos && at < m_carry.size();
+             at = seam.find(kRow, at + 1))
             ++m_rows;
         for (std::size_t at = piece.find(kRow); at != std::string_view::npos; at = piece.find(kRow, at + 1))
             ++m_rows;
@@ -225,7 +231,7 @@ bool wellFormed(const QByteArray& xml)
 
 QString verify(int fd, const std::vector<qsizetype>& sheetRows)
 {
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) != 0)
         return QStringLiteral("it cannot be read back");
     std::vector<Entry> entries;
@@ -246,7 +252,10 @@ QString verify(int fd, const std::vector<qsizetype>& sheetRows)
                 !why.isEmpty())
                 return why;
             if (scan.rows() != sheetRows[std::size_t(k)] || !scan.ends())
-                return QStringLiteral("sheet Data%1 holds %2 of its %3 rows").arg(k + 1).arg(scan.rows()).arg(sheetRows[std::size_t(k)]);
+                return QStringLiteral("sheet Data%1 holds %2 of its %3 rows")
+                    .arg(k + 1)
+                    .arg(scan.rows())
+                    .arg(sheetRows[std::size_t(k)]);
             seenSheet[std::size_t(k)] = true;
             continue;
         }

@@ -60,7 +60,8 @@ void BackgroundLoad::showProgress()
 {
     if (!m_thread)
         return;
-    m_progress = new QProgressDialog(QStringLiteral("Data Loading ..."), QStringLiteral("&Cancel"), 0, kSteps, m_window);
+    m_progress = new QProgressDialog(QStringLiteral("Data Loading ..."), QStringLiteral("&Cancel"), 0, kSteps,
+                                     m_window);
     m_progress->setObjectName(QStringLiteral("dlgLoadProgress"));
     m_progress->setWindowTitle(QStringLiteral("VZ3 Graph Viewer"));
     m_progress->setWindowModality(Qt::WindowModal);

@@ -76,9 +76,15 @@ QVariant DataListModel::data(const QModelIndex& index, int role) const
         const SampleStore& store = *m_range.store();
         double value = 0;
         switch (index.column()) {
-        case 1: value = all ? store.PV()[std::size_t(row)] : m_range.PV(row); break;
-        case 2: value = all ? store.SV()[std::size_t(row)] : m_range.SV(row); break;
-        default: value = all ? store.MV()[std::size_t(row)] : m_range.MV(row); break;
+        case 1:
+            value = all ? store.PV()[std::size_t(row)] : m_range.PV(row);
+            break;
+        case 2:
+            value = all ? store.SV()[std::size_t(row)] : m_range.SV(row);
+            break;
+        default:
+            value = all ? store.MV()[std::size_t(row)] : m_range.MV(row);
+            break;
         }
         return value == NoValue ? QString() : ValueText::general(value);
     }

@@ -28,10 +28,12 @@ FolderDialog::FolderDialog(const QString& folder, const QList<DataFolder::Entry>
     for (int r = 0; r < int(entries.size()); ++r) {
         const DataFolder::Entry& e = entries[r];
         const QString cells[] = {QFileInfo(e.path).fileName(),
-                                 e.name.meter ? QStringLiteral("%1").arg(e.name.meter, 2, 10, QLatin1Char('0')) : QString(),
+                                 e.name.meter ? QStringLiteral("%1").arg(e.name.meter, 2, 10, QLatin1Char('0'))
+                                              : QString(),
                                  e.name.date.isValid() ? e.name.date.toString(Qt::ISODate) : QString(),
                                  locale.formattedDataSize(e.size, 1, QLocale::DataSizeTraditionalFormat),
-                                 e.firstTime, e.lastTime};
+                                 e.firstTime,
+                                 e.lastTime};
         for (int c = 0; c < 6; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c == 3)
@@ -48,10 +50,19 @@ FolderDialog::FolderDialog(const QString& folder, const QList<DataFolder::Entry>
     buttons->addButton(QDialogButtonBox::Cancel);
     open->setObjectName(QStringLiteral("btnOpen"));
     add->setObjectName(QStringLiteral("btnAdd"));
-    connect(open, &QPushButton::clicked, this, [this] { m_choice = Choice::Open; accept(); });
-    connect(add, &QPushButton::clicked, this, [this] { m_choice = Choice::Add; accept(); });
+    connect(open, &QPushButton::clicked, this, [this] {
+        m_choice = Choice::Open;
+        accept();
+    });
+    connect(add, &QPushButton::clicked, this, [this] {
+        m_choice = Choice::Add;
+        accept();
+    });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_table, &QTableWidget::cellDoubleClicked, this, [this] { m_choice = Choice::Open; accept(); });
+    connect(m_table, &QTableWidget::cellDoubleClicked, this, [this] {
+        m_choice = Choice::Open;
+        accept();
+    });
 
     auto* column = new QVBoxLayout(this);
     auto* where = new QLabel(folder, this);

@@ -56,7 +56,8 @@ bool FollowController::poll()
     for (int f = 0; f < m_document.fileCount(); ++f) {
         const QString path = m_document.fileRange(f).store()->FilePath;
         auto found = m_readers.find(path);
-        std::unique_ptr<FollowReader> reader = found != m_readers.end() ? std::move(found->second) : std::make_unique<FollowReader>(path);
+        std::unique_ptr<FollowReader> reader = found != m_readers.end() ? std::move(found->second)
+                                                                        : std::make_unique<FollowReader>(path);
         const FollowReader::Result r = reader->read();
         bytes += r.bytesRead;
         if (r.change == FollowReader::Change::Failed)

@@ -6,12 +6,37 @@
 /// The commands of the viewer's menus and toolbar, as one table: menu, captions, shortcut, toolbar
 /// key and tooltip, and where separators stand. Knows no window and no command's action.
 enum class GViewCommand {
-    FileLoad, SaveText, SaveExcel, SaveGraph, Quit,
-    Enable, LineColor, TimeDT, TimeT, TimeRT, Zoom, Graph3D, Cluster, ScrollBar,
-    XLabelAngle, YScale, XScale, YResolve, Header, DataList,
-    PrintMargin, Print, About, Help,
-    AddFile, OpenFolder, Files, LayoutByTime, LayoutByTimeOfDay,
-    Follow, Statistics,
+    FileLoad,
+    SaveText,
+    SaveExcel,
+    SaveGraph,
+    Quit,
+    Enable,
+    LineColor,
+    TimeDT,
+    TimeT,
+    TimeRT,
+    Zoom,
+    Graph3D,
+    Cluster,
+    ScrollBar,
+    XLabelAngle,
+    YScale,
+    XScale,
+    YResolve,
+    Header,
+    DataList,
+    PrintMargin,
+    Print,
+    About,
+    Help,
+    AddFile,
+    OpenFolder,
+    Files,
+    LayoutByTime,
+    LayoutByTimeOfDay,
+    Follow,
+    Statistics,
 };
 
 enum class GViewMenu { File, Graph, XLabelFormat, Print, Helper, XLayout };
@@ -23,13 +48,13 @@ enum class GViewNeeds { Nothing, File, Samples };
 struct GViewCommandSpec {
     GViewCommand command;
     GViewMenu menu;
-    const char* menuObject;  ///< object name of the menu item
+    const char* menuObject; ///< object name of the menu item
     const char* menuCaption;
     QKeySequence shortcut;
     bool menuSeparatorBefore;
-    const char* toolbarKey;  ///< nullptr when the command has no toolbar button
+    const char* toolbarKey; ///< nullptr when the command has no toolbar button
     const char* tooltip;
-    const char* buttonText;  ///< short text on the button
+    const char* buttonText; ///< short text on the button
     bool toolbarSeparatorBefore;
     bool checkable;
     GViewNeeds needs;

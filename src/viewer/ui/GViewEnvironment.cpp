@@ -5,8 +5,8 @@
 
 GViewEnvironment GViewEnvironment::forRunningProgram(QWidget* dialogParent)
 {
-    GViewEnvironment env{ProgramFolder::forRunningProgram(), DesktopServices::system(dialogParent), messageBoxHook(),
-                         {}, {}, {}};
+    GViewEnvironment env{
+        ProgramFolder::forRunningProgram(), DesktopServices::system(dialogParent), messageBoxHook(), {}, {}, {}};
     env.askOpenPath = [](QWidget* parent) {
         return QFileDialog::getOpenFileName(parent, QStringLiteral("Open"), QString(),
                                             QStringLiteral("QD Data(*.DAT *.dat)"));
@@ -15,7 +15,9 @@ GViewEnvironment GViewEnvironment::forRunningProgram(QWidget* dialogParent)
         return QFileDialog::getOpenFileNames(parent, QStringLiteral("Open"), QString(),
                                              QStringLiteral("QD Data(*.DAT *.dat)"));
     };
-    env.askFolder = [](QWidget* parent) { return QFileDialog::getExistingDirectory(parent, QStringLiteral("Open Folder")); };
+    env.askFolder = [](QWidget* parent) {
+        return QFileDialog::getExistingDirectory(parent, QStringLiteral("Open Folder"));
+    };
     env.pickColor = [](const QColor& initial, QWidget* parent) { return QColorDialog::getColor(initial, parent); };
     env.today = [] { return QDate::currentDate(); };
     return env;

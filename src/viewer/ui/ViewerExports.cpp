@@ -39,8 +39,14 @@ ViewerExports::ViewerExports(QWidget* window, const SelectedRange& range, const 
 {
 }
 
-void ViewerExports::saveText() { saveData(Kind::Text); }
-void ViewerExports::saveExcel() { saveData(Kind::Excel); }
+void ViewerExports::saveText()
+{
+    saveData(Kind::Text);
+}
+void ViewerExports::saveExcel()
+{
+    saveData(Kind::Excel);
+}
 
 void ViewerExports::saveData(Kind kind)
 {

@@ -40,7 +40,10 @@ public:
                   Hooks hooks);
 
     /// Several files: what the data exports write instead of the selected range (null: the range).
-    void setSamplesSource(std::function<std::shared_ptr<const ExportSamples>()> source) { m_source = std::move(source); }
+    void setSamplesSource(std::function<std::shared_ptr<const ExportSamples>()> source)
+    {
+        m_source = std::move(source);
+    }
 
     void saveText();
     void saveExcel();

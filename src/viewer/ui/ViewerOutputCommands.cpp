@@ -25,12 +25,9 @@ std::vector<std::pair<GViewCommand, std::function<void()>>> ViewerOutputCommands
 {
     using C = GViewCommand;
     return {
-        {C::SaveText, [this] { m_exports->saveText(); }},
-        {C::SaveExcel, [this] { m_exports->saveExcel(); }},
-        {C::SaveGraph, [this] { m_exports->saveGraph(); }},
-        {C::DataList, [this] { showDataList(); }},
-        {C::PrintMargin, [this] { showPrintMargin(); }},
-        {C::Print, [this] { printChart(); }},
+        {C::SaveText, [this] { m_exports->saveText(); }},   {C::SaveExcel, [this] { m_exports->saveExcel(); }},
+        {C::SaveGraph, [this] { m_exports->saveGraph(); }}, {C::DataList, [this] { showDataList(); }},
+        {C::PrintMargin, [this] { showPrintMargin(); }},    {C::Print, [this] { printChart(); }},
     };
 }
 
@@ -44,7 +41,8 @@ ViewerOutputCommands::Hooks ViewerOutputCommands::standardHooks()
         return chart.printOnDefaultPrinter(top, bottom, left, right);
     };
     h.showPreview = [this](PrintJob& job, QWidget* parent) {
-        frmGV_PrintPreview preview(job, frmGV_PrintPreview::settingsPathIn(m_env.folder.cfgDir()), m_env.message, parent);
+        frmGV_PrintPreview preview(job, frmGV_PrintPreview::settingsPathIn(m_env.folder.cfgDir()), m_env.message,
+                                   parent);
         preview.exec();
     };
     return h;
@@ -53,8 +51,8 @@ ViewerOutputCommands::Hooks ViewerOutputCommands::standardHooks()
 void ViewerOutputCommands::setHooks(Hooks hooks)
 {
     m_hooks = std::move(hooks);
-    m_exports = std::make_unique<ViewerExports>(m_window, m_document.range, m_chart,
-                                                [this] { return m_document.hasFile(); }, m_hooks.exports);
+    m_exports = std::make_unique<ViewerExports>(
+        m_window, m_document.range, m_chart, [this] { return m_document.hasFile(); }, m_hooks.exports);
     m_exports->setSamplesSource([this]() -> std::shared_ptr<const ExportSamples> {
         if (!m_document.isOverlay())
             return nullptr;
@@ -78,7 +76,8 @@ void ViewerOutputCommands::printChart()
     using PrintRules::chartMarginInches;
     if (!m_hooks.printChart(m_chart, chartMarginInches(hsm.MarginTop), chartMarginInches(hsm.MarginBottom),
                             chartMarginInches(hsm.MarginLeft), chartMarginInches(hsm.MarginRight)))
-        m_env.message(m_window, tr("The chart could not be printed (no printer ready, or margins that leave no room)."));
+        m_env.message(m_window,
+                      tr("The chart could not be printed (no printer ready, or margins that leave no room)."));
 }
 
 void ViewerOutputCommands::showDataList()

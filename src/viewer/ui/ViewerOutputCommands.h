@@ -30,8 +30,8 @@ public:
     using Banner = std::function<void(const QString& text)>;
 
     /// window is the dialogs' parent; the caller keeps document, chart and environment alive longer.
-    ViewerOutputCommands(ViewerDocument& document, const Chart& chart, Banner banner, const GViewEnvironment& environment,
-                         QWidget* window);
+    ViewerOutputCommands(ViewerDocument& document, const Chart& chart, Banner banner,
+                         const GViewEnvironment& environment, QWidget* window);
     ~ViewerOutputCommands() override;
 
     /// The action of each output command, for the window's command table.

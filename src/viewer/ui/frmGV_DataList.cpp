@@ -69,7 +69,8 @@ void frmGV_DataList::showView(DataListModel::View view)
 
 void frmGV_DataList::print()
 {
-    PrintJob job{sprdList, windowTitle(), QStringLiteral("Print Date : ") + m_today.toString(QStringLiteral("yyyy-MM-dd"))};
+    PrintJob job{sprdList, windowTitle(),
+                 QStringLiteral("Print Date : ") + m_today.toString(QStringLiteral("yyyy-MM-dd"))};
     m_showPreview(job, this);
 }
 

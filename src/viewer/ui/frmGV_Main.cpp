@@ -547,7 +547,8 @@ void frmGV_Main::loadFinished(const QString& path, const LoadResult& result)
     if (m_loadingAdd && m_document.hasFile()) {
         if (!m_document.addFile(result.store)) {
             if (m_env.message)
-                m_env.message(this, tr("At most %1 files are shown on one chart; %2 was not added.").arg(kMaxFiles).arg(path));
+                m_env.message(
+                    this, tr("At most %1 files are shown on one chart; %2 was not added.").arg(kMaxFiles).arg(path));
             return;
         }
         // Drawn once the last of the files waiting is in, not once per file.
@@ -672,8 +673,8 @@ void frmGV_Main::showYScale()
         return fixed ? *fixed : ChartPlan::AxisRange{m_chart->axisMinimum(axis), m_chart->axisMaximum(axis)};
     };
     const ViewerDocument::Shown& shown = m_document.shown();
-    frmGV_YScale dialog(inEffect(ChartAxisId::Primary, shown.primary), inEffect(ChartAxisId::Secondary, shown.secondary),
-                        this);
+    frmGV_YScale dialog(inEffect(ChartAxisId::Primary, shown.primary),
+                        inEffect(ChartAxisId::Secondary, shown.secondary), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     // Applied as typed; equal values are widened only at the next rebuild.
@@ -702,9 +703,10 @@ void frmGV_Main::showXLabelAngle()
 void frmGV_Main::showXScale()
 {
     const SampleStore& store = m_document.store();
-    const XScaleCheck::Opening shown = XScaleCheck::opening(store, m_document.range.RangeStart, m_document.range.RangeEnd);
-    const frmGV_XScale::Input input{shown.firstTime, shown.lastTime, shown.rangeStart, shown.rangeEnd,
-                                    store.firstSeconds(), store.lastSeconds()};
+    const XScaleCheck::Opening shown = XScaleCheck::opening(store, m_document.range.RangeStart,
+                                                            m_document.range.RangeEnd);
+    const frmGV_XScale::Input input{shown.firstTime, shown.lastTime,       shown.rangeStart,
+                                    shown.rangeEnd,  store.firstSeconds(), store.lastSeconds()};
     const auto pickDate = [this](const QString& recvDate, QWidget* parent) {
         frmGV_SelectDate calendar(recvDate, m_env.today ? m_env.today() : QDate::currentDate(), parent);
         calendar.exec();

@@ -160,9 +160,9 @@ private:
     QLabel* m_filesReadout = nullptr;
     std::shared_ptr<const OverlayColumns> m_overlay; ///< what the chart shows of several files
     bool m_overlayShown = false;
-    QStringList m_queue;         ///< files waiting to load, after the one loading
-    bool m_loadingAdd = false;   ///< the running load joins the chart
-    bool m_filesAdded = false;   ///< files joined the document and wait to be drawn
+    QStringList m_queue;       ///< files waiting to load, after the one loading
+    bool m_loadingAdd = false; ///< the running load joins the chart
+    bool m_filesAdded = false; ///< files joined the document and wait to be drawn
     FollowController* m_follow = nullptr;
     StatsPanel* m_statsPanel = nullptr;
     QDockWidget* m_statsDock = nullptr;

@@ -143,7 +143,9 @@ void frmGV_Main::rebuildOverlay()
     for (int f = 0; f < int(files.size()); ++f)
         for (int s = 0; s < ChartPlan::kSeriesCount; ++s) {
             const int series = f * ChartPlan::kSeriesCount + s;
-            m_chart->setSeriesLegend(series, QStringLiteral("%1 %2").arg(QLatin1String(ChartPlan::kLegends[s]), files[std::size_t(f)].caption));
+            m_chart->setSeriesLegend(
+                series,
+                QStringLiteral("%1 %2").arg(QLatin1String(ChartPlan::kLegends[s]), files[std::size_t(f)].caption));
             m_chart->setSeriesOnSecondary(series, ChartPlan::isOnSecondary(s));
         }
     const bool ofDay = m_document.layout() == XLayout::ByTimeOfDay && labelFormat() != XLabelFormat::ElapsedTime;
@@ -243,9 +245,10 @@ void frmGV_Main::overlayReadout(double x)
             if (!m_document.isSeriesShown(f * ChartPlan::kSeriesCount + s))
                 continue;
             const double v = point < 0 ? NoValue : file.values[s][point];
-            part += QStringLiteral(" %1 %2").arg(QLatin1String(ChartPlan::kLegends[s]),
-                                                 v == NoValue ? QStringLiteral("-")
-                                                              : ChartPlan::readoutNumber(v, s == 2 ? ChartPlan::kSecondaryDecimals : decimals));
+            part += QStringLiteral(" %1 %2").arg(
+                QLatin1String(ChartPlan::kLegends[s]),
+                v == NoValue ? QStringLiteral("-")
+                             : ChartPlan::readoutNumber(v, s == 2 ? ChartPlan::kSecondaryDecimals : decimals));
         }
         parts.append(part);
     }

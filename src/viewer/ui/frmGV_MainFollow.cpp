@@ -8,9 +8,11 @@
 
 void frmGV_Main::buildFollowAndStats()
 {
-    m_follow = new FollowController(m_document, [this] { RebuildChart(); }, this);
-    connect(m_follow, &FollowController::failed, this,
-            [this](const QString& path, const QString& reason) { showBanner(tr("Following %1: %2").arg(path, reason)); });
+    m_follow = new FollowController(
+        m_document, [this] { RebuildChart(); }, this);
+    connect(m_follow, &FollowController::failed, this, [this](const QString& path, const QString& reason) {
+        showBanner(tr("Following %1: %2").arg(path, reason));
+    });
     setCommandHandler(GViewCommand::Follow, [this] {
         QAction* follow = action(GViewCommand::Follow);
         const bool on = follow->isChecked() && m_document.hasFile();
@@ -31,7 +33,8 @@ void frmGV_Main::buildFollowAndStats()
         if (visible)
             showStatistics();
     });
-    setCommandHandler(GViewCommand::Statistics, [this] { m_statsDock->setVisible(action(GViewCommand::Statistics)->isChecked()); });
+    setCommandHandler(GViewCommand::Statistics,
+                      [this] { m_statsDock->setVisible(action(GViewCommand::Statistics)->isChecked()); });
     for (const auto changed : {&frmGV_Main::rangeChanged, &frmGV_Main::dataLoaded, &frmGV_Main::filesChanged})
         connect(this, changed, this, &frmGV_Main::showStatistics);
 }

@@ -22,7 +22,7 @@
 
 namespace {
 
-const QStringList kPercentages{QStringLiteral("25"), QStringLiteral("50"), QStringLiteral("75"),
+const QStringList kPercentages{QStringLiteral("25"),  QStringLiteral("50"),  QStringLiteral("75"),
                                QStringLiteral("100"), QStringLiteral("125"), QStringLiteral("150"),
                                QStringLiteral("200"), QStringLiteral("300"), QStringLiteral("400")};
 
@@ -133,7 +133,8 @@ void frmGV_PrintPreview::build()
     auto* multi = new QGridLayout(fraMulti);
     const char* const countCaptions[] = {"Col", "Row"};
     for (int i = 0; i < 2; ++i) {
-        txtMultiCnt[std::size_t(i)] = numberField(QStringLiteral("txtMultiCnt_%1").arg(i), QStringLiteral("0"), 3, this);
+        txtMultiCnt[std::size_t(i)] = numberField(QStringLiteral("txtMultiCnt_%1").arg(i), QStringLiteral("0"), 3,
+                                                  this);
         keepDigits(txtMultiCnt[std::size_t(i)]);
         lblMulti[std::size_t(2 * i)] = new QLabel(QLatin1String(countCaptions[i]), this);
         lblMulti[std::size_t(2 * i + 1)] = new QLabel(QStringLiteral("EA"), this);
@@ -236,7 +237,8 @@ void frmGV_PrintPreview::build()
     for (QLabel* l : {lblCurrPage, lblTotPage}) {
         l->setObjectName(l == lblCurrPage ? QStringLiteral("lblCurrPage") : QStringLiteral("lblTotPage"));
         l->setAutoFillBackground(true);
-        l->setStyleSheet(QStringLiteral("QLabel { background: #C0FFC0; border: 1px solid #80A080; padding: 1px 4px; }"));
+        l->setStyleSheet(
+            QStringLiteral("QLabel { background: #C0FFC0; border: 1px solid #80A080; padding: 1px 4px; }"));
         l->setAlignment(Qt::AlignCenter);
         l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 10);
     }
@@ -341,7 +343,7 @@ void frmGV_PrintPreview::applyMargins()
 void frmGV_PrintPreview::applyOrientation()
 {
     m_job.Sheet->printSettings().orientation = optPaperDir[0]->isChecked() ? QPageLayout::Landscape
-                                                                            : QPageLayout::Portrait;
+                                                                           : QPageLayout::Portrait;
 }
 
 void frmGV_PrintPreview::bindPane()

@@ -71,9 +71,9 @@ frmGV_SelectDate::frmGV_SelectDate(const QString& recvDate, QDate today, QWidget
         auto* l = new QLabel(QString::fromLatin1(kWeekdays[c]), this);
         l->setAlignment(Qt::AlignCenter);
         l->setFixedWidth(kCellWidth - 1);
-        l->setStyleSheet(c == 0 ? QStringLiteral("color: red; font-weight: bold;")
-                         : c == 6 ? QStringLiteral("color: blue; font-weight: bold;")
-                                  : QStringLiteral("font-weight: bold;"));
+        l->setStyleSheet(c == 0       ? QStringLiteral("color: red; font-weight: bold;")
+                             : c == 6 ? QStringLiteral("color: blue; font-weight: bold;")
+                                      : QStringLiteral("font-weight: bold;"));
         captions->addWidget(l);
     }
     captions->addStretch();
@@ -172,9 +172,10 @@ void frmGV_SelectDate::layOutMonth()
         p.setColor(QPalette::Window, c.today ? kToday : palette().color(QPalette::Window));
         cell->setPalette(p);
         QPalette lp = lblDay[d]->palette();
-        lp.setColor(QPalette::WindowText, c.color == CalendarMonth::DayColor::Sunday     ? QColor(Qt::red)
-                                          : c.color == CalendarMonth::DayColor::Saturday ? QColor(Qt::blue)
-                                                                                         : palette().color(QPalette::ButtonText));
+        lp.setColor(QPalette::WindowText,
+                    c.color == CalendarMonth::DayColor::Sunday         ? QColor(Qt::red)
+                        : c.color == CalendarMonth::DayColor::Saturday ? QColor(Qt::blue)
+                                                                       : palette().color(QPalette::ButtonText));
         lblDay[d]->setPalette(lp);
     }
 }
@@ -188,8 +189,7 @@ void frmGV_SelectDate::clickDay(int day)
 
 bool frmGV_SelectDate::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         for (int d = 0; d < 31; ++d) {
             if (watched == picDay[d] || watched == lblDay[d]) {
                 clickDay(d + 1);

@@ -142,8 +142,7 @@ void frmGV_XScale::ok()
 
 bool frmGV_XScale::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == lblSelectSDate)
             clickDate(0);
         else if (watched == lblSelectEDate)

@@ -15,8 +15,8 @@ class frmGV_XScale final : public QDialog {
     Q_OBJECT
 public:
     struct Input {
-        QString firstTime, lastTime;   ///< the file's, as shown
-        QString rangeStart, rangeEnd;  ///< the current range
+        QString firstTime, lastTime;  ///< the file's, as shown
+        QString rangeStart, rangeEnd; ///< the current range
         std::optional<qint64> firstSeconds, lastSeconds;
     };
     /// Shows the calendar for a date label's text and returns the chosen date ("" for none).

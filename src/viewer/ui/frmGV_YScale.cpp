@@ -36,8 +36,10 @@ frmGV_YScale::frmGV_YScale(ChartPlan::AxisRange primary, ChartPlan::AxisRange se
         QLineEdit* box;
         ChartAxisId axis;
         bool maximum;
-    } links[] = {{txtPSV[0], ChartAxisId::Primary, false}, {txtPSV[1], ChartAxisId::Primary, true},
-                 {txtMV[0], ChartAxisId::Secondary, false}, {txtMV[1], ChartAxisId::Secondary, true}};
+    } links[] = {{txtPSV[0], ChartAxisId::Primary, false},
+                 {txtPSV[1], ChartAxisId::Primary, true},
+                 {txtMV[0], ChartAxisId::Secondary, false},
+                 {txtMV[1], ChartAxisId::Secondary, true}};
     for (const auto& link : links) {
         connect(link.box, &QLineEdit::textChanged, this, [this, link](const QString& text) {
             const double v = NumberText::viewerNumber(text);

@@ -67,7 +67,8 @@ private Q_SLOTS:
         QCOMPARE(clicked.count(), 1);
         QCOMPARE(clicked.first().first().toInt(), row);
         // Below the last row there is no data row to report.
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(cell.center().x(), view->viewport()->height() - 2));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          QPoint(cell.center().x(), view->viewport()->height() - 2));
         QCOMPARE(clicked.count(), 1);
     }
 
@@ -189,7 +190,9 @@ private Q_SLOTS:
         counters.addRow(5);
         counters.increment(1, CounterTable::TimeOver);
         CommLog log;
-        log.LogFrame(QStringLiteral("Send"), QByteArray("\x02" "05WHO\r\n"));
+        log.LogFrame(QStringLiteral("Send"),
+                     QByteArray("\x02"
+                                "05WHO\r\n"));
         CommMonitorPanel panel(counters, log);
         auto* sprdCommCNT = panel.findChild<Grid*>("sprdCommCNT");
         auto* sprdCommD = panel.findChild<Grid*>("sprdCommD");

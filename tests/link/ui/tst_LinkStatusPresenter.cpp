@@ -32,43 +32,53 @@ private Q_SLOTS:
                              .device = QStringLiteral("/dev/ttyUSB0"),
                              .openError = error};
         };
-        QTest::newRow("no permission") << refused(SerialPort::OpenError::NoPermission, QStringLiteral("Permission denied"))
-                                       << std::optional<QString>(QStringLiteral(
-                                              "/dev/ttyUSB0: Permission denied - your user must be in the group dialout "
-                                              "(sudo usermod -aG dialout $USER, then log in again)"));
+        QTest::newRow("no permission")
+            << refused(SerialPort::OpenError::NoPermission, QStringLiteral("Permission denied"))
+            << std::optional<QString>(
+                   QStringLiteral("/dev/ttyUSB0: Permission denied - your user must be in the group dialout "
+                                  "(sudo usermod -aG dialout $USER, then log in again)"));
         QTest::newRow("no such port") << LinkEvent{.kind = Kind::PortOpenFailed,
                                                    .port = QStringLiteral("COM0"),
                                                    .openError = SerialPort::OpenError::NotFound}
                                       << std::optional<QString>(QStringLiteral("No such port: COM0"));
-        QTest::newRow("closed by command") << LinkEvent{.kind = Kind::PortClosed, .cause = Cause::Command}
-                                           << std::optional<QString>(QString());
-        QTest::newRow("closed, empty roster") << LinkEvent{.kind = Kind::PortClosed, .cause = Cause::NoUsableMeter}
-                                              << std::optional<QString>(QStringLiteral("No usable meter in the roster"));
+        QTest::newRow("closed by command")
+            << LinkEvent{.kind = Kind::PortClosed, .cause = Cause::Command} << std::optional<QString>(QString());
+        QTest::newRow("closed, empty roster")
+            << LinkEvent{.kind = Kind::PortClosed, .cause = Cause::NoUsableMeter}
+            << std::optional<QString>(QStringLiteral("No usable meter in the roster"));
         QTest::newRow("port lost") << LinkEvent{.kind = Kind::PortClosed,
                                                 .cause = Cause::PortLost,
                                                 .port = QStringLiteral("/dev/ttyUSB0"),
                                                 .reason = QStringLiteral("Input/output error")}
-                                   << std::optional<QString>(QStringLiteral("Port /dev/ttyUSB0 lost: Input/output error"));
+                                   << std::optional<QString>(
+                                          QStringLiteral("Port /dev/ttyUSB0 lost: Input/output error"));
         // The last silent meter's message stays when no meter answered.
-        QTest::newRow("closed, no meter answered") << LinkEvent{.kind = Kind::PortClosed, .cause = Cause::NoMeterAnswered}
-                                                   << unchanged;
-        QTest::newRow("closed at shutdown") << LinkEvent{.kind = Kind::PortClosed, .cause = Cause::Shutdown} << unchanged;
+        QTest::newRow("closed, no meter answered")
+            << LinkEvent{.kind = Kind::PortClosed, .cause = Cause::NoMeterAnswered} << unchanged;
+        QTest::newRow("closed at shutdown")
+            << LinkEvent{.kind = Kind::PortClosed, .cause = Cause::Shutdown} << unchanged;
         QTest::newRow("identify given up") << LinkEvent{.kind = Kind::IdentifyGivenUp, .meter = 5}
                                            << std::optional<QString>(QStringLiteral("Meter [5] ==> Communication NG"));
-        QTest::newRow("read given up") << LinkEvent{.kind = Kind::RequestGivenUp, .meter = 3, .code = RequestCode::ParamBlock3}
-                                       << std::optional<QString>(QStringLiteral("Meter [3] ==> No answer: parameters not read"));
+        QTest::newRow("read given up")
+            << LinkEvent{.kind = Kind::RequestGivenUp, .meter = 3, .code = RequestCode::ParamBlock3}
+            << std::optional<QString>(QStringLiteral("Meter [3] ==> No answer: parameters not read"));
         QTest::newRow("PID write given up")
             << LinkEvent{.kind = Kind::RequestGivenUp, .meter = 12, .code = RequestCode::WritePid}
             << std::optional<QString>(QStringLiteral("Meter [12] ==> No answer: PID settings not written"));
         QTest::newRow("other meter's printer key given up")
             << LinkEvent{.kind = Kind::RequestGivenUp, .meter = 2, .code = RequestCode::WriteOtherMeter}
             << std::optional<QString>(QStringLiteral("Meter [2] ==> No answer: printer key not written"));
-        QTest::newRow("read again") << LinkEvent{.kind = Kind::ReadAgain, .meter = 3} << std::optional<QString>(QString());
+        QTest::newRow("read again") << LinkEvent{.kind = Kind::ReadAgain, .meter = 3}
+                                    << std::optional<QString>(QString());
         QTest::newRow("write out of range")
-            << LinkEvent{.kind = Kind::WriteRefused, .code = RequestCode::WriteSetValues, .refusal = LinkEvent::Refusal::OutOfRange}
+            << LinkEvent{.kind = Kind::WriteRefused,
+                         .code = RequestCode::WriteSetValues,
+                         .refusal = LinkEvent::Refusal::OutOfRange}
             << std::optional<QString>(QStringLiteral("Write request holds a value no register can hold: not sent"));
         QTest::newRow("write incomplete")
-            << LinkEvent{.kind = Kind::WriteRefused, .code = RequestCode::WritePid, .refusal = LinkEvent::Refusal::Incomplete}
+            << LinkEvent{.kind = Kind::WriteRefused,
+                         .code = RequestCode::WritePid,
+                         .refusal = LinkEvent::Refusal::Incomplete}
             << std::optional<QString>(QStringLiteral("Write request incomplete: not sent"));
         for (Kind kind : {Kind::PortOpened, Kind::MeterAnswering, Kind::MeterSilent})
             QTest::addRow("kind %d says nothing", int(kind)) << LinkEvent{.kind = kind, .meter = 1} << unchanged;
@@ -102,12 +112,15 @@ private Q_SLOTS:
         rig.engine->portCommand();
         QCOMPARE(status.captions().menu, PortCaptions::kMenuClose);
         QCOMPARE(captions.size(), 1);
-        QCOMPARE(panels, (QList<QVariantList>{{LinkStatusPresenter::PanelMessage, LinkStatusPresenter::kChecking},
-                                              {LinkStatusPresenter::PanelPortStatus, LinkStatusPresenter::kOpen}}));
+        QCOMPARE(panels,
+                 (QList<QVariantList>{{LinkStatusPresenter::PanelMessage, LinkStatusPresenter::kChecking},
+                                      {LinkStatusPresenter::PanelPortStatus, LinkStatusPresenter::kOpen}}));
         panels.clear();
         rig.clock.advance(20000); // meter 1 never answers: the port closes, the message stays
-        QCOMPARE(panels, (QList<QVariantList>{{LinkStatusPresenter::PanelMessage, QStringLiteral("Meter [1] ==> Communication NG")},
-                                              {LinkStatusPresenter::PanelPortStatus, LinkStatusPresenter::kClose}}));
+        QCOMPARE(
+            panels,
+            (QList<QVariantList>{{LinkStatusPresenter::PanelMessage, QStringLiteral("Meter [1] ==> Communication NG")},
+                                 {LinkStatusPresenter::PanelPortStatus, LinkStatusPresenter::kClose}}));
         QCOMPARE(status.captions().button, PortCaptions::kButtonOpen);
     }
 };

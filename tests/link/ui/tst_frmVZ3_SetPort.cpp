@@ -40,13 +40,15 @@ QComboBox* combo(QWidget& dialog, const QString& name)
 /// A dialog whose own port is a fake; the fake's first open fails as scripted.
 struct FakeDialog {
     explicit FakeDialog(const LinkSettings& settings, std::optional<SerialPort::OpenResult> firstOpen = {})
-        : dialog(settings, [this, firstOpen] {
-              auto port = std::make_unique<FakeSerialPort>(clock);
-              if (firstOpen && !firstOpen->ok())
-                  port->failNextOpen(firstOpen->error, firstOpen->message);
-              fake = port.get();
-              return port;
-          }, nullptr, {})
+        : dialog(settings,
+                 [this, firstOpen] {
+                     auto port = std::make_unique<FakeSerialPort>(clock);
+                     if (firstOpen && !firstOpen->ok())
+                         port->failNextOpen(firstOpen->error, firstOpen->message);
+                     fake = port.get();
+                     return port;
+                 },
+                 nullptr, {})
     {
     }
     ManualClock clock;
@@ -66,8 +68,7 @@ private Q_SLOTS:
         QTest::addColumn<LinkSettings>("settings");
         QTest::newRow("defaults") << LinkSettings{};
         QTest::newRow("every other choice") << LinkSettings{"COM16", "1200", "O", "7", "2", "SUM", "ON"};
-        QTest::newRow("texts not in the lists")
-            << LinkSettings{"/dev/pts/3", "19200", "n", "9", "1.5", "std", "Yes"};
+        QTest::newRow("texts not in the lists") << LinkSettings{"/dev/pts/3", "19200", "n", "9", "1.5", "std", "Yes"};
     }
     void showsAndGivesBackTheSevenTexts()
     {
@@ -90,7 +91,8 @@ private Q_SLOTS:
         QStringList expected;
         for (int n = 1; n <= 16; ++n)
             expected.append(QStringLiteral("COM%1").arg(n));
-        expected << "/dev/ttyUSB0" << "/dev/ttyUSB1"; // /dev/ttyS0 is COM1 already
+        expected << "/dev/ttyUSB0"
+                 << "/dev/ttyUSB1"; // /dev/ttyS0 is COM1 already
         QCOMPARE(items, expected);
         QCOMPARE(combo(dialog, "cmbParity")->count(), 3);
     }
@@ -136,7 +138,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("portText");
         QTest::addColumn<OpenError>("atLoad");
-        QTest::addColumn<bool>("choose");       // then choose the entry COM5
+        QTest::addColumn<bool>("choose"); // then choose the entry COM5
         QTest::addColumn<OpenError>("atChoice");
         QTest::addColumn<QString>("message");
         const auto none = OpenError::None, notFound = OpenError::NotFound, inUse = OpenError::InUse,
@@ -160,8 +162,8 @@ private Q_SLOTS:
         QFETCH(QString, message);
         const auto text = [](OpenError e) {
             return e == OpenError::NotFound ? QStringLiteral("missing text")
-                : e == OpenError::InUse    ? QStringLiteral("busy text")
-                                           : QStringLiteral("other text");
+                : e == OpenError::InUse     ? QStringLiteral("busy text")
+                                            : QStringLiteral("other text");
         };
         LinkSettings settings;
         settings.Port = portText;

@@ -76,21 +76,24 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QByteArray>("expected");
         const QByteArray header = "Date/Time                   PV        SV        MV\r\n";
-        QTest::newRow("whole file, date and time") << QStringList{} << header
+        QTest::newRow("whole file, date and time") << QStringList{}
+                                                   << header
                 + "2024-05-01 23:59:50       24.8        25      12.5\r\n"
                   "2024-05-01 23:59:59  -1234.5678        25    1E+108\r\n"
                   "2024-05-02 00:00:20      1E-05 1234567890.12345       100\r\n"
                   "2024-05-02 01:02:05      -0.05      -0.5         0\r\n";
-        QTest::newRow("time labels")
-            << QStringList{"--labels", "time"} << header + "23:59:50       24.8        25      12.5\r\n"
-                                                           "23:59:59  -1234.5678        25    1E+108\r\n"
-                                                           "00:00:20      1E-05 1234567890.12345       100\r\n"
-                                                           "01:02:05      -0.05      -0.5         0\r\n";
+        QTest::newRow("time labels") << QStringList{"--labels", "time"}
+                                     << header
+                + "23:59:50       24.8        25      12.5\r\n"
+                  "23:59:59  -1234.5678        25    1E+108\r\n"
+                  "00:00:20      1E-05 1234567890.12345       100\r\n"
+                  "01:02:05      -0.05      -0.5         0\r\n";
         QTest::newRow("elapsed labels over midnight, range ends included")
             << QStringList{"--labels", "elapsed", "--from", "2024-05-01 23:59:59", "--to", "2024-05-02 01:02:05"}
-            << header + "0  -1234.5678        25    1E+108\r\n"
-                        "0:00:21      1E-05 1234567890.12345       100\r\n"
-                        "1:02:06      -0.05      -0.5         0\r\n";
+            << header
+                + "0  -1234.5678        25    1E+108\r\n"
+                  "0:00:21      1E-05 1234567890.12345       100\r\n"
+                  "1:02:06      -0.05      -0.5         0\r\n";
         QTest::newRow("only --to") << QStringList{"--to", "2024-05-01 23:59:50"}
                                    << header + "2024-05-01 23:59:50       24.8        25      12.5\r\n";
         QTest::newRow("a range without samples") << QStringList{"--from", "2024-06-01 00:00:00"} << header;
@@ -117,10 +120,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QByteArray>("expected");
         const QByteArray header = "Date/Time                   PV        SV        MV\r\n";
-        QTest::newRow("only --from") << QStringList{"--from", "2024-05-02 00:00:20"} << header
+        QTest::newRow("only --from") << QStringList{"--from", "2024-05-02 00:00:20"}
+                                     << header
                 + "2024-05-02 00:00:20      1E-05 1234567890.12345       100\r\n"
                   "2024-05-02 01:02:05      -0.05      -0.5         0\r\n";
-        QTest::newRow("only --to") << QStringList{"--to", "2024-05-01 23:59:59"} << header
+        QTest::newRow("only --to") << QStringList{"--to", "2024-05-01 23:59:59"}
+                                   << header
                 + "2024-05-01 23:59:50       24.8        25      12.5\r\n"
                   "2024-05-01 23:59:59  -1234.5678        25    1E+108\r\n";
     }
@@ -144,8 +149,8 @@ private Q_SLOTS:
         const QString data = dir.filePath(QStringLiteral("VZ3_01.DAT"));
         writeFile(data, kData);
         const QString out = dir.filePath(QStringLiteral("out.XLS"));
-        const Run r = vz3GView({QStringLiteral("--export-excel"), out, QStringLiteral("--labels"),
-                                QStringLiteral("elapsed"), data});
+        const Run r = vz3GView(
+            {QStringLiteral("--export-excel"), out, QStringLiteral("--labels"), QStringLiteral("elapsed"), data});
         QCOMPARE(r.status, 0);
         QCOMPARE(workbookPrint(out, QStringLiteral("print(ws.title, [[c.value for c in r] for r in ws.iter_rows()])")),
                  QByteArray("Data1 [['Date/Time', 'PV', 'SV', 'MV'], ['0', 24.8, 25, 12.5], "
@@ -162,14 +167,14 @@ private Q_SLOTS:
         QTest::newRow("unreadable file") << QStringList{"--export-text", "@out", "@dir/missing.DAT"} << 1
                                          << QByteArray("Cannot open");
         QTest::newRow("folder as file") << QStringList{"--export-excel", "@out", "@dir"} << 1 << QByteArray("");
-        QTest::newRow("output not writable") << QStringList{"--export-text", "@dir/no/such/out", "@data"} << 1
-                                             << QByteArray("cannot write");
-        QTest::newRow("workbook not writable") << QStringList{"--export-excel", "@dir/no/such/out", "@data"} << 1
-                                               << QByteArray("cannot write");
+        QTest::newRow("output not writable")
+            << QStringList{"--export-text", "@dir/no/such/out", "@data"} << 1 << QByteArray("cannot write");
+        QTest::newRow("workbook not writable")
+            << QStringList{"--export-excel", "@dir/no/such/out", "@data"} << 1 << QByteArray("cannot write");
         QTest::newRow("bad option") << QStringList{"--export-text", "@out", "--lables", "time", "@data"} << 2
                                     << QByteArray("unknown option --lables");
-        QTest::newRow("bad time") << QStringList{"--export-excel", "@out", "--from", "2024-5-1 10:00:00", "@data"}
-                                  << 2 << QByteArray("is not a time");
+        QTest::newRow("bad time") << QStringList{"--export-excel", "@out", "--from", "2024-5-1 10:00:00", "@data"} << 2
+                                  << QByteArray("is not a time");
         QTest::newRow("no export named") << QStringList{"--from", "2024-05-01 10:00:00", "@data"} << 2
                                          << QByteArray("--export-text");
     }
@@ -238,8 +243,8 @@ private Q_SLOTS:
         writeFile(out, "older");
         const Run r = vz3GView({option, out, data}, inChild);
         QCOMPARE(r.status, 1);
-        QVERIFY2(r.err.startsWith(QByteArray("VZ3_GView: cannot write " + QFile::encodeName(out) + ": ")) && r.err.count('\n') == 1
-                     && r.err.endsWith('\n') && r.err.contains(says),
+        QVERIFY2(r.err.startsWith(QByteArray("VZ3_GView: cannot write " + QFile::encodeName(out) + ": "))
+                     && r.err.count('\n') == 1 && r.err.endsWith('\n') && r.err.contains(says),
                  r.err.constData());
         QCOMPARE(readFile(out), QByteArray("older"));
         QCOMPARE(filesIn(folder), QStringList{"out"});

@@ -42,8 +42,14 @@ QJsonArray readWorkbook(const QString& path)
     return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
 }
 
-QJsonArray cell(const QString& text) { return {text, QStringLiteral("s")}; }
-QJsonArray cell(double number) { return {number, QStringLiteral("n")}; }
+QJsonArray cell(const QString& text)
+{
+    return {text, QStringLiteral("s")};
+}
+QJsonArray cell(double number)
+{
+    return {number, QStringLiteral("n")};
+}
 
 VectorSamples numbered(int count)
 {
@@ -68,8 +74,8 @@ private Q_SLOTS:
         QTest::newRow("date and time fill 20 columns")
             << "2024-05-01 10:00:00" << 24.8 << 25.0 << 12.5
             << QByteArray("2024-05-01 10:00:00       24.8        25      12.5\r\n");
-        QTest::newRow("time only")
-            << "10:00:00" << 24.8 << 25.0 << 12.5 << QByteArray("10:00:00       24.8        25      12.5\r\n");
+        QTest::newRow("time only") << "10:00:00" << 24.8 << 25.0 << 12.5
+                                   << QByteArray("10:00:00       24.8        25      12.5\r\n");
         QTest::newRow("elapsed first") << "0" << -0.05 << 0.0 << 100.0
                                        << QByteArray("0      -0.05         0       100\r\n");
         QTest::newRow("nine characters fill the field after a blank")
@@ -102,9 +108,10 @@ private Q_SLOTS:
         s.add(QStringLiteral("2024-05-01 10:00:00"), 24.8, 25, 12.5);
         s.add(QStringLiteral("2024-05-01 10:00:10"), 24.9, 25, 12.25);
         QVERIFY(TextExport::write(path, s, ',').ok());
-        QCOMPARE(readFile(path), QByteArray("Date/Time                   PV        SV        MV\r\n"
-                                           "2024-05-01 10:00:00       24,8        25      12,5\r\n"
-                                           "2024-05-01 10:00:10       24,9        25     12,25\r\n"));
+        QCOMPARE(readFile(path),
+                 QByteArray("Date/Time                   PV        SV        MV\r\n"
+                            "2024-05-01 10:00:00       24,8        25      12,5\r\n"
+                            "2024-05-01 10:00:10       24,9        25     12,25\r\n"));
         // An empty selection writes the header alone.
         QVERIFY(TextExport::write(path, VectorSamples{}, '.').ok());
         QCOMPARE(readFile(path), TextExport::headerLine());
@@ -155,9 +162,12 @@ private Q_SLOTS:
         for (const bool excel : {false, true}) {
             const char* kind = excel ? "workbook" : "text";
             QTest::addRow("%s over a file of mode 0600", kind) << excel << "file" << QString();
-            QTest::addRow("%s over a link to a file", kind) << excel << "link" << "symbolic link";
-            QTest::addRow("%s over a dangling link", kind) << excel << "dangling" << "symbolic link";
-            QTest::addRow("%s over a FIFO", kind) << excel << "fifo" << "not a regular file";
+            QTest::addRow("%s over a link to a file", kind) << excel << "link"
+                                                            << "symbolic link";
+            QTest::addRow("%s over a dangling link", kind) << excel << "dangling"
+                                                           << "symbolic link";
+            QTest::addRow("%s over a FIFO", kind) << excel << "fifo"
+                                                  << "not a regular file";
         }
     }
     void replacesOnlyRegularFiles()
@@ -176,11 +186,12 @@ private Q_SLOTS:
         } else if (standing == QLatin1String("fifo")) {
             QCOMPARE(::mkfifo(name.constData(), 0600), 0);
         } else {
-            QVERIFY(QFile::link(standing == QLatin1String("link") ? target : dir.filePath(QStringLiteral("none")), out));
+            QVERIFY(
+                QFile::link(standing == QLatin1String("link") ? target : dir.filePath(QStringLiteral("none")), out));
         }
         const VectorSamples s = numbered(3);
         const ExportResult r = excel ? ExcelExport::write(out, s) : TextExport::write(out, s, '.');
-        struct stat st {};
+        struct stat st { };
         QCOMPARE(::lstat(name.constData(), &st), 0);
         if (refusal.isEmpty()) {
             QVERIFY2(r.ok(), qPrintable(r.error));

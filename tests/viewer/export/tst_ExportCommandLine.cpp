@@ -15,20 +15,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<int>("labels");
-        QTest::newRow("help") << QStringList{"--help"} << int(Kind::Help) << "" << "" << int(Labels::DateTime);
+        QTest::newRow("help") << QStringList{"--help"} << int(Kind::Help) << ""
+                              << "" << int(Labels::DateTime);
         QTest::newRow("text, whole file") << QStringList{"--export-text", "o.txt", "a.DAT"} << int(Kind::Text) << ""
                                           << "" << int(Labels::DateTime);
-        QTest::newRow("excel, all options, file first")
-            << QStringList{"a.DAT", "--labels", "elapsed", "--to", "2024-05-01 11:00:00", "--export-excel", "o",
-                           "--from", "2024-05-01 10:00:00"}
-            << int(Kind::Excel) << "2024-05-01 10:00:00" << "2024-05-01 11:00:00" << int(Labels::ElapsedTime);
-        QTest::newRow("time labels, only --to") << QStringList{"--export-text", "o", "--labels", "time", "--to",
-                                                               "2024-05-01 11:00:00", "a"}
-                                                << int(Kind::Text) << "" << "2024-05-01 11:00:00" << int(Labels::Time);
-        QTest::newRow("equal ends") << QStringList{"--export-text", "o", "--from", "2024-05-01 11:00:00", "--to",
+        QTest::newRow("excel, all options, file first") << QStringList{"a.DAT",
+                                                                       "--labels",
+                                                                       "elapsed",
+                                                                       "--to",
+                                                                       "2024-05-01 11:00:00",
+                                                                       "--export-excel",
+                                                                       "o",
+                                                                       "--from",
+                                                                       "2024-05-01 10:00:00"}
+                                                        << int(Kind::Excel) << "2024-05-01 10:00:00"
+                                                        << "2024-05-01 11:00:00" << int(Labels::ElapsedTime);
+        QTest::newRow("time labels, only --to")
+            << QStringList{"--export-text", "o", "--labels", "time", "--to", "2024-05-01 11:00:00", "a"}
+            << int(Kind::Text) << ""
+            << "2024-05-01 11:00:00" << int(Labels::Time);
+        QTest::newRow("equal ends") << QStringList{"--export-text",       "o", "--from", "2024-05-01 11:00:00", "--to",
                                                    "2024-05-01 11:00:00", "a"}
-                                    << int(Kind::Text) << "2024-05-01 11:00:00" << "2024-05-01 11:00:00"
-                                    << int(Labels::DateTime);
+                                    << int(Kind::Text) << "2024-05-01 11:00:00"
+                                    << "2024-05-01 11:00:00" << int(Labels::DateTime);
     }
     void good()
     {
@@ -58,26 +67,28 @@ private Q_SLOTS:
         QTest::newRow("no output") << QStringList{"--export-text"} << "needs an output file";
         QTest::newRow("two files") << QStringList{"--export-text", "o", "a", "b"} << "only one data file";
         QTest::newRow("both exports") << QStringList{"--export-text", "o", "--export-excel", "p", "a"} << "only one of";
-        QTest::newRow("unknown option") << QStringList{"--export-text", "o", "--form", "x", "a"} << "unknown option --form";
+        QTest::newRow("unknown option") << QStringList{"--export-text", "o", "--form", "x", "a"}
+                                        << "unknown option --form";
         QTest::newRow("time without seconds")
             << QStringList{"--export-text", "o", "--from", "2024-05-01 10:00", "a"} << "is not a time";
-        QTest::newRow("no such date")
-            << QStringList{"--export-text", "o", "--to", "2024-02-30 10:00:00", "a"} << "is not a time";
+        QTest::newRow("no such date") << QStringList{"--export-text", "o", "--to", "2024-02-30 10:00:00", "a"}
+                                      << "is not a time";
         QTest::newRow("missing time") << QStringList{"--export-text", "o", "a", "--from"} << "--from needs a time";
-        QTest::newRow("from twice") << QStringList{"--export-text", "o", "--from", "2024-05-01 10:00:00", "--from",
-                                                   "2024-05-01 10:00:00", "a"}
-                                    << "given twice";
+        QTest::newRow("from twice")
+            << QStringList{"--export-text", "o", "--from", "2024-05-01 10:00:00", "--from", "2024-05-01 10:00:00", "a"}
+            << "given twice";
         QTest::newRow("bad labels") << QStringList{"--export-text", "o", "--labels", "Time", "a"} << "not datetime";
-        QTest::newRow("reversed range") << QStringList{"--export-text", "o", "--from", "2024-05-02 00:00:00", "--to",
-                                                       "2024-05-01 00:00:00", "a"}
-                                        << "later than";
+        QTest::newRow("reversed range")
+            << QStringList{"--export-text", "o", "--from", "2024-05-02 00:00:00", "--to", "2024-05-01 00:00:00", "a"}
+            << "later than";
         QTest::newRow("help with more") << QStringList{"--help", "a"} << "--help takes no";
         // Quoted words keep the message on one line and send no control codes to the terminal.
-        QTest::newRow("line end in an option") << QStringList{"--export-text", "o", "-\rto", "a"} << "unknown option -\\x0d";
-        QTest::newRow("escape in a time") << QStringList{"--export-text", "o", "--from", "\x1b[2J\n", "a"}
-                                          << "\"\\x1b[2J\\x0a\"";
-        QTest::newRow("line separator in labels") << QStringList{"--export-text", "o", "--labels", "a\u2028b", "a"}
-                                                  << "a\\u2028b";
+        QTest::newRow("line end in an option")
+            << QStringList{"--export-text", "o", "-\rto", "a"} << "unknown option -\\x0d";
+        QTest::newRow("escape in a time")
+            << QStringList{"--export-text", "o", "--from", "\x1b[2J\n", "a"} << "\"\\x1b[2J\\x0a\"";
+        QTest::newRow("line separator in labels")
+            << QStringList{"--export-text", "o", "--labels", "a\u2028b", "a"} << "a\\u2028b";
     }
     void bad()
     {

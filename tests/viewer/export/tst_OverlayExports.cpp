@@ -84,8 +84,7 @@ private Q_SLOTS:
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray expected = "Date/Time           " + field("PV1") + field("SV1") + field("MV1") + field("PV2")
-            + field("SV2") + field("MV2") + "\r\n"
-            + row("10:00:00", {"1", "101", "0.1", "", "", ""})
+            + field("SV2") + field("MV2") + "\r\n" + row("10:00:00", {"1", "101", "0.1", "", "", ""})
             + row("10:00:10", {"2", "102", "0.2", "7", "107", "0.7"})
             + row("10:00:20", {"3", "102.5", "0.3", "-8.25", "108", "0.8"})
             + row("10:01:00", {"4", "104", "0.4", "", "", ""});
@@ -121,11 +120,13 @@ private Q_SLOTS:
         QCOMPARE(sheets.size(), 1);
         const QJsonArray rows = sheets[0].toArray();
         QCOMPARE(rows.size(), 7);
-        QCOMPARE(rows[0].toArray(), (QJsonArray{"Date/Time", "PV Meter 01 2024-05-01", "SV Meter 01 2024-05-01",
-                                                "MV Meter 01 2024-05-01", "PV Meter 02 2024-05-02",
-                                                "SV Meter 02 2024-05-02", "MV Meter 02 2024-05-02"}));
-        QCOMPARE(rows[1].toArray(), (QJsonArray{"2024-05-01 10:00:00", 1, 101, 0.1, QJsonValue(), QJsonValue(), QJsonValue()}));
-        QCOMPARE(rows[6].toArray(), (QJsonArray{"2024-05-02 10:00:20", QJsonValue(), QJsonValue(), QJsonValue(), -8.25, 108, 0.8}));
+        QCOMPARE(rows[0].toArray(),
+                 (QJsonArray{"Date/Time", "PV Meter 01 2024-05-01", "SV Meter 01 2024-05-01", "MV Meter 01 2024-05-01",
+                             "PV Meter 02 2024-05-02", "SV Meter 02 2024-05-02", "MV Meter 02 2024-05-02"}));
+        QCOMPARE(rows[1].toArray(),
+                 (QJsonArray{"2024-05-01 10:00:00", 1, 101, 0.1, QJsonValue(), QJsonValue(), QJsonValue()}));
+        QCOMPARE(rows[6].toArray(),
+                 (QJsonArray{"2024-05-02 10:00:20", QJsonValue(), QJsonValue(), QJsonValue(), -8.25, 108, 0.8}));
     }
 };
 

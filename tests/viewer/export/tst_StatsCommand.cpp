@@ -37,23 +37,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("window");
         QTest::addColumn<QString>("expected"); // for a.DAT; b.DAT holds one line
-        QTest::newRow("whole files") << QStringList{}
-                                     << "a.DAT\tPV\t3\t22.5\t2024-05-01 10:00:30\t26.5\t2024-05-01 10:00:20\t24.5\t24.5\t22.5\n"
-                                        "a.DAT\tSV\t4\t25\t2024-05-01 10:00:00\t30\t2024-05-01 10:00:20\t27.5\t25\t30\n"
-                                        "a.DAT\tMV\t3\t10\t2024-05-01 10:00:00\t30\t2024-05-01 10:00:20\t20\t10\t30\n"
-                                        "b.DAT\tPV\t1\t-3\t2024-05-02 08:00:00\t-3\t2024-05-02 08:00:00\t-3\t-3\t-3\n"
-                                        "b.DAT\tSV\t1\t1\t2024-05-02 08:00:00\t1\t2024-05-02 08:00:00\t1\t1\t1\n"
-                                        "b.DAT\tMV\t1\t0\t2024-05-02 08:00:00\t0\t2024-05-02 08:00:00\t0\t0\t0\n";
-        QTest::newRow("a window") << QStringList{"--from", "2024-05-01 10:00:05", "--to", "2024-05-01 10:00:25"}
-                                  << "a.DAT\tPV\t1\t26.5\t2024-05-01 10:00:20\t26.5\t2024-05-01 10:00:20\t26.5\t26.5\t26.5\n"
-                                     "a.DAT\tSV\t2\t25\t2024-05-01 10:00:10\t30\t2024-05-01 10:00:20\t27.5\t25\t30\n"
-                                     "a.DAT\tMV\t2\t20\t2024-05-01 10:00:10\t30\t2024-05-01 10:00:20\t25\t20\t30\n"
-                                     "b.DAT\tPV\t0\t\t\t\t\t\t\t\nb.DAT\tSV\t0\t\t\t\t\t\t\t\nb.DAT\tMV\t0\t\t\t\t\t\t\t\n";
-        QTest::newRow("an open end") << QStringList{"--to", "2024-05-01 10:00:00"}
-                                     << "a.DAT\tPV\t1\t24.5\t2024-05-01 10:00:00\t24.5\t2024-05-01 10:00:00\t24.5\t24.5\t24.5\n"
-                                        "a.DAT\tSV\t1\t25\t2024-05-01 10:00:00\t25\t2024-05-01 10:00:00\t25\t25\t25\n"
-                                        "a.DAT\tMV\t1\t10\t2024-05-01 10:00:00\t10\t2024-05-01 10:00:00\t10\t10\t10\n"
-                                        "b.DAT\tPV\t0\t\t\t\t\t\t\t\nb.DAT\tSV\t0\t\t\t\t\t\t\t\nb.DAT\tMV\t0\t\t\t\t\t\t\t\n";
+        QTest::newRow("whole files")
+            << QStringList{}
+            << "a.DAT\tPV\t3\t22.5\t2024-05-01 10:00:30\t26.5\t2024-05-01 10:00:20\t24.5\t24.5\t22.5\n"
+               "a.DAT\tSV\t4\t25\t2024-05-01 10:00:00\t30\t2024-05-01 10:00:20\t27.5\t25\t30\n"
+               "a.DAT\tMV\t3\t10\t2024-05-01 10:00:00\t30\t2024-05-01 10:00:20\t20\t10\t30\n"
+               "b.DAT\tPV\t1\t-3\t2024-05-02 08:00:00\t-3\t2024-05-02 08:00:00\t-3\t-3\t-3\n"
+               "b.DAT\tSV\t1\t1\t2024-05-02 08:00:00\t1\t2024-05-02 08:00:00\t1\t1\t1\n"
+               "b.DAT\tMV\t1\t0\t2024-05-02 08:00:00\t0\t2024-05-02 08:00:00\t0\t0\t0\n";
+        QTest::newRow("a window")
+            << QStringList{"--from", "2024-05-01 10:00:05", "--to", "2024-05-01 10:00:25"}
+            << "a.DAT\tPV\t1\t26.5\t2024-05-01 10:00:20\t26.5\t2024-05-01 10:00:20\t26.5\t26.5\t26.5\n"
+               "a.DAT\tSV\t2\t25\t2024-05-01 10:00:10\t30\t2024-05-01 10:00:20\t27.5\t25\t30\n"
+               "a.DAT\tMV\t2\t20\t2024-05-01 10:00:10\t30\t2024-05-01 10:00:20\t25\t20\t30\n"
+               "b.DAT\tPV\t0\t\t\t\t\t\t\t\nb.DAT\tSV\t0\t\t\t\t\t\t\t\nb.DAT\tMV\t0\t\t\t\t\t\t\t\n";
+        QTest::newRow("an open end")
+            << QStringList{"--to", "2024-05-01 10:00:00"}
+            << "a.DAT\tPV\t1\t24.5\t2024-05-01 10:00:00\t24.5\t2024-05-01 10:00:00\t24.5\t24.5\t24.5\n"
+               "a.DAT\tSV\t1\t25\t2024-05-01 10:00:00\t25\t2024-05-01 10:00:00\t25\t25\t25\n"
+               "a.DAT\tMV\t1\t10\t2024-05-01 10:00:00\t10\t2024-05-01 10:00:00\t10\t10\t10\n"
+               "b.DAT\tPV\t0\t\t\t\t\t\t\t\nb.DAT\tSV\t0\t\t\t\t\t\t\t\nb.DAT\tMV\t0\t\t\t\t\t\t\t\n";
     }
     void output()
     {
@@ -78,10 +81,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("missing file") << QStringList{"--stats", "none.DAT", "a.DAT"} << 1 << 3 << "none.DAT";
         QTest::newRow("no file") << QStringList{"--stats"} << 2 << 0 << "no data file";
-        QTest::newRow("bad time") << QStringList{"--stats", "--from", "2024-02-30 00:00:00", "a.DAT"} << 2 << 0 << "is not a time";
-        QTest::newRow("ends swapped") << QStringList{"--stats", "--from", "2024-05-02 00:00:00", "--to", "2024-05-01 00:00:00", "a.DAT"}
-                                      << 2 << 0 << "later than";
-        QTest::newRow("an export option") << QStringList{"--stats", "--labels", "time", "a.DAT"} << 2 << 0 << "--labels";
+        QTest::newRow("bad time") << QStringList{"--stats", "--from", "2024-02-30 00:00:00", "a.DAT"} << 2 << 0
+                                  << "is not a time";
+        QTest::newRow("ends swapped")
+            << QStringList{"--stats", "--from", "2024-05-02 00:00:00", "--to", "2024-05-01 00:00:00", "a.DAT"} << 2 << 0
+            << "later than";
+        QTest::newRow("an export option")
+            << QStringList{"--stats", "--labels", "time", "a.DAT"} << 2 << 0 << "--labels";
         QTest::newRow("twice") << QStringList{"--stats", "a.DAT", "--stats"} << 2 << 0 << "twice";
     }
     void failures()
