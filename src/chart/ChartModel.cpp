@@ -99,7 +99,10 @@ std::pair<double, double> ChartModel::fullRange(ChartAxisId id) const
                     hi = std::max(hi, e->second);
                 }
             }
-            const AxisRange r = lo <= hi ? niceRange(lo, hi, 8) : AxisRange{0, 100};
+            std::optional<std::pair<double, double>> extent;
+            if (lo <= hi)
+                extent.emplace(lo, hi);
+            const AxisRange r = dataAxisRange(extent);
             cached = std::make_pair(r.min, r.max);
         }
     }

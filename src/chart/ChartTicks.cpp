@@ -102,6 +102,11 @@ AxisRange niceRange(double dataMin, double dataMax, int maxTicks)
     return {std::isfinite(lo) ? lo : dataMin, std::isfinite(hi) ? hi : dataMax};
 }
 
+AxisRange dataAxisRange(const std::optional<std::pair<double, double>>& extent)
+{
+    return extent ? niceRange(extent->first, extent->second, 8) : AxisRange{0, 100};
+}
+
 double labelSpacing(double width, double height, double angleDeg, double gap)
 {
     const double rad = angleDeg * M_PI / 180.0;

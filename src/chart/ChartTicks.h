@@ -1,5 +1,7 @@
 #pragma once
 #include <cmath>
+#include <optional>
+#include <utility>
 #include <vector>
 
 // Axis arithmetic: value-to-pixel maps, nice steps and ranges, ticks and label thinning. Knows no data.
@@ -47,6 +49,9 @@ struct AxisRange {
     double min = 0, max = 1;
 };
 AxisRange niceRange(double dataMin, double dataMax, int maxTicks);
+/// The range of a value axis scaled from the data: the extent of what it draws, widened by niceRange;
+/// 0..100 when it draws nothing.
+AxisRange dataAxisRange(const std::optional<std::pair<double, double>>& extent);
 
 /// Smallest horizontal distance between the anchors of two equal labels w × h, rotated by angleDeg,
 /// at which they do not overlap (gap included).

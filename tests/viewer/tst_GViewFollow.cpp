@@ -3,6 +3,7 @@
 #include "viewer/ui/FollowController.h"
 #include "viewer/ui/StatsPanel.h"
 #include "viewer/ui/frmGV_Main.h"
+#include "GViewRig.h"
 #include "TestFiles.h"
 
 #include <QAction>
@@ -35,26 +36,14 @@ void append(const QString& path, const QByteArray& bytes)
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
-struct Rig {
-    QTemporaryDir dir;
-    QString openAnswer;
-    std::unique_ptr<frmGV_Main> window;
+/// The viewer's main window on one data file that the test writes and grows.
+struct Rig : GViewRig {
     QString path = dir.filePath("data/VZ3_01.DAT");
 
-    Rig()
-    {
-        GViewEnvironment env{ProgramFolder(dir.path(), dir.filePath("home")), {}, {}, {}, {}, {}};
-        env.message = [](QWidget*, const QString&) {};
-        env.askOpenPath = [this](QWidget*) { return openAnswer; };
-        window = std::make_unique<frmGV_Main>(env);
-        window->show();
-    }
     void open(const QByteArray& bytes)
     {
         writeFile(path, bytes);
-        openAnswer = path;
-        window->run(GViewCommand::FileLoad);
-        QTRY_VERIFY(!window->isLoading());
+        GViewRig::open(path);
     }
     const SelectedRange& range() { return window->document().range; }
 };

@@ -3,6 +3,8 @@
 #include "viewer/ui/frmGV_LineColor.h"
 #include "viewer/ui/frmGV_Main.h"
 #include "viewer/ui/frmGV_XScale.h"
+#include "viewer/ui/frmGV_YScale.h"
+#include "GViewRig.h"
 #include "TestFiles.h"
 
 #include <QAction>
@@ -56,40 +58,7 @@ QByteArray lines(const QString& day, int count, int stepSeconds = 10, int firstS
     return b;
 }
 
-/// A viewer main window in a fresh program folder, with its dialogs' answers scripted.
-struct Rig {
-    QTemporaryDir dir;
-    QStringList messages;
-    QString openAnswer;
-    std::unique_ptr<frmGV_Main> window;
-
-    explicit Rig(const QHash<QString, QByteArray>& cfgFiles = {})
-    {
-        for (auto it = cfgFiles.begin(); it != cfgFiles.end(); ++it)
-            writeFile(dir.filePath("CFG/" + it.key()), it.value());
-        GViewEnvironment env{ProgramFolder(dir.path(), dir.filePath("home")), {}, {}, {}, {}, {}};
-        env.message = [this](QWidget*, const QString& text) { messages << text; };
-        env.askOpenPath = [this](QWidget*) { return openAnswer; };
-        env.pickColor = [](const QColor&, QWidget*) { return QColor(); };
-        env.today = [] { return QDate(2024, 5, 14); };
-        window = std::make_unique<frmGV_Main>(env);
-        window->show();
-    }
-    QString data(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath("data/" + name);
-        writeFile(path, bytes);
-        return path;
-    }
-    void open(const QString& path)
-    {
-        openAnswer = path;
-        window->run(GViewCommand::FileLoad);
-        QTRY_VERIFY(!window->isLoading());
-    }
-    Chart& chart() { return window->chart(); }
-    QAction* action(GViewCommand c) { return window->action(c); }
-};
+using Rig = GViewRig;
 
 } // namespace
 
@@ -322,6 +291,19 @@ private Q_SLOTS:
         rig.window->cursorReadout(rig.chart().plotRect().center().toPoint());
         QVERIFY(rig.window->statusText(6).contains(QRegularExpression("^-?\\d+\\.\\d\\d$")));
         QVERIFY(rig.window->statusText(8).contains(QRegularExpression("^-?\\d+\\.\\d$")));
+
+        // The Y scale opens on the range the data are drawn with, not on one set on the chart since.
+        const QStringList drawn = {QString::number(rig.chart().axisMinimum(ChartAxisId::Primary), 'g', 15),
+                                   QString::number(rig.chart().axisMaximum(ChartAxisId::Primary), 'g', 15),
+                                   QString::number(rig.chart().axisMinimum(ChartAxisId::Secondary), 'g', 15),
+                                   QString::number(rig.chart().axisMaximum(ChartAxisId::Secondary), 'g', 15)};
+        QCOMPARE(drawn, (QStringList{"240", "254", "0", "4"}));
+        rig.chart().setAxisRange(ChartAxisId::Primary, -1, 1);
+        rig.chart().setAxisRange(ChartAxisId::Secondary, 7, 9);
+        QStringList scaleOffered;
+        onModal(this, [&](QDialog* d) { scaleOffered = qobject_cast<frmGV_YScale*>(d)->texts(); });
+        rig.window->run(GViewCommand::YScale);
+        QCOMPARE(scaleOffered, drawn);
     }
 
     void yResolveKeepsAnUnofferedValue()

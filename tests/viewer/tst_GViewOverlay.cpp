@@ -4,6 +4,7 @@
 #include "viewer/ui/frmGV_DispEnable.h"
 #include "viewer/ui/FolderDialog.h"
 #include "viewer/ui/frmGV_Main.h"
+#include "GViewRig.h"
 #include "TestFiles.h"
 
 #include <QAction>
@@ -36,41 +37,17 @@ QByteArray lines(const char* date, int count, int firstSecond, double firstPv)
     return b;
 }
 
-/// A viewer main window in a fresh program folder with two daily files of two meters.
-struct Rig {
-    QTemporaryDir dir;
-    QStringList messages;
-    QStringList openAnswer;
-    std::unique_ptr<frmGV_Main> window;
+/// The viewer's main window with two daily files of two meters, picked several at once.
+struct Rig : GViewRig {
     QString meter1, meter2;
 
     Rig()
+        : GViewRig({}, Pick::SeveralFiles)
     {
+        pickedColor = QColor(0x10, 0x20, 0x30);
         meter1 = data("VZ3_01_20240501.DAT", lines("2024-05-01", 7, 36000, 20));
         meter2 = data("VZ3_02_20240502.DAT", lines("2024-05-02", 3, 36010, 50));
-        GViewEnvironment env{ProgramFolder(dir.path(), dir.filePath("home")), {}, {}, {}, {}, {}};
-        env.message = [this](QWidget*, const QString& text) { messages << text; };
-        env.askOpenPaths = [this](QWidget*) { return openAnswer; };
-        env.askFolder = [this](QWidget*) { return dir.filePath("data"); };
-        env.pickColor = [](const QColor&, QWidget*) { return QColor(0x10, 0x20, 0x30); };
-        env.today = [] { return QDate(2024, 5, 14); };
-        window = std::make_unique<frmGV_Main>(env);
-        window->show();
     }
-    QString data(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath("data/" + name);
-        writeFile(path, bytes);
-        return path;
-    }
-    void run(GViewCommand command, const QStringList& paths, int files)
-    {
-        openAnswer = paths;
-        window->run(command);
-        QTRY_COMPARE(window->document().fileCount(), files);
-        QTRY_VERIFY(!window->isLoading());
-    }
-    Chart& chart() { return window->chart(); }
     void hover(double x) { window->cursorReadout(chart().pixelAt(x, 50).toPoint()); }
 };
 

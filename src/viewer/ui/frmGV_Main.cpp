@@ -6,6 +6,7 @@
 #include "viewer/ChartPlan.h"
 #include "viewer/DataFileLoader.h"
 #include "viewer/XScaleCheck.h"
+#include "viewer/YAxisRange.h"
 #include "viewer/ui/BackgroundLoad.h"
 #include "viewer/ui/frmGV_DispEnable.h"
 #include "viewer/ui/frmGV_GHeader.h"
@@ -668,13 +669,8 @@ void frmGV_Main::showGraphTitle()
 
 void frmGV_Main::showYScale()
 {
-    // An axis scaled from the data opens on the range the chart worked out for it.
-    const auto inEffect = [this](ChartAxisId axis, const std::optional<ChartPlan::AxisRange>& fixed) {
-        return fixed ? *fixed : ChartPlan::AxisRange{m_chart->axisMinimum(axis), m_chart->axisMaximum(axis)};
-    };
-    const ViewerDocument::Shown& shown = m_document.shown();
-    frmGV_YScale dialog(inEffect(ChartAxisId::Primary, shown.primary),
-                        inEffect(ChartAxisId::Secondary, shown.secondary), this);
+    // An axis scaled from the data opens on the range it is drawn with.
+    frmGV_YScale dialog(YAxisRange::inEffect(m_document, false), YAxisRange::inEffect(m_document, true), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     // Applied as typed; equal values are widened only at the next rebuild.
