@@ -1,3 +1,4 @@
+#include "PortWakeups.h"
 #include "PseudoTerminal.h"
 #include "link/CommLog.h"
 #include "protocol/FrameCodec.h"
@@ -26,14 +27,6 @@ using Pty = PseudoTerminal;
 
 class tst_QtSerialPortAdapter : public QObject {
     Q_OBJECT
-    /// Runs what the event loop has queued, a few rounds: a notifier left enabled on a dead device
-    /// would fire in each of them.
-    static void settle()
-    {
-        for (int i = 0; i < 20; ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-
 private Q_SLOTS:
     void rtsComesDownOnlyAfterTheFrameHasLeft_data()
     {
@@ -126,21 +119,26 @@ private Q_SLOTS:
     void heldInputWaitsInTheDeviceAndReadAllTakesIt()
     {
         Pty pty;
+        pty.watchSlave();
         QtSerialPortAdapter port;
         QVERIFY(port.open(pty.slave(), QStringLiteral("9600,N,8,1")).ok());
         QSignalSpy arrived(&port, &SerialPort::dataArrived);
         QVERIFY(pty.write("\x02"));
         QTRY_COMPARE(arrived.count(), 1);
         port.holdInput();
+        PortWakeups wakeups;
         const QByteArray rest = "01DRR,OK,0001,0002,0003,0004,0005,0006,0007,0008,0009,0010,0011,0012,0013\r\n";
+        // The reply comes in pieces, each in the device (or the port) before the loop looks again.
         for (qsizetype i = 0; i < rest.size(); i += 8) {
             QVERIFY(pty.write(rest.mid(i, 8)));
-            QTest::qWait(5);
+            QTRY_COMPARE(pty.waitingAtSlave() + port.bufferedBytes(), qint64(1 + qMin(i + 8, rest.size())));
+            PortWakeups::turnEventLoop();
         }
-        QTest::qWait(50);
         QCOMPARE(arrived.count(), 1);
-        // The port stopped taking bytes from the device: no wake-up for each of them.
+        // The port stopped taking bytes from the device: one wake-up switched it off, not one a piece.
         QVERIFY(port.bufferedBytes() <= 1);
+        QCOMPARE(pty.waitingAtSlave(), int(rest.size()));
+        QVERIFY2(wakeups.count() <= 1, qPrintable(QString::number(wakeups.count())));
         QCOMPARE(port.readAll(), QByteArray("\x02") + rest);
         QCOMPARE(arrived.count(), 1); // taking the waiting bytes is not a new arrival
 
@@ -153,6 +151,7 @@ private Q_SLOTS:
     void discardOrCloseEndsTheHold()
     {
         Pty pty;
+        pty.watchSlave();
         QtSerialPortAdapter port;
         QVERIFY(port.open(pty.slave(), QStringLiteral("9600,N,8,1")).ok());
         QSignalSpy arrived(&port, &SerialPort::dataArrived);
@@ -160,8 +159,9 @@ private Q_SLOTS:
         QTRY_COMPARE(arrived.count(), 1);
         port.holdInput();
         QVERIFY(pty.write("bcdef"));
-        QTest::qWait(50);
+        QTRY_COMPARE(pty.waitingAtSlave() + port.bufferedBytes(), qint64(6));
         port.discardInput(); // drops the bytes in the device too
+        QCOMPARE(pty.waitingAtSlave(), 0);
         QCOMPARE(port.readAll(), QByteArray());
         QVERIFY(pty.write("g"));
         QTRY_COMPARE(arrived.count(), 2);
@@ -178,6 +178,7 @@ private Q_SLOTS:
     void vanishedPtyWhileHeldIsReportedOnce()
     {
         Pty pty;
+        pty.watchSlave();
         QtSerialPortAdapter port;
         QVERIFY(port.open(pty.slave(), QStringLiteral("9600,N,8,1")).ok());
         QSignalSpy arrived(&port, &SerialPort::dataArrived);
@@ -188,12 +189,14 @@ private Q_SLOTS:
         port.holdInput();
         QVERIFY(pty.write("DRR,OK"));
         pty.closeMaster();
-        QTest::qWait(50);
+        QTRY_VERIFY(pty.slaveHungUp());
         port.readAll(); // the settle's read, whatever it finds
         QTRY_COMPARE(gone.count(), 1);
         QVERIFY(!port.isOpen());
-        settle();
+        PortWakeups wakeups;
+        PortWakeups::turnEventLoop();
         QCOMPARE(gone.count(), 1);
+        QCOMPARE(wakeups.count(), 0);
     }
 
     void vanishedPtyIsReportedOnceAndClosesThePort_data()
@@ -220,8 +223,10 @@ private Q_SLOTS:
         QTRY_COMPARE(gone.count(), 1);
         QVERIFY(!port.isOpen());
         // The read notifier must be quiet now: no further reports, no busy loop.
-        settle();
+        PortWakeups wakeups;
+        PortWakeups::turnEventLoop();
         QCOMPARE(gone.count(), 1);
+        QCOMPARE(wakeups.count(), 0);
         QVERIFY(!gone.at(0).at(0).toString().isEmpty());
     }
 

@@ -1,9 +1,12 @@
 #include "PseudoTerminal.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 PseudoTerminal::PseudoTerminal()
@@ -18,6 +21,8 @@ PseudoTerminal::PseudoTerminal()
 PseudoTerminal::~PseudoTerminal()
 {
     closeMaster();
+    if (m_watch >= 0)
+        ::close(m_watch);
 }
 
 bool PseudoTerminal::write(const QByteArray& bytes)
@@ -54,4 +59,26 @@ void PseudoTerminal::closeMaster()
     if (m_master >= 0)
         ::close(m_master);
     m_master = -1;
+}
+
+void PseudoTerminal::watchSlave()
+{
+    if (m_watch < 0)
+        m_watch = ::open(QFile::encodeName(m_slave).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (m_watch < 0)
+        qFatal("cannot open %s", qPrintable(m_slave));
+}
+
+int PseudoTerminal::waitingAtSlave() const
+{
+    int waiting = -1;
+    if (m_watch < 0 || ::ioctl(m_watch, FIONREAD, &waiting) != 0)
+        return -1;
+    return waiting;
+}
+
+bool PseudoTerminal::slaveHungUp() const
+{
+    pollfd p{m_watch, POLLIN, 0};
+    return m_watch >= 0 && ::poll(&p, 1, 0) == 1 && (p.revents & POLLHUP) != 0;
 }

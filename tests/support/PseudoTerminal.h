@@ -21,7 +21,16 @@ public:
     /// The far end goes away, as an unplugged adapter would.
     void closeMaster();
 
+    /// Opens the slave side once more, to look into the device: before the code under test opens it,
+    /// as a serial port then takes the device for itself.
+    void watchSlave();
+    /// Bytes the master wrote that wait in the device, read by no one yet (needs watchSlave()).
+    int waitingAtSlave() const;
+    /// The device has seen the master go (needs watchSlave()).
+    bool slaveHungUp() const;
+
 private:
     int m_master = -1;
+    int m_watch = -1;
     QString m_slave;
 };
