@@ -53,6 +53,7 @@ using GalleryPages = std::vector<GalleryPage>;
 void settle(QWidget& w);
 /// The pages of each part, in the order the gallery lists them.
 GalleryPages componentPages();
+GalleryPages linkPages();
 GalleryPages monitorPages();
 GalleryPages viewerPages();
 GalleryPages overlayPages();

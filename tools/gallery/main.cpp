@@ -18,7 +18,7 @@ namespace {
 GalleryPages allPages()
 {
     GalleryPages pages;
-    for (GalleryPages part : {componentPages(), monitorPages(), viewerPages(), overlayPages()})
+    for (GalleryPages part : {componentPages(), linkPages(), monitorPages(), viewerPages(), overlayPages()})
         for (GalleryPage& page : part)
             pages.push_back(std::move(page));
     return pages;
