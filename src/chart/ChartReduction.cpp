@@ -151,12 +151,36 @@ void M4Pyramid::extend(const double* x, const double* y, std::size_t n)
         build(x, y, n, m_n / kFanOut);
 }
 
-void M4Pyramid::build(const double* x, const double* y, std::size_t n, std::size_t firstBlock)
+void M4Pyramid::push(std::size_t k, const Extremes& block, std::vector<Pending>& pending)
+{
+    m_levels[k].push_back(nodeOf(block));
+    if (k + 1 == m_levels.size())
+        return;
+    Pending& up = pending[k + 1];
+    // Parts come in order, so among equal values the first one stays.
+    if (block.minI != kNoIndex) {
+        if (block.minV < up.e.minV) {
+            up.e.minV = block.minV;
+            up.e.minI = block.minI;
+        }
+        if (block.maxV > up.e.maxV) {
+            up.e.maxV = block.maxV;
+            up.e.maxI = block.maxI;
+        }
+    }
+    if (++up.parts == kFanOut) {
+        const Extremes full = up.e;
+        up = {};
+        push(k + 1, full, pending);
+    }
+}
+
+void M4Pyramid::build(const double* /*x*/, const double* y, std::size_t n, std::size_t firstBlock)
 {
     const std::size_t oldN = m_n;
     m_n = n;
     // Indices are kept in 32 bits; a longer series is decimated by reading it.
-    if (n <= kFanOut || n >= std::numeric_limits<std::uint32_t>::max()) {
+    if (n <= kFanOut || n >= kEmpty) {
         m_levels.clear();
         m_gaps.clear();
         for (std::size_t i = 0; i < n;) {
@@ -173,23 +197,53 @@ void M4Pyramid::build(const double* x, const double* y, std::size_t n, std::size
     }
     // Blocks before firstBlock stay; the gaps from there on are found again, and a gap that ran
     // into the rebuilt points or up to the old end may go on.
-    constexpr std::size_t noGap = std::numeric_limits<std::size_t>::max();
-    std::size_t gapStart = noGap;
+    std::size_t gapStart = kNoIndex;
     const std::size_t start = firstBlock * kFanOut;
     while (!m_gaps.empty() && (m_gaps.back().second > start || m_gaps.back().second == oldN)) {
         if (m_gaps.back().first < start)
             gapStart = m_gaps.back().first;
         m_gaps.pop_back();
     }
-    // The lowest level and the gaps in one pass over the data.
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    const std::size_t blocks = (n + kFanOut - 1) / kFanOut;
-    if (m_levels.empty())
-        m_levels.emplace_back();
-    LargeVector<Node>& level = m_levels.front();
-    level.resize(std::min(level.size(), firstBlock));
-    if (level.empty())
-        level.reserve(blocks);
+    // A level above each one of more than kFanOut blocks.
+    std::vector<std::size_t> sizes{(n + kFanOut - 1) / kFanOut};
+    while (sizes.back() > kFanOut)
+        sizes.push_back((sizes.back() + kFanOut - 1) / kFanOut);
+    const std::size_t blocks = sizes.front(), levels = sizes.size();
+    m_levels.resize(levels);
+    std::vector<Pending> pending(levels);
+    LargeVector<Node>& bottom = m_levels.front();
+    bottom.resize(std::min(bottom.size(), firstBlock));
+    if (bottom.empty())
+        bottom.reserve(blocks);
+    // Each level above keeps its blocks whose parts all stay; the parts kept of the first block to
+    // rebuild are summed up again (a level new to the series is made here from all of the one below).
+    for (std::size_t k = 1, keptBelow = bottom.size(); k < levels; ++k) {
+        const LargeVector<Node>& below = m_levels[k - 1];
+        LargeVector<Node>& level = m_levels[k];
+        level.resize(std::min(level.size(), keptBelow / kFanOut));
+        if (level.empty())
+            level.reserve(sizes[k]);
+        keptBelow = level.size();
+        Pending& p = pending[k];
+        for (std::size_t c = keptBelow * kFanOut; c < below.size(); ++c) {
+            const Node part = below[c];
+            if (part.minI != kEmpty) {
+                if (y[part.minI] < p.e.minV) {
+                    p.e.minV = y[part.minI];
+                    p.e.minI = part.minI;
+                }
+                if (y[part.maxI] > p.e.maxV) {
+                    p.e.maxV = y[part.maxI];
+                    p.e.maxI = part.maxI;
+                }
+            }
+            if (++p.parts == kFanOut) {
+                level.push_back(nodeOf(p.e));
+                p = Pending{};
+            }
+        }
+    }
+    // The lowest level and the gaps in one pass over the data; each block goes up as it is done.
     for (std::size_t b = firstBlock; b < blocks; ++b) {
         const std::size_t from = b * kFanOut;
         if (from + kFanOut <= n) {
@@ -204,84 +258,58 @@ void M4Pyramid::build(const double* x, const double* y, std::size_t n, std::size
                 drawable &= (v[k] != kNoValue) & (std::fabs(v[k]) <= std::numeric_limits<double>::max());
             }
             if (drawable) {
-                if (gapStart != noGap) {
+                if (gapStart != kNoIndex) {
                     m_gaps.emplace_back(gapStart, from);
-                    gapStart = noGap;
+                    gapStart = kNoIndex;
                 }
                 std::size_t iMin = from, iMax = from;
                 while (y[iMin] != lo)
                     ++iMin;
                 while (y[iMax] != hi)
                     ++iMax;
-                level.push_back({y[iMin], y[iMax], x[iMin], x[iMax], std::uint32_t(iMin), std::uint32_t(iMax)});
+                push(0, {y[iMin], y[iMax], iMin, iMax}, pending);
                 continue;
             }
         }
-        Node nd{inf, -inf, 0, 0, 0, 0};
-        for (std::size_t i = from, e = std::min(n, from + kFanOut); i < e; ++i) {
+        Extremes e;
+        for (std::size_t i = from, end = std::min(n, from + kFanOut); i < end; ++i) {
             const double v = y[i];
             if (isNoValue(v)) {
-                if (gapStart == noGap)
+                if (gapStart == kNoIndex)
                     gapStart = i;
                 continue;
             }
-            if (gapStart != noGap) {
+            if (gapStart != kNoIndex) {
                 m_gaps.emplace_back(gapStart, i);
-                gapStart = noGap;
+                gapStart = kNoIndex;
             }
-            if (v < nd.minV) {
-                nd.minV = v;
-                nd.minX = x[i];
-                nd.minI = std::uint32_t(i);
+            if (v < e.minV) {
+                e.minV = v;
+                e.minI = i;
             }
-            if (v > nd.maxV) {
-                nd.maxV = v;
-                nd.maxX = x[i];
-                nd.maxI = std::uint32_t(i);
+            if (v > e.maxV) {
+                e.maxV = v;
+                e.maxI = i;
             }
         }
-        level.push_back(nd);
+        push(0, e, pending);
     }
-    if (gapStart != noGap)
+    if (gapStart != kNoIndex)
         m_gaps.emplace_back(gapStart, n);
-    // Each level above is rebuilt from the first block whose parts changed.
-    std::size_t changed = firstBlock;
-    std::size_t k = 1;
-    for (; m_levels[k - 1].size() > kFanOut; ++k) {
-        if (k == m_levels.size())
-            m_levels.emplace_back();
-        changed /= kFanOut;
-        const LargeVector<Node>& below = m_levels[k - 1];
-        LargeVector<Node>& up = m_levels[k];
-        const std::size_t upBlocks = (below.size() + kFanOut - 1) / kFanOut;
-        up.resize(std::min(up.size(), changed));
-        if (up.empty())
-            up.reserve(upBlocks);
-        for (std::size_t b = up.size(); b < upBlocks; ++b) {
-            Node nd{inf, -inf, 0, 0, 0, 0};
-            for (std::size_t c = b * kFanOut, e = std::min(below.size(), c + kFanOut); c < e; ++c) {
-                const Node& part = below[c];
-                if (part.minV < nd.minV) {
-                    nd.minV = part.minV;
-                    nd.minX = part.minX;
-                    nd.minI = part.minI;
-                }
-                if (part.maxV > nd.maxV) {
-                    nd.maxV = part.maxV;
-                    nd.maxX = part.maxX;
-                    nd.maxI = part.maxI;
-                }
-            }
-            up.push_back(nd);
+    // The last block of each level may have fewer parts.
+    for (std::size_t k = 1; k < levels; ++k) {
+        if (pending[k].parts > 0) {
+            const Extremes last = pending[k].e;
+            pending[k] = Pending{};
+            push(k, last, pending);
         }
     }
-    m_levels.resize(k);
 }
 
-std::pair<std::size_t, std::size_t> M4Pyramid::minMax(const double* x, const double* y, std::size_t from,
+std::pair<std::size_t, std::size_t> M4Pyramid::minMax(const double* /*x*/, const double* y, std::size_t from,
                                                       std::size_t to) const
 {
-    const Extremes e = extremes(x, y, from, to);
+    const Extremes e = extremes(y, from, to);
     return {e.minI, e.maxI};
 }
 
@@ -304,54 +332,54 @@ std::optional<std::pair<double, double>> M4Pyramid::extent(const double* y) cons
         return drawableExtent(y, m_n);
     double lo = std::numeric_limits<double>::infinity(), hi = -lo;
     for (const Node& nd : m_levels.back()) {
-        lo = std::min(lo, nd.minV);
-        hi = std::max(hi, nd.maxV);
+        if (nd.minI == kEmpty)
+            continue;
+        lo = std::min(lo, y[nd.minI]);
+        hi = std::max(hi, y[nd.maxI]);
     }
     if (!(lo <= hi))
         return std::nullopt;
     return std::make_pair(lo, hi);
 }
 
-M4Pyramid::Extremes M4Pyramid::extremes(const double* x, const double* y, std::size_t from, std::size_t to) const
+M4Pyramid::Extremes M4Pyramid::extremes(const double* y, std::size_t from, std::size_t to) const
 {
     // Parts are visited out of order, so equal values are settled by the lower index.
-    constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
-    Extremes r{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), 0, 0, none, none};
-    auto take = [&r](double lowV, double lowX, std::size_t lowI, double highV, double highX, std::size_t highI) {
+    Extremes r;
+    auto take = [&r, y](std::size_t lowI, std::size_t highI) {
+        const double lowV = y[lowI], highV = y[highI];
         if (lowV < r.minV || (lowV == r.minV && lowI < r.minI)) {
             r.minV = lowV;
-            r.minX = lowX;
             r.minI = lowI;
         }
         if (highV > r.maxV || (highV == r.maxV && highI < r.maxI)) {
             r.maxV = highV;
-            r.maxX = highX;
             r.maxI = highI;
         }
     };
-    auto takePoint = [&](std::size_t i) { take(y[i], x[i], i, y[i], x[i], i); };
     auto up = [](std::size_t v) { return (v + kFanOut - 1) / kFanOut * kFanOut; };
     auto down = [](std::size_t v) { return v / kFanOut * kFanOut; };
 
     std::size_t lo = from, hi = to;
     if (m_levels.empty() || hi - lo < 2 * kFanOut) {
         for (std::size_t i = lo; i < hi; ++i)
-            takePoint(i);
+            take(i, i);
         return r;
     }
     // Loose points at both ends, then whole blocks from the lowest level that fits.
     const std::size_t loUp = up(lo), hiDown = down(hi);
     for (std::size_t i = lo; i < loUp; ++i)
-        takePoint(i);
+        take(i, i);
     for (std::size_t i = hiDown; i < hi; ++i)
-        takePoint(i);
+        take(i, i);
     lo = loUp / kFanOut;
     hi = hiDown / kFanOut;
     for (std::size_t k = 0; lo < hi; ++k) {
         const LargeVector<Node>& level = m_levels[k];
         auto takeNode = [&](std::size_t b) {
             const Node& nd = level[b];
-            take(nd.minV, nd.minX, nd.minI, nd.maxV, nd.maxX, nd.maxI);
+            if (nd.minI != kEmpty)
+                take(nd.minI, nd.maxI);
         };
         if (k + 1 == m_levels.size() || hi - lo < 2 * kFanOut) {
             for (std::size_t b = lo; b < hi; ++b)
@@ -441,13 +469,13 @@ DecimatedSeries M4Pyramid::decimate(const double* x, const double* y, std::size_
                 }
             }
             // First, minimum, maximum and last in their order, each once.
-            const Extremes e = extremes(x, y, p, a);
+            const Extremes e = extremes(y, p, a);
             struct Pick {
                 std::size_t i;
                 double x, y;
             };
             std::array<Pick, 4> picks{
-                {{p, x[p], y[p]}, {e.minI, e.minX, e.minV}, {e.maxI, e.maxX, e.maxV}, {a - 1, x[a - 1], y[a - 1]}}};
+                {{p, x[p], y[p]}, {e.minI, x[e.minI], e.minV}, {e.maxI, x[e.maxI], e.maxV}, {a - 1, x[a - 1], y[a - 1]}}};
             std::sort(picks.begin(), picks.end(), [](const Pick& l, const Pick& r) { return l.i < r.i; });
             for (std::size_t k = 0; k < picks.size(); ++k)
                 if (k == 0 || picks[k].i != picks[k - 1].i)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -55,19 +56,34 @@ public:
 
 private:
     static constexpr std::size_t kFanOut = 8;
-    /// Lowest and highest value of a block with their X, so that a column's extremes are read from
-    /// the blocks alone, without visiting the points where they lie.
-    struct Extremes {
-        double minV, maxV, minX, maxX;
-        std::size_t minI, maxI;
-    };
+    /// Marks a block without a drawable point.
+    static constexpr std::uint32_t kEmpty = std::numeric_limits<std::uint32_t>::max();
+    /// A block is where its lowest and highest value lie; the values are read from the series, so a
+    /// million points take one megabyte of blocks instead of five.
     struct Node {
-        double minV, maxV, minX, maxX;
         std::uint32_t minI, maxI;
     };
-    Extremes extremes(const double* x, const double* y, std::size_t from, std::size_t to) const;
+    static constexpr std::size_t kNoIndex = std::numeric_limits<std::size_t>::max();
+    /// Lowest and highest value found so far with their place; none yet at first.
+    struct Extremes {
+        double minV = std::numeric_limits<double>::infinity();
+        double maxV = -std::numeric_limits<double>::infinity();
+        std::size_t minI = kNoIndex, maxI = kNoIndex;
+    };
+    static Node nodeOf(const Extremes& e)
+    {
+        return e.minI == kNoIndex ? Node{kEmpty, kEmpty} : Node{std::uint32_t(e.minI), std::uint32_t(e.maxI)};
+    }
+    /// A block of the level above being summed up as its parts come.
+    struct Pending {
+        Extremes e;
+        std::size_t parts = 0;
+    };
+    Extremes extremes(const double* y, std::size_t from, std::size_t to) const;
     /// Sums up x[0..n) and y[0..n), keeping the lowest level's blocks before firstBlock as they are.
     void build(const double* x, const double* y, std::size_t n, std::size_t firstBlock);
+    /// Adds a finished block to level k and passes it on to the block above it.
+    void push(std::size_t k, const Extremes& block, std::vector<Pending>& pending);
     std::size_t m_n = 0;
     std::vector<LargeVector<Node>> m_levels;                 ///< level k: blocks of kFanOut^(k+1) points
     std::vector<std::pair<std::size_t, std::size_t>> m_gaps; ///< [first, end) of each run of gaps

@@ -103,7 +103,7 @@ void fixture(const QString& shape, int n, std::vector<double>& x, std::vector<do
         x[std::size_t(i)] = i;
         double& v = y[std::size_t(i)];
         if (shape == "noise")
-            v = double((i * 7919) % 101) - 50;
+            v = double((i % 101) * 7919 % 101) - 50;
         else if (shape == "ramp")
             v = i * 0.5;
         else if (shape == "flat")
@@ -114,6 +114,10 @@ void fixture(const QString& shape, int n, std::vector<double>& x, std::vector<do
             v = i % 613 == 0 ? 1000 : (i % 401 == 0 ? -1000 : 0);
         else if (shape == "signed zeros")
             v = i % 3 == 0 ? -0.0 : 0.0;
+        else if (shape == "all gaps")
+            v = kNoValue;
+        else if (shape == "wide gaps") // whole blocks and blocks of blocks without a point
+            v = (i / 512) % 3 == 1 || (i >= 4100 && i < 4700) ? kNoValue : double((i % 101) * 7919 % 101);
         else if (shape == "gaps")
             v = (i % 97 < 5 || (i > 1000 && i < 1100)) ? kNoValue : std::sin(i * 0.1) * 10;
         else if (shape == "NaN and infinity")
@@ -163,6 +167,14 @@ void TestChartReduction::pyramidMatchesDirectScan_data()
     QTest::newRow("NaN and infinity") << "NaN and infinity" << 3000 << 0.0 << 2999.0 << 45;
     QTest::newRow("uneven x") << "uneven x" << 3000 << 0.0 << 2500.0 << 77;
     QTest::newRow("few points") << "noise" << 7 << 0.0 << 6.0 << 3;
+    // Lengths around the edges of blocks and of blocks of blocks.
+    for (int points : {8, 9, 16, 63, 64, 65, 511, 512, 513, 4095, 4097, 32769})
+        QTest::addRow("noise, %d points", points) << "noise" << points << 0.0 << double(points - 1) << 37;
+    QTest::newRow("long, many columns") << "noise" << 300000 << 0.0 << 299999.0 << 1280;
+    QTest::newRow("long, zoomed") << "noise" << 300000 << 12345.5 << 54321.0 << 997;
+    QTest::newRow("all gaps") << "all gaps" << 5000 << 0.0 << 4999.0 << 50;
+    QTest::newRow("wide gaps") << "wide gaps" << 9000 << 0.0 << 8999.0 << 61;
+    QTest::newRow("wide gaps, window in a gap") << "wide gaps" << 9000 << 4200.0 << 4600.0 << 20;
     QTest::newRow("no points") << "noise" << 0 << 0.0 << 1.0 << 3;
 }
 
@@ -180,6 +192,7 @@ void TestChartReduction::pyramidMatchesDirectScan()
     const DecimatedSeries direct = decimateM4(x.data(), y.data(), n, true, from, to, columns);
     const DecimatedSeries fast = pyramid.decimate(x.data(), y.data(), n, true, from, to, columns);
     QVERIFY(samePoints(fast, direct));
+    QCOMPARE(pyramid.extent(y.data()), drawableExtent(y.data(), n));
     // Unsorted X keeps every drawable point, as the direct scan does.
     QVERIFY(samePoints(pyramid.decimate(x.data(), y.data(), n, false, from, to, columns),
                        decimateM4(x.data(), y.data(), n, false, from, to, columns)));
@@ -199,8 +212,10 @@ void TestChartReduction::pyramidGrownMatchesDirectScan()
     const std::size_t n = x.size();
     M4Pyramid grown(x.data(), y.data(), std::min<std::size_t>(n, 5));
     const std::size_t steps[] = {1, 3, 8, 17, 1, 500, 64, 2};
+    // Long series grow by longer steps, so that they take as many as short ones.
+    const std::size_t scale = std::max<std::size_t>(1, n / 8000);
     for (std::size_t k = 0, size = grown.size(); size < n; ++k) {
-        size = std::min(n, size + steps[k % std::size(steps)]);
+        size = std::min(n, size + steps[k % std::size(steps)] * (k % 2 ? scale : 1));
         grown.extend(x.data(), y.data(), size);
         QCOMPARE(grown.size(), size);
         if (k % 7 == 0 || size == n) {
