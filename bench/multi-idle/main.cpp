@@ -2,6 +2,7 @@
 // reports the CPU time the process used over a steady stretch online.
 //   --mode main    the main window alone
 //   --mode multi   the same, with the multi-monitoring window open and refreshing every second
+#include "BenchArguments.h"
 #include "BenchProcess.h"
 #include "link/PollEngine.h"
 #include "link/ui/LinkStatusPresenter.h"
@@ -23,19 +24,16 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const auto option = [&](const char* name, const QString& fallback) {
-        const int i = int(args.indexOf(QString::fromLatin1(name)));
-        return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
-    };
-    const QString mode = option("--mode", QStringLiteral("multi"));
-    const QString portPath = option("--port", QString());
-    const int meters = option("--meters", QStringLiteral("99")).toInt();
-    const int warmupMs = option("--warmup", QStringLiteral("5")).toInt() * 1000;
-    const int seconds = option("--seconds", QStringLiteral("30")).toInt();
+    const BenchArguments args(app.arguments());
+    const QString mode = args.text("--mode", QStringLiteral("multi"));
+    const QString portPath = args.text("--port");
+    const int meters = args.number("--meters", 99);
+    const int warmupMs = args.number("--warmup", 5) * 1000;
+    const int seconds = args.number("--seconds", 30);
     if (portPath.isEmpty() || (mode != u"main" && mode != u"multi")) {
-        std::fprintf(stderr, "usage: vz3-bench-multi --port PTY [--mode main|multi] [--meters N] [--warmup S]"
-                             " [--seconds S]\n");
+        std::fprintf(stderr,
+                     "usage: vz3-bench-multi --port PTY [--mode main|multi] [--meters N] [--warmup S]"
+                     " [--seconds S]\n");
         return 2;
     }
 
@@ -61,14 +59,15 @@ int main(int argc, char** argv)
     int failed = 0;
     QObject::connect(&engine, &PollEngine::onlineChanged, &app, [&](bool online) {
         if (!online) {
-            std::fprintf(stderr, "link went down: %s\n", qPrintable(window.statusText(LinkStatusPresenter::PanelMessage)));
+            std::fprintf(stderr, "link went down: %s\n",
+                         qPrintable(window.statusText(LinkStatusPresenter::PanelMessage)));
             failed = 1;
             app.exit(2);
             return;
         }
         if (mode == u"multi") {
-            multi = std::make_unique<frmVZ3_Multi>(window.context().link, clock, [](QWidget*, const QString&) {},
-                                                   &window);
+            multi = std::make_unique<frmVZ3_Multi>(
+                window.context().link, clock, [](QWidget*, const QString&) {}, &window);
             multi->setModal(false);
             multi->show();
             multi->grid()->view()->viewport()->installEventFilter(&gridPaints);

@@ -2,6 +2,7 @@
 // prints its resident memory once a second, then the start, peak and end figures and how often the
 // connection went up and down. Meant for a broker that floods its clients with messages.
 //   vz3-bench-publish-flood --port P [--seconds S]
+#include "BenchArguments.h"
 #include "PublishedMeters.h"
 #include "publish/MosquittoClient.h"
 #include "publish/Publisher.h"
@@ -32,13 +33,9 @@ double residentMiB()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const auto option = [&](const char* name, int fallback) {
-        const int i = int(args.indexOf(QString::fromLatin1(name)));
-        return i >= 0 && i + 1 < args.size() ? args[i + 1].toInt() : fallback;
-    };
-    const int port = option("--port", 0);
-    const int seconds = option("--seconds", 60);
+    const BenchArguments args(app.arguments());
+    const int port = args.number("--port", 0);
+    const int seconds = args.number("--seconds", 60);
     if (port <= 0 || seconds <= 0) {
         std::fprintf(stderr, "usage: vz3-bench-publish-flood --port P [--seconds S]\n");
         return 2;

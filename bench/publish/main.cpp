@@ -3,6 +3,8 @@
 // a steady stretch.
 //   --mode on    publishing to the broker at --port
 //   --mode off   the same ticks with publishing off: the baseline
+#include "BenchArguments.h"
+#include "BenchProcess.h"
 #include "PublishedMeters.h"
 #include "publish/MosquittoClient.h"
 #include "publish/Publisher.h"
@@ -12,34 +14,19 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
-#include <sys/resource.h>
-
-namespace {
-
-double cpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const auto option = [&](const char* name, const QString& fallback) {
-        const int i = int(args.indexOf(QString::fromLatin1(name)));
-        return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
-    };
-    const QString mode = option("--mode", QStringLiteral("on"));
-    const int port = option("--port", QStringLiteral("0")).toInt();
-    const int meters = option("--meters", QStringLiteral("99")).toInt();
-    const int warmupMs = option("--warmup", QStringLiteral("3")).toInt() * 1000;
-    const int seconds = option("--seconds", QStringLiteral("30")).toInt();
+    const BenchArguments args(app.arguments());
+    const QString mode = args.text("--mode", QStringLiteral("on"));
+    const int port = args.number("--port", 0);
+    const int meters = args.number("--meters", 99);
+    const int warmupMs = args.number("--warmup", 3) * 1000;
+    const int seconds = args.number("--seconds", 30);
     if ((mode != u"on" && mode != u"off") || (mode == u"on" && port <= 0)) {
-        std::fprintf(stderr, "usage: vz3-bench-publish --mode on|off [--port P] [--meters N] [--warmup S] [--seconds S]\n");
+        std::fprintf(stderr,
+                     "usage: vz3-bench-publish --mode on|off [--port P] [--meters N] [--warmup S] [--seconds S]\n");
         return 2;
     }
 

@@ -3,6 +3,7 @@
 //   --mode window   main view shown, trend chart running at a 1 s interval (its busiest setting)
 //   --mode quiet    same window online, trend stopped and the single-meter panel hidden
 //   --mode engine   the poll engine alone, no window
+#include "BenchArguments.h"
 #include "BenchProcess.h"
 #include "link/LinkContext.h"
 #include "link/PollEngine.h"
@@ -27,19 +28,16 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const auto option = [&](const char* name, const QString& fallback) {
-        const int i = int(args.indexOf(QString::fromLatin1(name)));
-        return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
-    };
-    const QString mode = option("--mode", QStringLiteral("window"));
-    const QString portPath = option("--port", QString());
-    const int meters = option("--meters", QStringLiteral("4")).toInt();
-    const int warmupMs = option("--warmup", QStringLiteral("5")).toInt() * 1000;
-    const int seconds = option("--seconds", QStringLiteral("30")).toInt();
+    const BenchArguments args(app.arguments());
+    const QString mode = args.text("--mode", QStringLiteral("window"));
+    const QString portPath = args.text("--port");
+    const int meters = args.number("--meters", 4);
+    const int warmupMs = args.number("--warmup", 5) * 1000;
+    const int seconds = args.number("--seconds", 30);
     if (portPath.isEmpty() || (mode != u"window" && mode != u"quiet" && mode != u"engine")) {
-        std::fprintf(stderr, "usage: vz3-bench-idle --port PTY [--mode window|quiet|engine] [--meters N]"
-                             " [--warmup S] [--seconds S]\n");
+        std::fprintf(stderr,
+                     "usage: vz3-bench-idle --port PTY [--mode window|quiet|engine] [--meters N]"
+                     " [--warmup S] [--seconds S]\n");
         return 2;
     }
 
