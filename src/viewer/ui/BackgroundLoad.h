@@ -3,10 +3,11 @@
 
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 class QProgressDialog;
-class QThread;
 class QTimer;
 class QWidget;
 
@@ -21,27 +22,35 @@ public:
 
     /// Starts loading path; false while another load runs.
     bool start(const QString& path);
-    bool isRunning() const { return m_thread != nullptr; }
+    bool isRunning() const { return m_running; }
     /// Asks the running load to stop; it ends with LoadOutcome::Cancelled.
     void cancel();
     /// The progress dialog while it is shown (tests press its Cancel).
     QProgressDialog* progressDialog() const { return m_progress; }
 
     static constexpr int kProgressDelayMs = 500;
+    /// How often the window's thread looks whether the load is done.
+    static constexpr int kPollMs = 10;
 
 Q_SIGNALS:
     void finished(const QString& path, const LoadResult& result);
 
 private:
+    void poll();
     void showProgress();
     void done();
 
     QWidget* m_window;
-    QThread* m_thread = nullptr;
+    // The worker writes m_result, then raises m_loaded; the window's thread sees the flag on its
+    // poll and joins. No signal or event crosses the threads.
+    std::thread m_worker;
+    std::atomic<bool> m_loaded{false};
+    bool m_running = false;
     std::unique_ptr<LoadControl> m_control;
     LoadResult m_result;
     QString m_path;
     QTimer* m_delay;
-    QTimer* m_tick;
+    QTimer* m_poll;
+    int m_pollsSinceProgress = 0;
     QProgressDialog* m_progress = nullptr;
 };

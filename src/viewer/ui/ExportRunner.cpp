@@ -4,25 +4,45 @@
 #include <QProgressDialog>
 #include <QTimer>
 #include <atomic>
+#include <system_error>
 #include <thread>
 
 namespace ExportRunner {
+
+namespace {
+/// How often the window's thread looks whether the export is done.
+constexpr int kPollMs = 10;
+} // namespace
 
 ExportResult run(QWidget* parent, const QString& label, const Job& job)
 {
     std::atomic<bool> cancel{false}, finished{false};
     std::atomic<qint64> done{0}, total{1};
+    const ExportProgress progress = [&](qsizetype d, qsizetype t) {
+        done = d;
+        total = std::max<qsizetype>(t, 1);
+        return !cancel;
+    };
+    // The worker writes result, then raises finished; this thread sees the flag on its poll and
+    // joins. No signal or event crosses the threads.
     ExportResult result;
-    QEventLoop loop;
-    std::thread worker([&] {
-        result = job([&](qsizetype d, qsizetype t) {
-            done = d;
-            total = std::max<qsizetype>(t, 1);
-            return !cancel;
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            result = job(progress);
+            finished.store(true, std::memory_order_release);
         });
-        finished = true;
-        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    } catch (const std::system_error&) {
+        return job(progress); // no thread to be had: the window waits
+    }
+
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (finished.load(std::memory_order_acquire))
+            loop.quit();
     });
+    poll.start(kPollMs);
 
     // First half second: paint, but hold the user's input back.
     QTimer delay;
@@ -31,7 +51,7 @@ ExportResult run(QWidget* parent, const QString& label, const Job& job)
     delay.start(kProgressDelayMs);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 
-    if (!finished) {
+    if (!finished.load(std::memory_order_acquire)) {
         QProgressDialog bar(label, QObject::tr("Cancel"), 0, 1000, parent);
         bar.setObjectName(QStringLiteral("exportProgress"));
         bar.setWindowModality(Qt::WindowModal);
@@ -46,7 +66,7 @@ ExportResult run(QWidget* parent, const QString& label, const Job& job)
         QObject::connect(&tick, &QTimer::timeout, &bar, [&] { bar.setValue(int(1000 * done / total)); });
         tick.start(50);
         bar.show();
-        while (!finished)
+        while (!finished.load(std::memory_order_acquire))
             loop.exec();
     }
     worker.join();
