@@ -45,7 +45,7 @@ void printLine(const QString& line, bool stamped)
 /// --backup and --restore: the settings command on its own link, no saving or publishing; its exit code.
 int runSettingsCommand(const StationFolders& folders, const StationOptions& options)
 {
-    const StationSettings settings = LoadStationSettings(folders);
+    const StationSettings settings = loadStationSettings(folders);
     LinkContext link;
     link.settings = settings.link;
     if (!options.port.isEmpty())
@@ -89,14 +89,14 @@ int main(int argc, char* argv[])
     const bool stamped = qEnvironmentVariableIsEmpty("JOURNAL_STREAM") && qEnvironmentVariableIsEmpty("INVOCATION_ID");
     auto say = [stamped](const QString& line) { printLine(line, stamped); };
 
-    const ParsedStationOptions parsed = ParseStationOptions(app.arguments().mid(1));
+    const ParsedStationOptions parsed = parseStationOptions(app.arguments().mid(1));
     if (!parsed.error.isEmpty()) {
         printLine(QStringLiteral("vz3-station: %1").arg(parsed.error), false);
         return 2;
     }
     const StationOptions& options = parsed.options;
     if (options.help) {
-        std::fputs(StationUsage().toUtf8().constData(), stdout);
+        std::fputs(stationUsage().toUtf8().constData(), stdout);
         return 0;
     }
 

@@ -107,11 +107,11 @@ int main(int argc, char** argv)
 
     SteppedClock clock(QDateTime(QDate(2024, 5, 1), QTime(12, 0)));
     LogWriter writer(clock);
-    writer.StartStopSave(false, true);
+    writer.startStopSave(false, true);
     const SaveSources sources{settings, roster, meters, true};
 
     // The bare floor: the same number of open-append-close calls with a fixed line.
-    const QByteArray rawLine = DataFile::DataLine(meters.at(0).reading, clock.now());
+    const QByteArray rawLine = DataFile::dataLine(meters.at(0).reading, clock.now());
     std::vector<QByteArray> rawPaths;
     for (int a = 1; a <= kMeters; ++a)
         rawPaths.push_back(QDir(rawDir).filePath(QStringLiteral("RAW_%1.DAT").arg(a)).toLocal8Bit());

@@ -17,10 +17,12 @@ struct GridSpan {
 
 /// Item roles beyond Qt's that the grid's view reads.
 namespace GridRole {
-inline constexpr int Kind = Qt::UserRole + 1;          ///< GridCellKind as int
-inline constexpr int Choices = Qt::UserRole + 2;       ///< QStringList of a drop-down cell
-inline constexpr int ButtonFace = Qt::UserRole + 3;    ///< QColor of a push-button cell
-inline constexpr int HeaderLevel = Qt::UserRole + 100; ///< + level: text of a header row
+enum : int {
+    Kind = Qt::UserRole + 1,          ///< GridCellKind as int
+    Choices = Qt::UserRole + 2,       ///< QStringList of a drop-down cell
+    ButtonFace = Qt::UserRole + 3,    ///< QColor of a push-button cell
+    HeaderLevel = Qt::UserRole + 100, ///< + level: text of a header row
+};
 } // namespace GridRole
 
 /// The content of one table: texts, colours, cell kinds and notes of data cells, header rows and row

@@ -86,10 +86,11 @@ QRectF GridPreview::pageRect(int page) const
     const double s = scale();
     const QSizeF size = m_layout.paper * s;
     const int cols = columnsShown();
-    const int i = page - 1;
+    const int column = (page - 1) % cols;
+    const int row = (page - 1) / cols;
     const double rowWidth = cols * size.width() + (cols - 1) * kGap;
     const double left = std::max(kGap, (viewport()->width() - rowWidth) / 2);
-    return QRectF(left + (i % cols) * (size.width() + kGap), kGap + (i / cols) * (size.height() + kGap), size.width(),
+    return QRectF(left + column * (size.width() + kGap), kGap + row * (size.height() + kGap), size.width(),
                   size.height());
 }
 

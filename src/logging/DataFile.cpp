@@ -84,7 +84,7 @@ qint64 halfLineStart(int fd, qint64 size)
 
 } // namespace
 
-QDate FileDate(const LogSettings& settings, const QDateTime& now)
+QDate fileDate(const LogSettings& settings, const QDateTime& now)
 {
     const QDate today = now.date();
     const QString dayChange = today.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + twoDigits(settings.DayStartHour)
@@ -97,18 +97,18 @@ QString DataFileName(const LogSettings& settings, int address, const QDateTime& 
 {
     QString name = settings.SaveFolder + u'/' + settings.FileName + u'_' + twoDigits(address);
     if (settings.SaveByDay)
-        name += u'_' + FileDate(settings, now).toString(QStringLiteral("yyyyMMdd"));
+        name += u'_' + fileDate(settings, now).toString(QStringLiteral("yyyyMMdd"));
     return name + QStringLiteral(".DAT");
 }
 
-QByteArray DataLine(const MeterReading& reading, const QDateTime& now)
+QByteArray dataLine(const MeterReading& reading, const QDateTime& now)
 {
     const QString line = now.toString(QStringLiteral("yyyy-MM-dd\tHH:mm:ss")) + u'\t' + reading.svText() + u'\t'
         + reading.pvText() + u'\t' + reading.mvText() + QStringLiteral("\r\n");
     return line.toLatin1();
 }
 
-bool AppendWhole(QFile& file, const QByteArray& bytes, bool checkTail, QString* reason)
+bool appendWhole(QFile& file, const QByteArray& bytes, bool checkTail, QString* reason)
 {
     const QString path = file.fileName();
     bool created = false;
@@ -155,7 +155,7 @@ bool WriteDataLine(const QString& path, const MeterReading& reading, const QDate
                    QString* reason)
 {
     QFile file(path);
-    return AppendWhole(file, DataLine(reading, now), checkTail, reason);
+    return appendWhole(file, dataLine(reading, now), checkTail, reason);
 }
 
 } // namespace DataFile

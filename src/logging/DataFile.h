@@ -12,7 +12,7 @@ struct LogSettings;
 namespace DataFile {
 
 /// The date that names a daily file: yesterday while now sorts before today's day-change time.
-QDate FileDate(const LogSettings& settings, const QDateTime& now);
+QDate fileDate(const LogSettings& settings, const QDateTime& now);
 
 /// Folder, "/", file name, "_", two-digit address, with daily files "_" and the file date, ".DAT".
 /// Folder and file name are used exactly as stored.
@@ -20,7 +20,7 @@ QString DataFileName(const LogSettings& settings, int address, const QDateTime& 
 
 /// "YYYY-MM-DD TAB HH:MM:SS TAB SV TAB PV TAB MV CR LF" for a meter's reading: SV and PV with the
 /// meter's own decimals, MV in tenths with one decimal; a value not read counts as 0.
-QByteArray DataLine(const MeterReading& reading, const QDateTime& now);
+QByteArray dataLine(const MeterReading& reading, const QDateTime& now);
 
 /// Appends bytes to the file named by file.fileName() with one write call, creating the file when
 /// missing; a symbolic link, FIFO or device under that name is refused. On a short or failed write
@@ -29,9 +29,9 @@ QByteArray DataLine(const MeterReading& reading, const QDateTime& now);
 /// off first (any other text there stays); a writer that knows the file ends whole (its own last
 /// append went through) leaves that out and reads nothing. The file is closed on every path. False
 /// when the line is not in the file, with *reason saying why.
-bool AppendWhole(QFile& file, const QByteArray& bytes, bool checkTail = true, QString* reason = nullptr);
+bool appendWhole(QFile& file, const QByteArray& bytes, bool checkTail = true, QString* reason = nullptr);
 
-/// AppendWhole of DataLine to the file at path.
+/// appendWhole of dataLine to the file at path.
 bool WriteDataLine(const QString& path, const MeterReading& reading, const QDateTime& now, bool checkTail = true,
                    QString* reason = nullptr);
 

@@ -39,7 +39,7 @@ qint64 LogSettings::intervalSeconds() const
     return SaveUnit == QLatin1String("min") ? qint64(SaveInterval) * 60 : qint64(SaveInterval);
 }
 
-std::optional<LogSettingsText> ReadLogSettingsText(const QString& cfgDir)
+std::optional<LogSettingsText> readLogSettingsText(const QString& cfgDir)
 {
     const auto lines = SettingsFile::readLines(settingsPath(cfgDir));
     if (!lines || lines->size() < kLineCount)
@@ -48,7 +48,7 @@ std::optional<LogSettingsText> ReadLogSettingsText(const QString& cfgDir)
     return LogSettingsText{l[0], l[1], l[2], l[3], l[4], NumberText::wholeNumber(l[5]) == 1, l[6], l[7]};
 }
 
-LogSettings LoadLogSettings(const QString& cfgDir, const QString& programDir, const QString& defaultFolder)
+LogSettings loadLogSettings(const QString& cfgDir, const QString& programDir, const QString& defaultFolder)
 {
     const auto lines = SettingsFile::readLines(settingsPath(cfgDir));
     if (lines && lines->size() >= kLineCount) {
@@ -71,25 +71,25 @@ LogSettings LoadLogSettings(const QString& cfgDir, const QString& programDir, co
     return fallback;
 }
 
-LogSettingsText LoadLogDialogText(const QString& cfgDir, const LogSettings& current)
+LogSettingsText loadLogDialogText(const QString& cfgDir, const LogSettings& current)
 {
-    LogSettingsText text = ReadLogSettingsText(cfgDir).value_or(TextOfLogSettings(current));
+    LogSettingsText text = readLogSettingsText(cfgDir).value_or(textOfLogSettings(current));
     ensureFolder(text.folder);
     return text;
 }
 
-QStringList LogSettingsLines(const LogSettingsText& t)
+QStringList logSettingsLines(const LogSettingsText& t)
 {
     return {t.save,    t.interval, t.unit, t.folder, t.fileName, t.byDate ? QStringLiteral("1") : QStringLiteral("0"),
             t.dayHour, t.dayMinute};
 }
 
-bool SaveLogSettingsText(const QString& cfgDir, const LogSettingsText& text)
+bool saveLogSettingsText(const QString& cfgDir, const LogSettingsText& text)
 {
-    return SettingsFile::saveLines(settingsPath(cfgDir), LogSettingsLines(text));
+    return SettingsFile::saveLines(settingsPath(cfgDir), logSettingsLines(text));
 }
 
-LogSettingsText TextOfLogSettings(const LogSettings& s)
+LogSettingsText textOfLogSettings(const LogSettings& s)
 {
     return {s.SaveEnabled,
             QString::number(s.SaveInterval),
@@ -101,7 +101,7 @@ LogSettingsText TextOfLogSettings(const LogSettings& s)
             QString::number(s.DayStartMinute)};
 }
 
-LogSettings LogSettingsOfText(const LogSettingsText& t)
+LogSettings logSettingsOfText(const LogSettingsText& t)
 {
     LogSettings s;
     s.SaveEnabled = t.save;
@@ -115,7 +115,7 @@ LogSettings LogSettingsOfText(const LogSettingsText& t)
     return s;
 }
 
-QString ClampIntervalText(const QString& text)
+QString clampIntervalText(const QString& text)
 {
     const int value = NumberText::wholeNumber(text);
     if (value < 1)

@@ -47,24 +47,24 @@ inline constexpr const char* kSaveDataName = "SaveData.INI";
 /// defaults and creates the program folder if needed. Never writes the file.
 /// A relative save folder lies in programDir; without a usable file the folder is defaultFolder
 /// (programDir when empty).
-LogSettings LoadLogSettings(const QString& cfgDir, const QString& programDir, const QString& defaultFolder = {});
+LogSettings loadLogSettings(const QString& cfgDir, const QString& programDir, const QString& defaultFolder = {});
 
 /// The eight lines of SaveData.INI as texts; nothing when the file is missing, unreadable or short.
-std::optional<LogSettingsText> ReadLogSettingsText(const QString& cfgDir);
+std::optional<LogSettingsText> readLogSettingsText(const QString& cfgDir);
 
 /// What the settings dialog starts from: the file's texts, else the current settings. The folder
 /// shown is created (one level) when missing; a failure there is ignored.
-LogSettingsText LoadLogDialogText(const QString& cfgDir, const LogSettings& current);
+LogSettingsText loadLogDialogText(const QString& cfgDir, const LogSettings& current);
 
 /// Rewrites SaveData.INI whole with the eight texts; line 6 is "1" or "0". False on failure.
-bool SaveLogSettingsText(const QString& cfgDir, const LogSettingsText& text);
+bool saveLogSettingsText(const QString& cfgDir, const LogSettingsText& text);
 
 /// The eight lines in file order.
-QStringList LogSettingsLines(const LogSettingsText& text);
+QStringList logSettingsLines(const LogSettingsText& text);
 /// Texts of settings in memory: numbers as integer texts.
-LogSettingsText TextOfLogSettings(const LogSettings& settings);
+LogSettingsText textOfLogSettings(const LogSettings& settings);
 /// Settings from texts: the numbers are the whole-number readings of their texts.
-LogSettings LogSettingsOfText(const LogSettingsText& text);
+LogSettings logSettingsOfText(const LogSettingsText& text);
 
 /// The interval text kept within 1..60: below 1 becomes "1", above 60 "60", else unchanged.
-QString ClampIntervalText(const QString& text);
+QString clampIntervalText(const QString& text);

@@ -14,7 +14,7 @@ LogWriter::LogWriter(const Clock& clock)
 {
 }
 
-bool LogWriter::StartStopSave(bool locked, bool portOpen)
+bool LogWriter::startStopSave(bool locked, bool portOpen)
 {
     if (locked || !portOpen)
         return false;

@@ -33,7 +33,7 @@ struct SaveTickResult {
     bool savePoint = false; ///< a save point fell due and the save point moved
     int linesWritten = 0;
     int linesFailed = 0;
-    /// Problem() is not what it was before this tick: saving began failing, fails for another
+    /// problem() is not what it was before this tick: saving began failing, fails for another
     /// reason, or works again. Said once per change, so a window can show it without repeating it.
     bool problemChanged = false;
 };
@@ -51,14 +51,14 @@ public:
     /// The Start Save / Stop Save command: toggles SavingActive. Refused (false, nothing changes)
     /// while locked or with the port closed. Start Save begins at a fresh save point: the first due
     /// tick writes at once and the pause before it is not caught up. Stop Save forgets the problem.
-    bool StartStopSave(bool locked, bool portOpen);
+    bool startStopSave(bool locked, bool portOpen);
 
     /// Set while the last save point with lines to write failed on one of them; cleared by a save
     /// point whose lines all went through, and whenever saving stops or is not allowed.
-    const std::optional<SaveProblem>& Problem() const { return m_problem; }
+    const std::optional<SaveProblem>& problem() const { return m_problem; }
     /// The folder of the problem that the last change ended because lines went through again;
     /// empty while there is a problem, before any, and once saving stops.
-    QString SavingAgainIn() const { return m_savingAgainIn; }
+    QString savingAgainIn() const { return m_savingAgainIn; }
 
     /// The port was opened: forget the save point, so the first due tick writes at once.
     void portOpened() { m_lastSaveTime = {}; }
@@ -79,6 +79,6 @@ private:
     QString m_savingAgainIn;
 
     /// Sets the problem after a save point that had lines to write (afterSavePoint) or after saving
-    /// stopped; true when that changed what Problem() or SavingAgainIn() say.
+    /// stopped; true when that changed what problem() or savingAgainIn() say.
     bool setProblem(std::optional<SaveProblem> problem, bool afterSavePoint);
 };

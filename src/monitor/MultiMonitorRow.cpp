@@ -7,7 +7,7 @@ bool MultiMonitorColumns::hidden(int column)
     return column == Model || column == FirstAlarm + 2 || (column >= FirstMode && column <= FirstMode + 5);
 }
 
-MultiMonitorRow ReadMultiMonitorRow(const MeterData& meters, int row)
+MultiMonitorRow readMultiMonitorRow(const MeterData& meters, int row)
 {
     using V = MeterReading;
     const Meter& meter = meters.at(row - 1);

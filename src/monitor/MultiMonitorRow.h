@@ -20,8 +20,20 @@ struct MultiMonitorRow {
 /// The 28 columns of the grid, their bits and captions.
 namespace MultiMonitorColumns {
 inline constexpr int kCount = 28;
-inline constexpr int MeterNo = 1, Model = 2, ComState = 3, Pv = 4, Sv = 5, Mv = 6, PidNo = 7;
-inline constexpr int FirstAlarm = 8, FirstError = 11, FirstMode = 16, FirstKey = 23, Speed = 28;
+enum : int {
+    MeterNo = 1,
+    Model = 2,
+    ComState = 3,
+    Pv = 4,
+    Sv = 5,
+    Mv = 6,
+    PidNo = 7,
+    FirstAlarm = 8,
+    FirstError = 11,
+    FirstMode = 16,
+    FirstKey = 23,
+    Speed = 28
+};
 /// Columns hidden in the grid.
 bool hidden(int column);
 /// The register a key column (23..27) writes: 478 + column.
@@ -32,4 +44,4 @@ inline int keyRegister(int column)
 } // namespace MultiMonitorColumns
 
 /// Reads the meter of data row row (from 1; roster index row - 1), with its own decimals.
-MultiMonitorRow ReadMultiMonitorRow(const MeterData& meters, int row);
+MultiMonitorRow readMultiMonitorRow(const MeterData& meters, int row);

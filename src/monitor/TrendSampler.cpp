@@ -63,7 +63,7 @@ TrendSampler::TickResult TrendSampler::ChartTick(const QDateTime& now, bool poll
     return result;
 }
 
-int LoadGraphMaxPoints(const QString& cfgDir)
+int loadGraphMaxPoints(const QString& cfgDir)
 {
     QDir().mkpath(cfgDir);
     const QString path = QDir(cfgDir).filePath(QLatin1String(kGrpMaxXName));
@@ -75,7 +75,7 @@ int LoadGraphMaxPoints(const QString& cfgDir)
     return qMax(TrendSampler::kMinPoints, NumberText::wholeNumber(lines->first()));
 }
 
-int ClampGraphInterval(int seconds)
+int clampGraphInterval(int seconds)
 {
     return qBound(1, seconds, 60);
 }

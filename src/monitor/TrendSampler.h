@@ -58,7 +58,7 @@ inline constexpr const char* kGrpMaxXName = "GrpMaxX.CFG";
 
 /// GraphMaxPoints from GrpMaxX.CFG (at least 120). A missing or unreadable file is written anew
 /// with 120; a file holding less than 120 is left as it is.
-int LoadGraphMaxPoints(const QString& cfgDir);
+int loadGraphMaxPoints(const QString& cfgDir);
 
 /// The interval box rule: below 1 becomes 1, above 60 becomes 60.
-int ClampGraphInterval(int seconds);
+int clampGraphInterval(int seconds);

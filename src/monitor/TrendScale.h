@@ -18,15 +18,15 @@ inline constexpr Range kFixed{0, 100};
 inline constexpr double kMinimumSpan = 10;
 
 /// Round bounds around low..high: about five steps of 1, 2 or 5 times a power of ten.
-Range RoundRange(double low, double high);
+Range roundRange(double low, double high);
 /// The range to show for values low..high when the axis shows current now: current while it holds
 /// them and is at most three times the round range, else the round range.
-Range RangeToShow(const Range& current, double low, double high);
+Range rangeToShow(const Range& current, double low, double high);
 
 inline constexpr const char* kTrendScaleName = "TrendScale.CFG";
 /// Whether "Auto" was ticked when the program last ran; false (the fixed range) when not known.
-bool LoadAutoScale(const QString& cfgDir);
+bool loadAutoScale(const QString& cfgDir);
 /// One line, "Auto" or "Fixed". False when the file could not be written.
-bool SaveAutoScale(const QString& cfgDir, bool automatic);
+bool saveAutoScale(const QString& cfgDir, bool automatic);
 
 } // namespace TrendScale

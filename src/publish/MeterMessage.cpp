@@ -56,12 +56,12 @@ void appendLamps(QByteArray& out, const char* key, std::initializer_list<std::pa
 
 namespace MeterMessage {
 
-QString Topic(const QString& prefix, int address)
+QString topic(const QString& prefix, int address)
 {
     return prefix + QStringLiteral("/meter/") + QString::number(address);
 }
 
-QString StatusTopic(const QString& prefix)
+QString statusTopic(const QString& prefix)
 {
     return prefix + QStringLiteral("/status");
 }
@@ -74,12 +74,12 @@ QString TimeText(const QDateTime& now)
         + QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
-QByteArray Json(const QDateTime& now, const MeterRoster& roster, const MeterData& meters, int row)
+QByteArray json(const QDateTime& now, const MeterRoster& roster, const MeterData& meters, int row)
 {
-    return JsonAt(TimeText(now), roster, meters, row);
+    return jsonAt(TimeText(now), roster, meters, row);
 }
 
-QByteArray JsonAt(const QString& time, const MeterRoster& roster, const MeterData& meters, int row)
+QByteArray jsonAt(const QString& time, const MeterRoster& roster, const MeterData& meters, int row)
 {
     const int index = row - 1;
     const Meter& meter = meters.at(index);
@@ -121,14 +121,14 @@ QByteArray JsonAt(const QString& time, const MeterRoster& roster, const MeterDat
     return out;
 }
 
-QList<BrokerMessage> ForAllMeters(const QString& prefix, const QDateTime& now, const MeterRoster& roster,
+QList<BrokerMessage> forAllMeters(const QString& prefix, const QDateTime& now, const MeterRoster& roster,
                                   const MeterData& meters)
 {
     QList<BrokerMessage> messages;
     const QString time = TimeText(now);
     for (int i = 0; i <= roster.LastIndex(); ++i)
         if (roster.Responding.value(i))
-            messages.append({Topic(prefix, roster.Addresses[i]), JsonAt(time, roster, meters, i + 1)});
+            messages.append({topic(prefix, roster.Addresses[i]), jsonAt(time, roster, meters, i + 1)});
     return messages;
 }
 

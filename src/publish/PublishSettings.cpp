@@ -113,7 +113,7 @@ PublishSettings PublishSettings::defaults(const QString& hostName)
     return s;
 }
 
-LoadedPublishSettings LoadPublishSettings(const QString& cfgDir, const QString& hostName)
+LoadedPublishSettings loadPublishSettings(const QString& cfgDir, const QString& hostName)
 {
     LoadedPublishSettings loaded{PublishSettings::defaults(hostName), {}};
     const QString path = settingsPath(cfgDir);
@@ -124,7 +124,7 @@ LoadedPublishSettings LoadPublishSettings(const QString& cfgDir, const QString& 
     return loaded;
 }
 
-bool SavePublishSettings(const QString& cfgDir, const PublishSettings& s, QString* reason)
+bool savePublishSettings(const QString& cfgDir, const PublishSettings& s, QString* reason)
 {
     if (!QDir().mkpath(cfgDir)) {
         if (reason)
@@ -135,7 +135,7 @@ bool SavePublishSettings(const QString& cfgDir, const PublishSettings& s, QStrin
     return RegularFile::replaceContents(settingsPath(cfgDir), settingsText(s), reason, S_IRUSR | S_IWUSR);
 }
 
-QString PublishSettingsProblem(const PublishSettings& s)
+QString publishSettingsProblem(const PublishSettings& s)
 {
     if (!s.Enabled)
         return {};
@@ -167,12 +167,12 @@ QString PublishSettingsProblem(const PublishSettings& s)
     return {};
 }
 
-QStringList PublishSettingsWarnings(const PublishSettings& s)
+QStringList publishSettingsWarnings(const PublishSettings& s)
 {
     QStringList warnings;
     if (!s.Enabled)
         return warnings;
-    if (!s.Tls && !s.Password.isEmpty() && !s.Host.trimmed().isEmpty() && !IsLocalHost(s.Host))
+    if (!s.Tls && !s.Password.isEmpty() && !s.Host.trimmed().isEmpty() && !isLocalHost(s.Host))
         warnings << QStringLiteral("The user name and password would go to %1 unencrypted: tick TLS, or use a "
                                    "broker on this computer.")
                         .arg(s.Host.trimmed());
@@ -187,7 +187,7 @@ QStringList PublishSettingsWarnings(const PublishSettings& s)
     return warnings;
 }
 
-bool IsLocalHost(const QString& host)
+bool isLocalHost(const QString& host)
 {
     const QString h = host.trimmed();
     if (h.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0

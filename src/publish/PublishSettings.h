@@ -39,18 +39,18 @@ struct LoadedPublishSettings {
 /// Publish.CFG of cfgDir; a missing file or missing keys give the defaults (publishing off). A file
 /// that other users may read or write (it holds the password), or that is not a regular file, is
 /// refused: the defaults, and the reason.
-LoadedPublishSettings LoadPublishSettings(const QString& cfgDir, const QString& hostName);
+LoadedPublishSettings loadPublishSettings(const QString& cfgDir, const QString& hostName);
 /// Rewrites Publish.CFG whole, readable and writable by its owner only from its first byte. Refuses a
 /// symbolic link or other non-regular file in its place. False with *reason set when not saved.
-bool SavePublishSettings(const QString& cfgDir, const PublishSettings& settings, QString* reason = nullptr);
+bool savePublishSettings(const QString& cfgDir, const PublishSettings& settings, QString* reason = nullptr);
 
 /// Why these settings cannot publish, in words for the operator; empty when they can. Settings with
 /// publishing off are always acceptable.
-QString PublishSettingsProblem(const PublishSettings& settings);
+QString publishSettingsProblem(const PublishSettings& settings);
 
 /// What the operator should know before using settings that can publish: credentials that would go
 /// unencrypted to another computer, a port that does not match the TLS choice. Empty when off.
-QStringList PublishSettingsWarnings(const PublishSettings& settings);
+QStringList publishSettingsWarnings(const PublishSettings& settings);
 
 /// Whether host names this computer (a loopback address or "localhost").
-bool IsLocalHost(const QString& host);
+bool isLocalHost(const QString& host);

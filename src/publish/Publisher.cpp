@@ -32,7 +32,7 @@ QString Publisher::apply(const PublishSettings& settings, const QString& fileRef
     m_settings = settings;
     m_lastPublish = {};
     m_fileRefused = fileRefused;
-    QString problem = PublishSettingsProblem(settings);
+    QString problem = publishSettingsProblem(settings);
     m_lastError = problem.isEmpty() ? fileRefused : problem;
     m_state = State::Off;
     if (settings.Enabled && problem.isEmpty()) {
@@ -41,7 +41,7 @@ QString Publisher::apply(const PublishSettings& settings, const QString& fileRef
         m_client->setStatus(statusText());
         m_state = State::Connecting;
         m_client->start({settings.Host, settings.Port, settings.ClientId, settings.UserName, settings.Password,
-                         settings.Tls, settings.CaFile, MeterMessage::StatusTopic(settings.TopicPrefix), "offline"});
+                         settings.Tls, settings.CaFile, MeterMessage::statusTopic(settings.TopicPrefix), "offline"});
     }
     Q_EMIT changed();
     return problem;
@@ -70,7 +70,7 @@ void Publisher::tick(const PublishSources& in)
     const bool onTime = m_lastPublish.isValid() && now >= m_lastPublish && m_lastPublish.msecsTo(now) < 2 * intervalMs;
     m_lastPublish = onTime ? m_lastPublish.addMSecs(intervalMs) : now;
 
-    for (const BrokerMessage& message : MeterMessage::ForAllMeters(m_settings.TopicPrefix, now, in.roster, in.meters)) {
+    for (const BrokerMessage& message : MeterMessage::forAllMeters(m_settings.TopicPrefix, now, in.roster, in.meters)) {
         if (m_client->publish(message.topic, message.payload))
             ++m_sent;
         else

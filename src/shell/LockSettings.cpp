@@ -6,7 +6,7 @@
 
 #include <QFileInfo>
 
-LockSettings LoadLockSettings(const QString& path)
+LockSettings loadLockSettings(const QString& path)
 {
     LockSettings settings;
     const auto lines = SettingsFile::readLines(path);
@@ -23,7 +23,7 @@ LockSettings LoadLockSettings(const QString& path)
 
 QString lockSettingsPath(const ProgramFolder& folder)
 {
-    const QString inUse = folder.cfgFile(QString::fromLatin1(kLockCfgName));
+    QString inUse = folder.cfgFile(QString::fromLatin1(kLockCfgName));
     if (QFileInfo::exists(inUse))
         return inUse;
     return folder.programFile(QStringLiteral("CFG/") + QString::fromLatin1(kLockCfgName));

@@ -19,7 +19,7 @@ struct LockSettings {
 
 /// Reads "DefaultPassword=" and "MasterPasswordHash=" lines; a missing file or key keeps the default.
 /// A master line that is not in the hashed form is ignored: the master is never kept in clear text.
-LockSettings LoadLockSettings(const QString& path);
+LockSettings loadLockSettings(const QString& path);
 
 /// Lock.CFG in the CFG folder, or the shipped copy beside the program when the CFG folder in use
 /// (the user's, for a read-only install) has none.

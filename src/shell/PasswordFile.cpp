@@ -15,7 +15,7 @@ PasswordFile::PasswordFile(QString pasPath, LockSettings settings, int iteration
 PasswordFile PasswordFile::forProgram(const ProgramFolder& folder)
 {
     return PasswordFile(folder.cfgFile(QString::fromLatin1(kPasswordFileName)),
-                        LoadLockSettings(lockSettingsPath(folder)));
+                        loadLockSettings(lockSettingsPath(folder)));
 }
 
 bool PasswordFile::accepts(const QString& typed) const

@@ -7,7 +7,7 @@
 
 namespace WindowPlacement {
 
-QRect Fit(const std::optional<QRect>& remembered, const QSize& preferred, const QRect& available)
+QRect fit(const std::optional<QRect>& remembered, const QSize& preferred, const QRect& available)
 {
     if (remembered && remembered->width() <= available.width() && remembered->height() <= available.height()
         && available.contains(remembered->topLeft()) && available.contains(remembered->bottomRight()))
@@ -18,7 +18,7 @@ QRect Fit(const std::optional<QRect>& remembered, const QSize& preferred, const 
     return r;
 }
 
-std::optional<Placement> FromLines(const QStringList& l)
+std::optional<Placement> fromLines(const QStringList& l)
 {
     if (l.size() < 5)
         return std::nullopt;
@@ -33,13 +33,13 @@ std::optional<Placement> FromLines(const QStringList& l)
     return Placement{QRect(int(x), int(y), int(w), int(h)), field(4) == 1};
 }
 
-std::optional<Placement> Load(const QString& cfgDir)
+std::optional<Placement> load(const QString& cfgDir)
 {
     const auto lines = SettingsFile::readLines(QDir(cfgDir).filePath(QLatin1String(kMainWindowName)));
-    return lines ? FromLines(*lines) : std::nullopt;
+    return lines ? fromLines(*lines) : std::nullopt;
 }
 
-bool Save(const QString& cfgDir, const Placement& p)
+bool save(const QString& cfgDir, const Placement& p)
 {
     QDir().mkpath(cfgDir);
     return SettingsFile::writeLines(QDir(cfgDir).filePath(QLatin1String(kMainWindowName)),

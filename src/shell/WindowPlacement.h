@@ -17,7 +17,7 @@ struct Placement {
 
 /// remembered when it fits inside available (its title bar reachable), otherwise preferred shrunk to
 /// available and centred in it.
-QRect Fit(const std::optional<QRect>& remembered, const QSize& preferred, const QRect& available);
+QRect fit(const std::optional<QRect>& remembered, const QSize& preferred, const QRect& available);
 
 inline constexpr const char* kMainWindowName = "MainWindow.CFG";
 /// No screen reaches this far, in any direction: a remembered place beyond it is not one.
@@ -25,9 +25,9 @@ inline constexpr int kMaxExtent = 1'000'000;
 
 /// The lines of MainWindow.CFG: left, top, width, height, "1" when maximised. Nothing when short or
 /// unusable (a size below 100 × 100, or a corner or size beyond kMaxExtent).
-std::optional<Placement> FromLines(const QStringList& lines);
-/// FromLines of the file in cfgDir; nothing when it is missing or unreadable.
-std::optional<Placement> Load(const QString& cfgDir);
-bool Save(const QString& cfgDir, const Placement& placement);
+std::optional<Placement> fromLines(const QStringList& lines);
+/// fromLines of the file in cfgDir; nothing when it is missing or unreadable.
+std::optional<Placement> load(const QString& cfgDir);
+bool save(const QString& cfgDir, const Placement& placement);
 
 } // namespace WindowPlacement

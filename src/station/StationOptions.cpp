@@ -71,7 +71,7 @@ const QList<StationOption>& stationOptions()
     return options;
 }
 
-ParsedStationOptions ParseStationOptions(const QStringList& arguments)
+ParsedStationOptions parseStationOptions(const QStringList& arguments)
 {
     ParsedStationOptions parsed;
     for (int i = 0; i < arguments.size(); ++i) {
@@ -112,7 +112,7 @@ ParsedStationOptions ParseStationOptions(const QStringList& arguments)
     return parsed;
 }
 
-QString StationUsage()
+QString stationUsage()
 {
     QString text = QStringLiteral(
         "Usage: vz3-station [OPTION]...\n"

@@ -33,7 +33,7 @@ struct ParsedStationOptions {
 };
 
 /// Reads the arguments after the program's name. "--name value" and "--name=value" both work.
-ParsedStationOptions ParseStationOptions(const QStringList& arguments);
+ParsedStationOptions parseStationOptions(const QStringList& arguments);
 
 /// The usage text: the synopsis and one line per option.
-QString StationUsage();
+QString stationUsage();

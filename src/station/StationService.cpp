@@ -35,7 +35,7 @@ QString publishingText(const LoadedPublishSettings& loaded)
         return QStringLiteral("publishing off (Publish.CFG not used: %1)").arg(loaded.refused);
     if (!p.Enabled)
         return QStringLiteral("publishing off");
-    if (const QString problem = PublishSettingsProblem(p); !problem.isEmpty())
+    if (const QString problem = publishSettingsProblem(p); !problem.isEmpty())
         return QStringLiteral("publishing off (%1)").arg(problem);
     return QStringLiteral("publishing to %1:%2%3 under %4/ every %5 s")
         .arg(p.Host)
@@ -46,7 +46,7 @@ QString publishingText(const LoadedPublishSettings& loaded)
 
 } // namespace
 
-StationService::StationService(StationFolders folders, QString portOverride, Clock& clock, PortFactory makePort,
+StationService::StationService(StationFolders folders, QString portOverride, Clock& clock, const PortFactory& makePort,
                                Publisher::ClientFactory makeBrokerClient, Say say, QObject* parent)
     : QObject(parent)
     , m_folders(std::move(folders))
@@ -75,7 +75,7 @@ StationService::~StationService()
 
 StationSettings StationService::load() const
 {
-    StationSettings s = LoadStationSettings(m_folders);
+    StationSettings s = loadStationSettings(m_folders);
     if (!m_portOverride.isEmpty())
         s.link.Port = m_portOverride;
     return s;
@@ -96,7 +96,7 @@ StationService::Check StationService::check(const StationFolders& folders, const
     for (const char* name : {kCommCfgName, kSetEnvName, kSaveDataName, kPublishCfgName})
         if (!QFileInfo::exists(QDir(folders.cfgDir).filePath(QLatin1String(name))))
             c.lines << QStringLiteral("%1 missing: its defaults apply").arg(QLatin1String(name));
-    StationSettings s = LoadStationSettings(folders);
+    StationSettings s = loadStationSettings(folders);
     if (!portOverride.isEmpty())
         s.link.Port = portOverride;
     const QString device = DevicePathForPort(s.link.Port);
@@ -118,7 +118,7 @@ StationService::Check StationService::check(const StationFolders& folders, const
         fail(QStringLiteral("data folder %1 cannot be written").arg(s.log.SaveFolder));
     c.lines << publishingText(s.publish);
     if (s.publish.settings.Enabled && s.publish.refused.isEmpty())
-        if (const QString problem = PublishSettingsProblem(s.publish.settings); !problem.isEmpty())
+        if (const QString problem = publishSettingsProblem(s.publish.settings); !problem.isEmpty())
             fail(QStringLiteral("Publish.CFG: %1").arg(problem));
     return c;
 }
@@ -129,7 +129,7 @@ void StationService::start()
     m_say(QStringLiteral("starting: settings from %1, port %2, roster %3; %4; %5")
               .arg(m_folders.cfgDir, m_settings.link.Port, meterList(m_settings.roster), savingText(m_settings.log),
                    publishingText(m_settings.publish)));
-    ApplyStationSettings(*m_station, m_log, m_settings);
+    applyStationSettings(*m_station, m_log, m_settings);
     m_station->start();
     openPort();
 }
@@ -226,7 +226,7 @@ void StationService::startSavingIfAllowed()
 {
     LogWriter& writer = m_station->logWriter();
     if (m_log.savingAllowed() && !writer.SavingActive() && m_station->port().isOpen())
-        writer.StartStopSave(false, true);
+        writer.startStopSave(false, true);
 }
 
 void StationService::ticked(const StationTick& tick)
@@ -234,10 +234,10 @@ void StationService::ticked(const StationTick& tick)
     if (!tick.saved.problemChanged)
         return;
     const LogWriter& writer = m_station->logWriter();
-    if (const auto& problem = writer.Problem())
+    if (const auto& problem = writer.problem())
         m_say(QStringLiteral("saving failing: data not saved in %1: %2 (%3)")
                   .arg(problem->folder, problem->reason, problem->fileName));
-    else if (const QString folder = writer.SavingAgainIn(); !folder.isEmpty())
+    else if (const QString folder = writer.savingAgainIn(); !folder.isEmpty())
         m_say(QStringLiteral("saving working again in %1").arg(folder));
 }
 

@@ -27,7 +27,7 @@ public:
     using Say = std::function<void(const QString& line)>;
 
     /// portOverride, when not empty, stands for the port Comm.CFG names.
-    StationService(StationFolders folders, QString portOverride, Clock& clock, PortFactory makePort,
+    StationService(StationFolders folders, QString portOverride, Clock& clock, const PortFactory& makePort,
                    Publisher::ClientFactory makeBrokerClient, Say say, QObject* parent = nullptr);
     ~StationService() override;
 

@@ -3,18 +3,18 @@
 #include "monitor/TrendSampler.h"
 #include "station/Station.h"
 
-StationSettings LoadStationSettings(const StationFolders& folders)
+StationSettings loadStationSettings(const StationFolders& folders)
 {
     StationSettings s;
-    s.graphMaxPoints = LoadGraphMaxPoints(folders.cfgDir);
-    s.log = LoadLogSettings(folders.cfgDir, folders.programDir, folders.defaultDataDir);
+    s.graphMaxPoints = loadGraphMaxPoints(folders.cfgDir);
+    s.log = loadLogSettings(folders.cfgDir, folders.programDir, folders.defaultDataDir);
     s.link = LoadLinkSettings(folders.cfgDir);
     s.roster = LoadRoster(folders.cfgDir);
-    s.publish = LoadPublishSettings(folders.cfgDir, folders.hostName);
+    s.publish = loadPublishSettings(folders.cfgDir, folders.hostName);
     return s;
 }
 
-void ApplyStationSettings(Station& station, LogSettings& log, const StationSettings& settings)
+void applyStationSettings(Station& station, LogSettings& log, const StationSettings& settings)
 {
     station.trend() = TrendSampler(settings.graphMaxPoints);
     log = settings.log;

@@ -26,8 +26,8 @@ struct StationSettings {
     int graphMaxPoints = 0;
 };
 
-StationSettings LoadStationSettings(const StationFolders& folders);
+StationSettings loadStationSettings(const StationFolders& folders);
 
 /// Puts settings into a station: trend size, link settings, roster and publishing; log is the caller's
 /// record the station reads its save settings from.
-void ApplyStationSettings(Station& station, LogSettings& log, const StationSettings& settings);
+void applyStationSettings(Station& station, LogSettings& log, const StationSettings& settings);

@@ -25,10 +25,10 @@ namespace {
 // the place it gets lies on the screen and is no larger.
 void checkPlacement(const QString& dir)
 {
-    const auto placement = WindowPlacement::Load(dir);
+    const auto placement = WindowPlacement::load(dir);
     const std::optional<QRect> remembered = placement ? std::optional<QRect>(placement->rect) : std::nullopt;
     for (const QRect& available : {QRect(0, 0, 1920, 1040), QRect(-1920, 24, 1920, 1056), QRect(0, 0, 640, 480)}) {
-        const QRect r = WindowPlacement::Fit(remembered, QSize(1100, 760), available);
+        const QRect r = WindowPlacement::fit(remembered, QSize(1100, 760), available);
         if (r.width() > available.width() || r.height() > available.height() || !available.contains(r))
             __builtin_trap();
     }
@@ -38,14 +38,14 @@ void checkPlacement(const QString& dir)
 // was read. The file is private, as the dialog writes it, so it is used.
 void checkPublishSettings(const QString& dir, const QString& saveDir)
 {
-    const LoadedPublishSettings loaded = LoadPublishSettings(dir, QStringLiteral("pc"));
+    const LoadedPublishSettings loaded = loadPublishSettings(dir, QStringLiteral("pc"));
     if (!loaded.refused.isEmpty())
         __builtin_trap();
-    (void)PublishSettingsProblem(loaded.settings);
-    (void)PublishSettingsWarnings(loaded.settings);
-    if (!SavePublishSettings(saveDir, loaded.settings))
+    (void)publishSettingsProblem(loaded.settings);
+    (void)publishSettingsWarnings(loaded.settings);
+    if (!savePublishSettings(saveDir, loaded.settings))
         return;
-    const LoadedPublishSettings again = LoadPublishSettings(saveDir, QStringLiteral("pc"));
+    const LoadedPublishSettings again = loadPublishSettings(saveDir, QStringLiteral("pc"));
     if (!again.refused.isEmpty() || !(again.settings == loaded.settings))
         __builtin_trap();
 }
@@ -54,13 +54,13 @@ void checkPublishSettings(const QString& dir, const QString& saveDir)
 // holds them, with its bounds in order; for any numbers, no undefined arithmetic.
 void checkTrendScale(const QString& dir, const uint8_t* data, size_t size)
 {
-    (void)TrendScale::LoadAutoScale(dir);
+    (void)TrendScale::loadAutoScale(dir);
     double v[4] = {0, 100, 0, 0};
     std::memcpy(v, data, std::min(size, sizeof v));
-    // The axis shows the fixed range or one that an earlier RangeToShow gave.
+    // The axis shows the fixed range or one that an earlier rangeToShow gave.
     const TrendScale::Range current = size < 2 * sizeof(double) ? TrendScale::kFixed
-                                                                : TrendScale::RoundRange(v[0], v[1]);
-    const TrendScale::Range r = TrendScale::RangeToShow(current, v[2], v[3]);
+                                                                : TrendScale::roundRange(v[0], v[1]);
+    const TrendScale::Range r = TrendScale::rangeToShow(current, v[2], v[3]);
     const auto shown = [](double x) { return std::isfinite(x) && std::abs(x) <= 1e6; };
     if (shown(v[0]) && shown(v[1]) && shown(v[2]) && shown(v[3])
         && (!(r.minimum < r.maximum) || r.minimum > std::min(v[2], v[3]) || r.maximum < std::max(v[2], v[3])))
@@ -94,10 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
     (void)RosterFromRows(ReadRosterRows(dir.path()));
     // Only the reading half: the start-up load would create the folder the file names.
-    (void)ReadLogSettingsText(dir.path());
-    if (LoadGraphMaxPoints(dir.path()) < TrendSampler::kMinPoints)
+    (void)readLogSettingsText(dir.path());
+    if (loadGraphMaxPoints(dir.path()) < TrendSampler::kMinPoints)
         __builtin_trap();
-    const LockSettings lock = LoadLockSettings(QDir(dir.path()).filePath(QStringLiteral("Lock.CFG")));
+    const LockSettings lock = loadLockSettings(QDir(dir.path()).filePath(QStringLiteral("Lock.CFG")));
     // A password file line: parsing must reject what it cannot use, never misread it, and never let
     // a check run for longer than the capped rounds take.
     for (const QString& line : {QString::fromUtf8(bytes.left(4096)), lock.MasterPasswordHash}) {

@@ -113,7 +113,7 @@ private Q_SLOTS:
                                MonitoringTable::ColNsv, MonitoringTable::ColNpv,  MonitoringTable::ColMvout};
         for (int k = 0; k < 6; ++k)
             table.setCell(1, columns[k], cells[k]);
-        QCOMPARE(DataFile::DataLine(table.meters().at(0).reading, kExampleTime), line);
+        QCOMPARE(DataFile::dataLine(table.meters().at(0).reading, kExampleTime), line);
     }
 
     void writeDataLineAppendsAndCreates()
@@ -214,18 +214,18 @@ private Q_SLOTS:
         writeFile(path, earlier);
 
         ShortWriteFile file(path);
-        QVERIFY(!DataFile::AppendWhole(file, "2024-05-01\t13:05:09\t250.0\t248.7\t35.5\r\n"));
+        QVERIFY(!DataFile::appendWhole(file, "2024-05-01\t13:05:09\t250.0\t248.7\t35.5\r\n"));
         QVERIFY(!file.isOpen());
         QCOMPARE(readFile(path), earlier);
 
         QFile whole(path);
-        QVERIFY(DataFile::AppendWhole(whole, "next\r\n"));
+        QVERIFY(DataFile::appendWhole(whole, "next\r\n"));
         QCOMPARE(readFile(path), earlier + "next\r\n");
 
         // A file whose first line did not go through is not left behind empty.
         const QString fresh = dir.filePath(QStringLiteral("VZ3_02.DAT"));
         ShortWriteFile first(fresh);
-        QVERIFY(!DataFile::AppendWhole(first, earlier));
+        QVERIFY(!DataFile::appendWhole(first, earlier));
         QVERIFY(!QFile::exists(fresh));
     }
 
@@ -256,12 +256,12 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("VZ3_01.DAT"));
         writeFile(path, before);
         QFile file(path);
-        QVERIFY(DataFile::AppendWhole(file, "next\r\n"));
+        QVERIFY(DataFile::appendWhole(file, "next\r\n"));
         QCOMPARE(readFile(path), kept + "next\r\n");
 
         // A writer whose own last append went through knows the end is whole and does not look.
         writeFile(path, before);
-        QVERIFY(DataFile::AppendWhole(file, "next\r\n", false));
+        QVERIFY(DataFile::appendWhole(file, "next\r\n", false));
         QCOMPARE(readFile(path), before + "next\r\n");
     }
 };

@@ -62,7 +62,7 @@ private Q_SLOTS:
             f.write(bytes);
         QDir(f.program()).removeRecursively(); // the default folder is created when missing
 
-        const LogSettings s = LoadLogSettings(f.cfg(), f.program());
+        const LogSettings s = loadLogSettings(f.cfg(), f.program());
 
         QCOMPARE(s, LogSettings::defaults(f.program()));
         QCOMPARE(s.SaveEnabled, QStringLiteral("No"));
@@ -82,7 +82,7 @@ private Q_SLOTS:
         const QString log = f.root.filePath(QStringLiteral("LOG"));
         f.write(lines({"Yes", "5", "sec", log, "PLANT", "0", "0", "0"}));
 
-        const LogSettings s = LoadLogSettings(f.cfg(), f.program());
+        const LogSettings s = loadLogSettings(f.cfg(), f.program());
 
         QVERIFY(s.savingAllowed());
         QCOMPARE(s.intervalSeconds(), qint64(5));
@@ -132,13 +132,13 @@ private Q_SLOTS:
         Folders f;
         f.write(lines({"Yes", interval, "min", f.program(), "VZ3", line6, hour, "30"}));
 
-        const LogSettings s = LoadLogSettings(f.cfg(), f.program());
+        const LogSettings s = loadLogSettings(f.cfg(), f.program());
         QCOMPARE(s.SaveByDay, byDay);
         QCOMPARE(s.SaveInterval, wholeInterval);
         QCOMPARE(s.DayStartHour, wholeHour);
         QCOMPARE(s.DayStartMinute, 30);
 
-        const auto text = ReadLogSettingsText(f.cfg());
+        const auto text = readLogSettingsText(f.cfg());
         QVERIFY(text);
         QCOMPARE(text->byDate, byDay);
         QCOMPARE(text->interval, interval); // the dialog shows the text as stored
@@ -171,9 +171,9 @@ private Q_SLOTS:
         Folders f;
         const QString log = f.root.filePath(QStringLiteral("LOG"));
         const LogSettingsText text{"Yes", "05", "sec", log, "PLANT", false, "8", "30"};
-        QVERIFY(SaveLogSettingsText(f.cfg(), text));
+        QVERIFY(saveLogSettingsText(f.cfg(), text));
         QCOMPARE(f.read(), lines({"Yes", "05", "sec", log, "PLANT", "0", "8", "30"}));
-        QCOMPARE(ReadLogSettingsText(f.cfg()), std::optional(text));
+        QCOMPARE(readLogSettingsText(f.cfg()), std::optional(text));
 
         LogSettings expected;
         expected.SaveEnabled = QStringLiteral("Yes");
@@ -184,9 +184,9 @@ private Q_SLOTS:
         expected.SaveByDay = false;
         expected.DayStartHour = 8;
         expected.DayStartMinute = 30;
-        QCOMPARE(LogSettingsOfText(text), expected);
-        QCOMPARE(LoadLogSettings(f.cfg(), f.program()), expected);
-        QCOMPARE(TextOfLogSettings(expected).interval, QStringLiteral("5"));
+        QCOMPARE(logSettingsOfText(text), expected);
+        QCOMPARE(loadLogSettings(f.cfg(), f.program()), expected);
+        QCOMPARE(textOfLogSettings(expected).interval, QStringLiteral("5"));
     }
 
     void dialogStartsFromFileElseCurrentSettings()
@@ -198,15 +198,15 @@ private Q_SLOTS:
         current.SaveFolder = f.root.filePath(QStringLiteral("MEM"));
 
         f.write(lines({"Yes", "5", "sec", f.root.filePath(QStringLiteral("DISK")), "PLANT", "1", "8", "30"}));
-        const LogSettingsText fromFile = LoadLogDialogText(f.cfg(), current);
+        const LogSettingsText fromFile = loadLogDialogText(f.cfg(), current);
         QCOMPARE(fromFile.save, QStringLiteral("Yes"));
         QCOMPARE(fromFile.fileName, QStringLiteral("PLANT"));
         QVERIFY(fromFile.byDate);
         QVERIFY(QFileInfo(fromFile.folder).isDir());
 
         f.write(lines({"Yes", "5", "sec"}));
-        const LogSettingsText fromMemory = LoadLogDialogText(f.cfg(), current);
-        QCOMPARE(fromMemory, TextOfLogSettings(current));
+        const LogSettingsText fromMemory = loadLogDialogText(f.cfg(), current);
+        QCOMPARE(fromMemory, textOfLogSettings(current));
         QCOMPARE(fromMemory.interval, QStringLiteral("7"));
         QVERIFY(!fromMemory.byDate);
         QVERIFY(QFileInfo(current.SaveFolder).isDir());
@@ -239,7 +239,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, typed);
         QFETCH(QString, kept);
-        QCOMPARE(ClampIntervalText(typed), kept);
+        QCOMPARE(::clampIntervalText(typed), kept);
     }
 };
 

@@ -87,12 +87,12 @@ private Q_SLOTS:
         // Start and Stop follow the same rule.
         for (bool running : {false, true}) {
             if (running)
-                QVERIFY(writer.StartStopSave(false, true));
+                QVERIFY(writer.startStopSave(false, true));
             QCOMPARE(writer.SavingActive(), running);
-            QCOMPARE(writer.StartStopSave(locked, portOpen), accepted);
+            QCOMPARE(writer.startStopSave(locked, portOpen), accepted);
             QCOMPARE(writer.SavingActive(), accepted ? !running : running);
             if (accepted && !running)
-                QVERIFY(writer.StartStopSave(false, true)); // back to stopped for the second round
+                QVERIFY(writer.startStopSave(false, true)); // back to stopped for the second round
         }
     }
 
@@ -122,7 +122,7 @@ private Q_SLOTS:
         plant.addMeter(1, true, QStringLiteral("OK"));
         ManualClock clock(kStart);
         LogWriter writer(clock);
-        QVERIFY(writer.StartStopSave(false, true));
+        QVERIFY(writer.startStopSave(false, true));
 
         for (qint64 t = 0; t <= seconds * 1000LL; t += tickMs) {
             writer.SaveTick(plant.sources());
@@ -139,7 +139,7 @@ private Q_SLOTS:
         ManualClock clock(kStart);
         LogWriter writer(clock);
         QVERIFY(!writer.LastSaveTime().isValid());
-        QVERIFY(writer.StartStopSave(false, true));
+        QVERIFY(writer.startStopSave(false, true));
 
         QVERIFY(writer.SaveTick(plant.sources()).savePoint); // no save point yet: writes at once
         QCOMPARE(writer.LastSaveTime(), kStart);
@@ -164,11 +164,11 @@ private Q_SLOTS:
         plant.addMeter(1, true, QStringLiteral("OK"));
         ManualClock clock(kStart);
         LogWriter writer(clock);
-        QVERIFY(writer.StartStopSave(false, true));
+        QVERIFY(writer.startStopSave(false, true));
         QCOMPARE(writer.SaveTick(plant.sources()).linesWritten, 1);
-        QVERIFY(writer.StartStopSave(false, true)); // Stop Save
+        QVERIFY(writer.startStopSave(false, true)); // Stop Save
         clock.advance(13000);
-        QVERIFY(writer.StartStopSave(false, true)); // Start Save 13 s later
+        QVERIFY(writer.startStopSave(false, true)); // Start Save 13 s later
         // One line at once, then the 2 s cadence from there: nothing owed from the pause.
         QCOMPARE(writer.SaveTick(plant.sources()).linesWritten, 1);
         QCOMPARE(writer.LastSaveTime(), kStart.addSecs(13));
@@ -187,7 +187,7 @@ private Q_SLOTS:
         plant.addMeter(1, true, QStringLiteral("OK"));
         ManualClock clock(kStart);
         LogWriter writer(clock);
-        QVERIFY(writer.StartStopSave(false, true));
+        QVERIFY(writer.startStopSave(false, true));
         SaveSources in = plant.sources();
         in.programDir = plant.dir.path();
         QCOMPARE(writer.SaveTick(in).linesWritten, 1);
@@ -202,7 +202,7 @@ private Q_SLOTS:
         plant.addMeter(1, true, QStringLiteral("OK"));
         ManualClock clock(kStart);
         LogWriter writer(clock);
-        QVERIFY(writer.StartStopSave(false, true));
+        QVERIFY(writer.startStopSave(false, true));
         plant.portOpen = false; // closing the port keeps saving active
 
         const SaveTickResult r = writer.SaveTick(plant.sources());
@@ -238,7 +238,7 @@ private Q_SLOTS:
         ManualClock clock(kStart);
         LogWriter writer(clock);
         if (started)
-            QVERIFY(writer.StartStopSave(false, true));
+            QVERIFY(writer.startStopSave(false, true));
         QVERIFY(!writer.SaveTick(plant.sources()).savePoint);
         QVERIFY(!writer.LastSaveTime().isValid());
         QVERIFY(!QFile::exists(plant.file(1)));
@@ -261,7 +261,7 @@ private Q_SLOTS:
         QCOMPARE(plant.monitoring.cell(6, MonitoringTable::ColComsts), QStringLiteral("OK"));
         ManualClock clock(kStart);
         LogWriter writer(clock);
-        QVERIFY(writer.StartStopSave(false, true));
+        QVERIFY(writer.startStopSave(false, true));
 
         const SaveTickResult r = writer.SaveTick(plant.sources());
         QCOMPARE(r.linesWritten, 2);
@@ -280,7 +280,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkdir(plant.file(1))); // a folder where meter 1's file should be
         ManualClock clock(kStart);
         LogWriter writer(clock);
-        QVERIFY(writer.StartStopSave(false, true));
+        QVERIFY(writer.startStopSave(false, true));
 
         const SaveTickResult r = writer.SaveTick(plant.sources());
         QCOMPARE(r.linesFailed, 1);
@@ -299,7 +299,7 @@ private Q_SLOTS:
         plant.settings.SaveFolder = missing;
         ManualClock clock(kStart);
         LogWriter writer(clock);
-        QVERIFY(writer.StartStopSave(false, true));
+        QVERIFY(writer.startStopSave(false, true));
         const auto tick = [&] {
             const SaveTickResult r = writer.SaveTick(plant.sources());
             clock.advance(1000);
@@ -308,48 +308,48 @@ private Q_SLOTS:
         const SaveProblem noFolder{missing, QStringLiteral("VZ3_01.DAT"), qt_error_string(ENOENT)};
 
         QVERIFY(tick());
-        QCOMPARE(text(writer.Problem()), text(noFolder));
-        QCOMPARE(writer.SavingAgainIn(), QString());
+        QCOMPARE(text(writer.problem()), text(noFolder));
+        QCOMPARE(writer.savingAgainIn(), QString());
         QVERIFY(!tick()); // said once
-        QCOMPARE(text(writer.Problem()), text(noFolder));
+        QCOMPARE(text(writer.problem()), text(noFolder));
 
         QVERIFY(QDir().mkdir(missing));
         QVERIFY(tick());
-        QCOMPARE(text(writer.Problem()), QStringLiteral("none"));
-        QCOMPARE(writer.SavingAgainIn(), missing);
+        QCOMPARE(text(writer.problem()), QStringLiteral("none"));
+        QCOMPARE(writer.savingAgainIn(), missing);
         QVERIFY(!tick());
-        QCOMPARE(writer.SavingAgainIn(), missing);
+        QCOMPARE(writer.savingAgainIn(), missing);
 
         // Only meter 2's file fails, and for another reason.
         const QString file2 = QDir(missing).filePath(QStringLiteral("VZ3_02.DAT"));
         QVERIFY(QFile::remove(file2));
         QVERIFY(QFile::link(plant.dir.filePath(QStringLiteral("elsewhere")), file2));
         QVERIFY(tick());
-        QCOMPARE(text(writer.Problem()),
+        QCOMPARE(text(writer.problem()),
                  text(SaveProblem{missing, QStringLiteral("VZ3_02.DAT"), QStringLiteral("It is a symbolic link")}));
-        QCOMPARE(writer.SavingAgainIn(), QString());
+        QCOMPARE(writer.savingAgainIn(), QString());
         QVERIFY(!QFile::exists(plant.dir.filePath(QStringLiteral("elsewhere"))));
 
         // A save point with no meter to write tells nothing about the files.
         plant.monitoring.setExchangeState(1, QStringLiteral("NG"));
         plant.monitoring.setExchangeState(2, QStringLiteral("NG"));
         QVERIFY(!tick());
-        QVERIFY(writer.Problem().has_value());
+        QVERIFY(writer.problem().has_value());
 
-        QVERIFY(writer.StartStopSave(false, true)); // Stop Save
-        QCOMPARE(text(writer.Problem()), QStringLiteral("none"));
-        QCOMPARE(writer.SavingAgainIn(), QString());
+        QVERIFY(writer.startStopSave(false, true)); // Stop Save
+        QCOMPARE(text(writer.problem()), QStringLiteral("none"));
+        QCOMPARE(writer.savingAgainIn(), QString());
         QVERIFY(!tick());
 
         // Saving no longer allowed while failing: nothing is due, so nothing fails.
-        QVERIFY(writer.StartStopSave(false, true));
+        QVERIFY(writer.startStopSave(false, true));
         plant.monitoring.setExchangeState(2, QStringLiteral("OK"));
         QVERIFY(tick());
-        QVERIFY(writer.Problem().has_value());
+        QVERIFY(writer.problem().has_value());
         plant.settings.SaveEnabled = QStringLiteral("No");
         QVERIFY(tick());
-        QCOMPARE(text(writer.Problem()), QStringLiteral("none"));
-        QCOMPARE(writer.SavingAgainIn(), QString());
+        QCOMPARE(text(writer.problem()), QStringLiteral("none"));
+        QCOMPARE(writer.savingAgainIn(), QString());
     }
 
     void dailyFilesFollowTheDayChangeTime()
@@ -361,7 +361,7 @@ private Q_SLOTS:
         plant.addMeter(5, true, QStringLiteral("OK"));
         ManualClock clock(QDateTime(QDate(2024, 5, 1), QTime(8, 29, 59)));
         LogWriter writer(clock);
-        QVERIFY(writer.StartStopSave(false, true));
+        QVERIFY(writer.startStopSave(false, true));
         QCOMPARE(writer.SaveTick(plant.sources()).linesWritten, 1);
         clock.advance(1000);
         QCOMPARE(writer.SaveTick(plant.sources()).linesWritten, 1);
@@ -376,7 +376,7 @@ private Q_SLOTS:
         plant.addMeter(1, true, QStringLiteral("OK"));
         ManualClock clock(kStart);
         LogWriter writer(clock);
-        QVERIFY(writer.StartStopSave(false, true));
+        QVERIFY(writer.startStopSave(false, true));
         QVERIFY(writer.SaveTick(plant.sources()).savePoint);
 
         clock.setDateTime(kStart.addSecs(-3600));

@@ -100,7 +100,7 @@ private Q_SLOTS:
 
         QCOMPARE(f.messages, QStringList{message});
         QCOMPARE(f.dialog->result(), int(QDialog::Rejected));      // still open, nothing decided
-        QCOMPARE(ReadLogSettingsText(f.cfg())->folder, QString()); // the file is untouched
+        QCOMPARE(readLogSettingsText(f.cfg())->folder, QString()); // the file is untouched
     }
 
     void okWritesTheFileAndGivesTheSettings()
@@ -217,7 +217,7 @@ private Q_SLOTS:
         current.FileName = QStringLiteral("MEM");
         current.DayStartHour = 6;
         DialogFixture fromMemory(lines({"Yes", "5"}), current);
-        QCOMPARE(fromMemory.dialog->texts(), TextOfLogSettings(current));
+        QCOMPARE(fromMemory.dialog->texts(), textOfLogSettings(current));
         QCOMPARE(fromMemory.find<QComboBox>("cmbSave")->count(), 2);
     }
 

@@ -117,7 +117,7 @@ private Q_SLOTS:
               {T::ColModsts, QString::number(0x2305)},
               {T::ColErrsts, "15"},
               {T::ColList, "1"}});
-        const MultiMonitorRow a = ReadMultiMonitorRow(t.meters(), 1);
+        const MultiMonitorRow a = readMultiMonitorRow(t.meters(), 1);
         QCOMPARE(a.pv, QStringLiteral("123.4"));
         QCOMPARE(a.sv, QStringLiteral("150.0"));
         QCOMPARE(a.mv, QStringLiteral("45.5"));
@@ -128,7 +128,7 @@ private Q_SLOTS:
         QCOMPARE(a.keys, (std::array<bool, 5>{true, true, false, false, true}));
         QCOMPARE(a.speed, QStringLiteral("50"));
 
-        const MultiMonitorRow b = ReadMultiMonitorRow(t.meters(), 2);
+        const MultiMonitorRow b = readMultiMonitorRow(t.meters(), 2);
         QCOMPARE(b.pv, QStringLiteral("-1.50"));
         QCOMPARE(b.mv, QStringLiteral("0.0"));
         QCOMPARE(b.comState, QString());

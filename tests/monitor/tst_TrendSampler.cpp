@@ -124,7 +124,7 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(content);
         }
-        QCOMPARE(LoadGraphMaxPoints(dir.path()), points);
+        QCOMPARE(loadGraphMaxPoints(dir.path()), points);
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), afterwards);
@@ -132,9 +132,9 @@ private Q_SLOTS:
 
     void intervalBox()
     {
-        QCOMPARE(ClampGraphInterval(0), 1);
-        QCOMPARE(ClampGraphInterval(75), 60);
-        QCOMPARE(ClampGraphInterval(5), 5);
+        QCOMPARE(clampGraphInterval(0), 1);
+        QCOMPARE(clampGraphInterval(75), 60);
+        QCOMPARE(clampGraphInterval(5), 5);
     }
 };
 

@@ -28,36 +28,36 @@ private Q_SLOTS:
         QFETCH(double, high);
         QFETCH(double, minimum);
         QFETCH(double, maximum);
-        QCOMPARE(TrendScale::RoundRange(low, high), (Range{minimum, maximum}));
+        QCOMPARE(TrendScale::roundRange(low, high), (Range{minimum, maximum}));
     }
 
     void followKeepsTheAxisSteady()
     {
         Range r = TrendScale::kFixed;
-        r = TrendScale::RangeToShow(r, 249.0, 251.0); // 250 lies above 0..100: the axis moves
+        r = TrendScale::rangeToShow(r, 249.0, 251.0); // 250 lies above 0..100: the axis moves
         QCOMPARE(r, (Range{244, 256}));
         // Noise inside the range leaves it as it is, sample after sample.
         for (double v : {249.5, 250.8, 248.2, 251.9, 247.0})
-            QCOMPARE(TrendScale::RangeToShow(r, qMin(v, 250.0), qMax(v, 250.0)), r);
+            QCOMPARE(TrendScale::rangeToShow(r, qMin(v, 250.0), qMax(v, 250.0)), r);
         // A value outside moves it once, to round bounds again.
-        r = TrendScale::RangeToShow(r, 247.0, 262.0);
+        r = TrendScale::rangeToShow(r, 247.0, 262.0);
         QCOMPARE(r, (Range{245, 265}));
         // Values that shrink to a small part of a wide range bring it in.
-        QCOMPARE(TrendScale::RangeToShow(Range{0, 500}, 249.0, 251.0), (Range{244, 256}));
-        QCOMPARE(TrendScale::RangeToShow(r, qQNaN(), 251.0), r);
+        QCOMPARE(TrendScale::rangeToShow(Range{0, 500}, 249.0, 251.0), (Range{244, 256}));
+        QCOMPARE(TrendScale::rangeToShow(r, qQNaN(), 251.0), r);
     }
 
     void stateIsRemembered()
     {
         QTemporaryDir dir;
-        QVERIFY(!TrendScale::LoadAutoScale(dir.path())); // first start: the fixed range
-        QVERIFY(TrendScale::SaveAutoScale(dir.path(), true));
+        QVERIFY(!TrendScale::loadAutoScale(dir.path())); // first start: the fixed range
+        QVERIFY(TrendScale::saveAutoScale(dir.path(), true));
         QCOMPARE(readFile(dir.filePath("TrendScale.CFG")), QByteArray("Auto\r\n"));
-        QVERIFY(TrendScale::LoadAutoScale(dir.path()));
-        QVERIFY(TrendScale::SaveAutoScale(dir.path(), false));
-        QVERIFY(!TrendScale::LoadAutoScale(dir.path()));
+        QVERIFY(TrendScale::loadAutoScale(dir.path()));
+        QVERIFY(TrendScale::saveAutoScale(dir.path(), false));
+        QVERIFY(!TrendScale::loadAutoScale(dir.path()));
         writeFile(dir.filePath("TrendScale.CFG"), "garbage\r\n");
-        QVERIFY(!TrendScale::LoadAutoScale(dir.path()));
+        QVERIFY(!TrendScale::loadAutoScale(dir.path()));
     }
 };
 

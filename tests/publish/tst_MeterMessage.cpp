@@ -55,10 +55,10 @@ private Q_SLOTS:
         p.set(row, MonitoringTable::ColDpp, dpp.constData());
         p.set(row, MonitoringTable::ColNpv, npv.constData());
         p.set(row, MonitoringTable::ColMvout, mvout.constData());
-        const QByteArray json = MeterMessage::Json(kAt, p.roster, p.meters, row);
+        const QByteArray json = MeterMessage::json(kAt, p.roster, p.meters, row);
         QVERIFY2(json.contains(fields), json.constData());
 
-        const QList<QByteArray> line = DataFile::DataLine(p.meters.at(row - 1).reading, kAt).trimmed().split('\t');
+        const QList<QByteArray> line = DataFile::dataLine(p.meters.at(row - 1).reading, kAt).trimmed().split('\t');
         const QJsonObject o = parsed(json);
         QCOMPARE(o.value("sv").toDouble(), line[2].toDouble());
         QCOMPARE(o.value("pv").toDouble(), line[3].toDouble());
@@ -74,7 +74,7 @@ private Q_SLOTS:
         p.set(row, MonitoringTable::ColModsts, "1");   // AT
         p.set(row, MonitoringTable::ColSvno, "3");     // SV3
         p.set(row, MonitoringTable::ColErrsts, "256"); // AT ERR
-        const QByteArray json = MeterMessage::Json(kAt, p.roster, p.meters, row);
+        const QByteArray json = MeterMessage::json(kAt, p.roster, p.meters, row);
         const QJsonObject o = parsed(json);
         QCOMPARE(o.value("time").toString(), QStringLiteral("2024-05-01T13:05:09+02:00"));
         QCOMPARE(o.value("address").toInt(), 12);
@@ -95,7 +95,7 @@ private Q_SLOTS:
     {
         Plant p;
         const int row = p.addMeter(5, QString(), true, QStringLiteral("NG"));
-        const QJsonObject o = parsed(MeterMessage::Json(kAt, p.roster, p.meters, row));
+        const QJsonObject o = parsed(MeterMessage::json(kAt, p.roster, p.meters, row));
         QCOMPARE(o.value("link").toString(), QStringLiteral("NG"));
         QVERIFY(o.value("pv").isNull());
         QVERIFY(o.value("sv").isNull());
@@ -107,7 +107,7 @@ private Q_SLOTS:
         for (int c = MonitoringTable::ColInp; c < MonitoringTable::kColumns; ++c)
             if (c != MonitoringTable::ColComsts)
                 p.monitoring.setCell(fresh, c, QString());
-        const QJsonObject f = parsed(MeterMessage::Json(kAt, p.roster, p.meters, fresh));
+        const QJsonObject f = parsed(MeterMessage::json(kAt, p.roster, p.meters, fresh));
         QCOMPARE(f.value("link").toString(), QStringLiteral("OK"));
         QVERIFY(f.value("pv").isNull());
     }
@@ -118,11 +118,11 @@ private Q_SLOTS:
         p.addMeter(1);
         p.addMeter(2, QString(), false, QString()); // never answered the identify pass
         p.addMeter(9, QString(), true, QStringLiteral("NG"));
-        const auto messages = MeterMessage::ForAllMeters(QStringLiteral("vz3/line1"), kAt, p.roster, p.meters);
+        const auto messages = MeterMessage::forAllMeters(QStringLiteral("vz3/line1"), kAt, p.roster, p.meters);
         QCOMPARE(messages.size(), 2);
         QCOMPARE(messages[0].topic, QStringLiteral("vz3/line1/meter/1"));
         QCOMPARE(messages[1].topic, QStringLiteral("vz3/line1/meter/9"));
-        QCOMPARE(MeterMessage::StatusTopic(QStringLiteral("vz3/line1")), QStringLiteral("vz3/line1/status"));
+        QCOMPARE(MeterMessage::statusTopic(QStringLiteral("vz3/line1")), QStringLiteral("vz3/line1/status"));
     }
 
     void timeWithItsOffset_data()

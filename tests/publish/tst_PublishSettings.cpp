@@ -31,7 +31,7 @@ private Q_SLOTS:
     void missingFileMeansOffWithDefaults()
     {
         QTemporaryDir dir;
-        const LoadedPublishSettings loaded = LoadPublishSettings(dir.path(), QStringLiteral("pc7"));
+        const LoadedPublishSettings loaded = loadPublishSettings(dir.path(), QStringLiteral("pc7"));
         QVERIFY(loaded.refused.isEmpty());
         const PublishSettings& s = loaded.settings;
         QVERIFY(!s.Enabled);
@@ -39,7 +39,7 @@ private Q_SLOTS:
         QCOMPARE(s.TopicPrefix, QStringLiteral("vz3/pc7"));
         QCOMPARE(s.ClientId, QStringLiteral("vz3-pc7"));
         QCOMPARE(s.IntervalSeconds, 1);
-        QVERIFY(PublishSettingsProblem(s).isEmpty());
+        QVERIFY(publishSettingsProblem(s).isEmpty());
     }
 
     void roundTripIsPrivateToItsOwner()
@@ -55,14 +55,14 @@ private Q_SLOTS:
         s.Tls = true;
         s.CaFile = QStringLiteral("/etc/ssl/plant-ca.crt");
         s.IntervalSeconds = 3600;
-        QVERIFY(SavePublishSettings(dir.path(), s));
-        QCOMPARE(LoadPublishSettings(dir.path(), QStringLiteral("other")).settings, s);
+        QVERIFY(savePublishSettings(dir.path(), s));
+        QCOMPARE(loadPublishSettings(dir.path(), QStringLiteral("other")).settings, s);
         QCOMPARE(fileMode(path), 0600);
         QVERIFY(readFile(path).contains("\r\nPassword=a=b c#\xc3\xa9\r\n"));
 
         // A new file is private from its first byte.
         QFile::remove(path);
-        QVERIFY(SavePublishSettings(dir.path(), s));
+        QVERIFY(savePublishSettings(dir.path(), s));
         QCOMPARE(fileMode(path), 0600);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{kPublishCfgName}); // no temporary left
     }
@@ -112,7 +112,7 @@ private Q_SLOTS:
     {
         QFETCH(PublishSettings, settings);
         QFETCH(QString, problem);
-        QCOMPARE(PublishSettingsProblem(settings), problem);
+        QCOMPARE(publishSettingsProblem(settings), problem);
     }
 
     /// The file holds the broker password: one that others may read or change is not used, and the
@@ -146,7 +146,7 @@ private Q_SLOTS:
             writeFile(path, "Publish=1\r\nHost=broker.plant\r\nUser=line1\r\nPassword=pw\r\n");
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
 
-        const LoadedPublishSettings loaded = LoadPublishSettings(dir.path(), QStringLiteral("pc7"));
+        const LoadedPublishSettings loaded = loadPublishSettings(dir.path(), QStringLiteral("pc7"));
         if (refusedFor.isEmpty()) {
             QCOMPARE(loaded.refused, QString());
             QVERIFY(loaded.settings.Enabled);
@@ -181,7 +181,7 @@ private Q_SLOTS:
             QVERIFY(QFile::link(target, path));
         }
         QString reason;
-        QVERIFY(!SavePublishSettings(dir.path(), good(), &reason));
+        QVERIFY(!savePublishSettings(dir.path(), good(), &reason));
         QCOMPARE(reason, fifo ? QStringLiteral("It is not a regular file") : QStringLiteral("It is a symbolic link"));
         if (!fifo) {
             QCOMPARE(readFile(target), QByteArray("token\n"));
@@ -230,7 +230,7 @@ private Q_SLOTS:
     {
         QFETCH(PublishSettings, settings);
         QFETCH(QStringList, warnings);
-        QCOMPARE(PublishSettingsWarnings(settings), warnings);
+        QCOMPARE(publishSettingsWarnings(settings), warnings);
     }
 };
 

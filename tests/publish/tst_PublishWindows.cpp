@@ -72,7 +72,7 @@ private Q_SLOTS:
         QCOMPARE(d.dialog.result(), int(QDialog::Accepted));
         QCOMPARE(d.dialog.settings().Password, kSecret);
         QCOMPARE(fileMode(d.file()), 0600);
-        QCOMPARE(LoadPublishSettings(d.dir.path(), QStringLiteral("pc7")).settings, stored());
+        QCOMPARE(loadPublishSettings(d.dir.path(), QStringLiteral("pc7")).settings, stored());
     }
 
     void typingReplacesAndNoUserForgets()
@@ -166,7 +166,7 @@ private Q_SLOTS:
         QCOMPARE(d.dialog.result(), int(QDialog::Accepted));
         QVERIFY(d.dialog.settings().Tls);
         QCOMPARE(d.dialog.settings().CaFile, QString());
-        QVERIFY(LoadPublishSettings(d.dir.path(), QStringLiteral("pc7")).settings.Tls);
+        QVERIFY(loadPublishSettings(d.dir.path(), QStringLiteral("pc7")).settings.Tls);
     }
 
     /// A Publish.CFG that others can read is not used: the panel says so, the setup dialog shows why,
@@ -204,7 +204,7 @@ private Q_SLOTS:
         control.runSetup(dir.path(), nullptr, [](QWidget*, const QString& text) { QFAIL(qPrintable(text)); });
         QCOMPARE(notice, why);
         QCOMPARE(fileMode(path), 0600);
-        QCOMPARE(LoadPublishSettings(dir.path(), QStringLiteral("pc7")).refused, QString());
+        QCOMPARE(loadPublishSettings(dir.path(), QStringLiteral("pc7")).refused, QString());
         QCOMPARE(control.panel()->text(), QStringLiteral("MQTT off"));
         QVERIFY(!readFile(path).contains(kSecret.toUtf8()));
     }

@@ -85,7 +85,7 @@ void saveSettings(const QString& cfgDir, int variant)
 {
     SaveLinkSettings(cfgDir, linkVariant(variant));
     SaveRosterRows(cfgDir, rosterVariant(variant));
-    SaveLogSettingsText(cfgDir, logVariant(variant));
+    saveLogSettingsText(cfgDir, logVariant(variant));
     PasswordFile passwords(QDir(cfgDir).filePath(QLatin1String(kPasswordFileName)), lockSettings(), kRounds);
     passwords.change({kMaster, variantPassword(variant), variantPassword(variant)});
 }
@@ -119,7 +119,7 @@ void run(const QString& dataDir, const QString& cfgDir, const QDateTime& start)
         plant.addMeter(m);
     ManualClock clock(start);
     LogWriter writer(clock);
-    writer.StartStopSave(false, true);
+    writer.startStopSave(false, true);
     for (qint64 tick = 0;; ++tick) {
         for (int m = 1; m <= kMeters; ++m)
             plant.monitoring.setCell(m, MonitoringTable::ColNpv, QString::number((tick * 7 + m) % 20000 - 10000));

@@ -35,7 +35,7 @@ struct Saving : CrashWork::SavingPlant {
     {
         for (int m = 1; m <= 3; ++m)
             addMeter(m);
-        writer.StartStopSave(false, true);
+        writer.startStopSave(false, true);
     }
     /// Save ticks one second apart; the lines written and failed in them.
     QPair<qint64, qint64> ticks(int n)
@@ -210,9 +210,9 @@ private Q_SLOTS:
 
         const LinkSettings link = LoadLinkSettings(dir.path());
         const MeterRoster roster = LoadRoster(dir.path());
-        const LogSettings log = LoadLogSettings(dir.path(), dir.path());
-        const int graphPoints = LoadGraphMaxPoints(dir.path());
-        const LockSettings lock = LoadLockSettings(dir.filePath(QLatin1String(kLockCfgName)));
+        const LogSettings log = loadLogSettings(dir.path(), dir.path());
+        const int graphPoints = loadGraphMaxPoints(dir.path());
+        const LockSettings lock = loadLockSettings(dir.filePath(QLatin1String(kLockCfgName)));
         const PasswordFile passwords(dir.filePath(QLatin1String(kPasswordFileName)), lock, kRounds);
         QVERIFY(QDir::setCurrent(working));
 

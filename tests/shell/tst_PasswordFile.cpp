@@ -56,7 +56,7 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("Lock.CFG"));
         if (!bytes.isEmpty())
             writeFile(path, bytes);
-        const LockSettings s = LoadLockSettings(path);
+        const LockSettings s = ::loadLockSettings(path);
         QCOMPARE(s.DefaultPassword, defaultPassword);
         QCOMPARE(s.MasterPasswordHash, master);
     }

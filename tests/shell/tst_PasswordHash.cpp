@@ -196,7 +196,7 @@ private Q_SLOTS:
 
     void shippedLockSettings()
     {
-        const LockSettings s = LoadLockSettings(QStringLiteral(VZ3_SHIPPED_LOCK_CFG));
+        const LockSettings s = loadLockSettings(QStringLiteral(VZ3_SHIPPED_LOCK_CFG));
         QCOMPARE(s.DefaultPassword, QStringLiteral("VZ3"));
         const auto master = PasswordHash::parse(s.MasterPasswordHash);
         QVERIFY(master);

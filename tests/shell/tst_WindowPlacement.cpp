@@ -32,21 +32,21 @@ private Q_SLOTS:
         QFETCH(QRect, remembered);
         QFETCH(QRect, expected);
         const auto r = remembered.isNull() ? std::nullopt : std::optional<QRect>(remembered);
-        QCOMPARE(WindowPlacement::Fit(r, QSize(1180, 780), available), expected);
+        QCOMPARE(WindowPlacement::fit(r, QSize(1180, 780), available), expected);
     }
 
     void fileRoundTripAndBadFiles()
     {
         QTemporaryDir dir;
-        QVERIFY(!WindowPlacement::Load(dir.path()));
+        QVERIFY(!WindowPlacement::load(dir.path()));
         const WindowPlacement::Placement p{QRect(-20, 30, 900, 640), true};
-        QVERIFY(WindowPlacement::Save(dir.path(), p));
+        QVERIFY(WindowPlacement::save(dir.path(), p));
         QCOMPARE(readFile(dir.filePath("MainWindow.CFG")), QByteArray("-20\r\n30\r\n900\r\n640\r\n1\r\n"));
-        QCOMPARE(WindowPlacement::Load(dir.path()), p);
+        QCOMPARE(WindowPlacement::load(dir.path()), p);
         writeFile(dir.filePath("MainWindow.CFG"), "10\r\n10\r\n900\r\n");
-        QVERIFY(!WindowPlacement::Load(dir.path()));
+        QVERIFY(!WindowPlacement::load(dir.path()));
         writeFile(dir.filePath("MainWindow.CFG"), "10\r\n10\r\n0\r\nx\r\n0\r\n");
-        QVERIFY(!WindowPlacement::Load(dir.path()));
+        QVERIFY(!WindowPlacement::load(dir.path()));
     }
 
     // Far-off corners and huge sizes overflowed the rectangle's edges as they were read.
@@ -69,12 +69,12 @@ private Q_SLOTS:
         QFETCH(QRect, expected);
         QTemporaryDir dir;
         writeFile(dir.filePath("MainWindow.CFG"), lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
-        const auto p = WindowPlacement::Load(dir.path());
+        const auto p = WindowPlacement::load(dir.path());
         QCOMPARE(p.has_value(), !expected.isNull());
         if (p) {
             QCOMPARE(p->rect, expected);
             // Fitting it to a screen works on the same numbers without overflowing.
-            QCOMPARE(WindowPlacement::Fit(p->rect, QSize(1180, 780), QRect(0, 0, 1920, 1040)),
+            QCOMPARE(WindowPlacement::fit(p->rect, QSize(1180, 780), QRect(0, 0, 1920, 1040)),
                      QRect(370, 130, 1180, 780));
         }
     }

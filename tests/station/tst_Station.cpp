@@ -68,7 +68,7 @@ private Q_SLOTS:
         r.link.poll.PollIndex = 0;
         r.station.setGraphInterval([] { return 1; });
         r.station.trend().toggleStartStop();
-        QVERIFY(r.station.logWriter().StartStopSave(false, true));
+        QVERIFY(r.station.logWriter().startStopSave(false, true));
         QSignalSpy ticks(&r.station, &Station::ticked);
         r.station.start();
 
@@ -104,7 +104,7 @@ private Q_SLOTS:
         r.link.tables.meters.setLinkState(1, LinkState::Ng);
         r.link.tables.meters.setValue(0, MeterReading::Npv, std::nullopt);
         r.station.trend().toggleStartStop();
-        QVERIFY(r.station.logWriter().StartStopSave(false, true));
+        QVERIFY(r.station.logWriter().startStopSave(false, true));
         const StationTick tick = r.station.tick();
         QCOMPARE(tick.trend, TrendSampler::TickResult::Nothing);
         QVERIFY(tick.saved.savePoint);

@@ -37,7 +37,7 @@ private Q_SLOTS:
         QFETCH(QString, port);
         QFETCH(bool, check);
         QFETCH(QString, error);
-        const ParsedStationOptions parsed = ParseStationOptions(arguments);
+        const ParsedStationOptions parsed = parseStationOptions(arguments);
         QCOMPARE(parsed.error, error);
         if (!error.isEmpty())
             return;
@@ -48,7 +48,7 @@ private Q_SLOTS:
 
     void usageListsEveryOption()
     {
-        const QString usage = StationUsage();
+        const QString usage = stationUsage();
         for (const StationOption& o : stationOptions())
             QVERIFY2(usage.contains(o.name + (o.values.isEmpty() ? QString() : u' ' + o.values.join(u' '))),
                      qPrintable(o.name));

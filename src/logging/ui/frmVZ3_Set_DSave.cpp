@@ -70,7 +70,7 @@ frmVZ3_Set_DSave::frmVZ3_Set_DSave(const QString& cfgDir, const LogSettings& cur
     })
 {
     build();
-    showTexts(LoadLogDialogText(m_cfgDir, m_settings));
+    showTexts(loadLogDialogText(m_cfgDir, m_settings));
 }
 
 void frmVZ3_Set_DSave::build()
@@ -170,7 +170,7 @@ std::pair<QString, QString> frmVZ3_Set_DSave::exampleTexts(bool byDate)
 void frmVZ3_Set_DSave::showTexts(const LogSettingsText& text)
 {
     selectText(m_save, text.save);
-    m_interval->setText(ClampIntervalText(text.interval));
+    m_interval->setText(clampIntervalText(text.interval));
     selectText(m_unit, text.unit);
     m_folder->setText(text.folder);
     m_folder->setToolTip(text.folder);
@@ -189,7 +189,7 @@ LogSettingsText frmVZ3_Set_DSave::texts() const
 
 void frmVZ3_Set_DSave::clampInterval()
 {
-    const QString clamped = ClampIntervalText(m_interval->text());
+    const QString clamped = clampIntervalText(m_interval->text());
     if (clamped != m_interval->text())
         m_interval->setText(clamped);
 }
@@ -225,8 +225,8 @@ void frmVZ3_Set_DSave::confirm()
     }
     clampInterval();
     const LogSettingsText text = texts();
-    if (!SaveLogSettingsText(m_cfgDir, text))
+    if (!saveLogSettingsText(m_cfgDir, text))
         m_message(this, SettingsFile::notSavedText(QLatin1String(kSaveDataName)));
-    m_settings = LogSettingsOfText(text);
+    m_settings = logSettingsOfText(text);
     accept();
 }

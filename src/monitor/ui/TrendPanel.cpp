@@ -85,14 +85,14 @@ TrendPanel::TrendPanel(QWidget* parent)
 
 void TrendPanel::clampInterval()
 {
-    const QString clamped = QString::number(ClampGraphInterval(NumberText::wholeNumber(txtGrpInterval->text())));
+    const QString clamped = QString::number(clampGraphInterval(NumberText::wholeNumber(txtGrpInterval->text())));
     if (txtGrpInterval->text() != clamped)
         txtGrpInterval->setText(clamped);
 }
 
 int TrendPanel::intervalSeconds() const
 {
-    return ClampGraphInterval(NumberText::wholeNumber(txtGrpInterval->text()));
+    return clampGraphInterval(NumberText::wholeNumber(txtGrpInterval->text()));
 }
 
 bool TrendPanel::threeD() const
@@ -116,7 +116,7 @@ void TrendPanel::applyScale()
     if (!chbAuto->isChecked())
         m_range = TrendScale::kFixed;
     else if (m_high >= m_low)
-        m_range = TrendScale::RangeToShow(m_range, m_low, m_high);
+        m_range = TrendScale::rangeToShow(m_range, m_low, m_high);
     Chart1->setAxisRange(ChartAxisId::Primary, m_range.minimum, m_range.maximum);
 }
 

@@ -195,7 +195,7 @@ void frmVZ3_Multi::refresh()
             note(Speed, r, QString());
             continue;
         }
-        const MultiMonitorRow m = ReadMultiMonitorRow(m_link.tables.meters, r);
+        const MultiMonitorRow m = readMultiMonitorRow(m_link.tables.meters, r);
         const QColor stripe = r % 2 ? kOddRow : kEvenRow;
         text(Pv, r, m.pv);
         text(Sv, r, m.sv);

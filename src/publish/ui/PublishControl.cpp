@@ -32,7 +32,7 @@ void PublishControl::place(QStatusBar* statusBar)
 
 void PublishControl::load(const QString& cfgDir)
 {
-    const LoadedPublishSettings loaded = LoadPublishSettings(cfgDir, QSysInfo::machineHostName());
+    const LoadedPublishSettings loaded = loadPublishSettings(cfgDir, QSysInfo::machineHostName());
     m_publisher.apply(loaded.settings, loaded.refused);
 }
 

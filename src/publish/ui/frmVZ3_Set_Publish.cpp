@@ -171,7 +171,7 @@ void frmVZ3_Set_Publish::setNotice(const QString& text)
 
 void frmVZ3_Set_Publish::showWarnings()
 {
-    showText(m_warnings, PublishSettingsWarnings(edited()).join(u'\n'));
+    showText(m_warnings, publishSettingsWarnings(edited()).join(u'\n'));
 }
 
 void frmVZ3_Set_Publish::enableFields()
@@ -209,11 +209,11 @@ PublishSettings frmVZ3_Set_Publish::edited() const
 void frmVZ3_Set_Publish::confirm()
 {
     const PublishSettings s = edited();
-    if (const QString problem = PublishSettingsProblem(s); !problem.isEmpty()) {
+    if (const QString problem = publishSettingsProblem(s); !problem.isEmpty()) {
         m_message(this, problem);
         return;
     }
-    if (QString reason; !SavePublishSettings(m_cfgDir, s, &reason)) {
+    if (QString reason; !savePublishSettings(m_cfgDir, s, &reason)) {
         m_message(this,
                   QStringLiteral("The settings could not be saved in %1 (%2); they apply until VZ3 ends.")
                       .arg(m_cfgDir, reason));

@@ -126,11 +126,11 @@ frmVZ3_Main::frmVZ3_Main(Vz3Environment environment, QWidget* parent)
 
 void frmVZ3_Main::placeWindow()
 {
-    const auto remembered = WindowPlacement::Load(m_env.folder.cfgDir());
+    const auto remembered = WindowPlacement::load(m_env.folder.cfgDir());
     const QRect available = screen() ? screen()->availableGeometry() : QRect(0, 0, 1180, 780);
     // The frame takes some room of its own around the inner size.
     const QSize frame(16, 40);
-    const QRect fit = WindowPlacement::Fit(remembered ? std::optional<QRect>(remembered->rect) : std::nullopt,
+    const QRect fit = WindowPlacement::fit(remembered ? std::optional<QRect>(remembered->rect) : std::nullopt,
                                            QSize(1180, 780), available.adjusted(0, 0, -frame.width(), -frame.height()));
     resize(fit.size());
     move(fit.topLeft());
@@ -235,7 +235,7 @@ void frmVZ3_Main::buildLayout()
             trend->setAutoScale(!on); // the box had already moved
             return;
         }
-        TrendScale::SaveAutoScale(m_env.folder.cfgDir(), on);
+        TrendScale::saveAutoScale(m_env.folder.cfgDir(), on);
     });
 }
 
@@ -313,10 +313,10 @@ void frmVZ3_Main::load()
 {
     const QString cfg = m_env.folder.cfgDir();
     // The same start as the headless station's.
-    ApplyStationSettings(*m_station, m_context.log,
-                         LoadStationSettings({cfg, m_env.folder.programDir(), m_env.folder.defaultDataDir(),
+    applyStationSettings(*m_station, m_context.log,
+                         loadStationSettings({cfg, m_env.folder.programDir(), m_env.folder.defaultDataDir(),
                                               QSysInfo::machineHostName()}));
-    m_single->trend()->setAutoScale(TrendScale::LoadAutoScale(cfg));
+    m_single->trend()->setAutoScale(TrendScale::loadAutoScale(cfg));
     m_saveFrame->showSettings(m_context.log);
     showLock();
     SetOnline(false);
@@ -469,7 +469,7 @@ void frmVZ3_Main::startStopGraph()
 
 void frmVZ3_Main::toggleSaving()
 {
-    if (m_writer->StartStopSave(m_context.lock.Locked, m_port->isOpen())) {
+    if (m_writer->startStopSave(m_context.lock.Locked, m_port->isOpen())) {
         m_saveFrame->setSaving(m_writer->SavingActive());
         showSaveState();
     }
@@ -477,13 +477,13 @@ void frmVZ3_Main::toggleSaving()
 
 void frmVZ3_Main::showSaveState()
 {
-    if (const auto& problem = m_writer->Problem()) {
+    if (const auto& problem = m_writer->problem()) {
         m_saveFrame->showProblem(*problem);
         m_saveState->setText(
             QStringLiteral("Data not saved in %1: %2 (%3)").arg(problem->folder, problem->reason, problem->fileName));
         m_saveState->setStyleSheet(QStringLiteral("QLabel { color: #B00000; font-weight: bold; }"));
         m_saveState->show();
-    } else if (const QString folder = m_writer->SavingAgainIn(); !folder.isEmpty()) {
+    } else if (const QString folder = m_writer->savingAgainIn(); !folder.isEmpty()) {
         m_saveFrame->showSavingAgain(folder);
         m_saveState->setText(QStringLiteral("Data saved in %1 again").arg(folder));
         m_saveState->setStyleSheet(QStringLiteral("QLabel { color: #006000; }"));
@@ -555,6 +555,6 @@ void frmVZ3_Main::closeEvent(QCloseEvent* event)
     m_publish->shutdown();
     m_engine->ClosePort();
     const QRect normal(pos(), (isMaximized() ? normalGeometry() : geometry()).size());
-    WindowPlacement::Save(m_env.folder.cfgDir(), {normal, isMaximized()});
+    WindowPlacement::save(m_env.folder.cfgDir(), {normal, isMaximized()});
     event->accept();
 }
