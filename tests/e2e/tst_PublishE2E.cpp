@@ -1,4 +1,5 @@
 #include "MosquittoBroker.h"
+#include "ProgramSettings.h"
 #include "SimulatorProcess.h"
 #include "link/PollEngine.h"
 #include "logging/LogWriter.h"
@@ -82,12 +83,7 @@ void tst_PublishE2E::publishesWhatItSavesAndRidesOutTheBroker()
 
     QTemporaryDir dir;
     const QString data = dir.filePath(QStringLiteral("data"));
-    writeFile(dir.filePath("CFG/Comm.CFG"), sim.path().toLocal8Bit() + "\r\n9600\r\nN\r\n8\r\n1\r\nSTD\r\nOFF\r\n");
-    QByteArray roster;
-    for (int a = 1; a <= 99; ++a)
-        roster += a <= 3 ? "O\tzone\r\n" : "X\t\r\n";
-    writeFile(dir.filePath("CFG/SetEnv.INI"), roster);
-    writeFile(dir.filePath("CFG/SaveData.INI"), "Yes\r\n1\r\nsec\r\n" + data.toUtf8() + "\r\nLOG\r\n0\r\n0\r\n0\r\n");
+    writeProgramSettings(dir.filePath("CFG"), sim.path().toLocal8Bit(), {1, 2, 3}, data);
     writeFile(dir.filePath("CFG/Publish.CFG"),
               "Publish=1\r\nHost=127.0.0.1\r\nPort=" + QByteArray::number(broker.port())
                   + "\r\nTopicPrefix=vz3/e2e\r\nClientId=vz3-e2e\r\nInterval=1\r\n");
@@ -135,8 +131,11 @@ void tst_PublishE2E::publishesWhatItSavesAndRidesOutTheBroker()
     QTRY_COMPARE_WITH_TIMEOUT(panel->text(), QStringLiteral("MQTT retrying"), 5000);
     QVERIFY(panel->toolTip().contains(QStringLiteral("127.0.0.1:%1").arg(broker.port())));
     const int linesBefore = int(dataLines(readFile(file(1))).size());
-    QTest::qWait(3500);
-    QVERIFY(w.publishing().publisher().droppedCount() > 0);
+    // Away for three save points: each one's three messages are dropped while its lines are written.
+    const qint64 droppedBefore = w.publishing().publisher().droppedCount();
+    QTRY_VERIFY_WITH_TIMEOUT(w.publishing().publisher().droppedCount() >= droppedBefore + 9
+                                 && dataLines(readFile(file(1))).size() >= linesBefore + 3,
+                             10000);
     QVERIFY2(broker.start(), qPrintable(broker.output()));
     QTRY_COMPARE_WITH_TIMEOUT(panel->text(), QStringLiteral("MQTT connected"), 10000);
     const Series lines = dataLines(readFile(file(1)));

@@ -1,3 +1,4 @@
+#include "ProgramSettings.h"
 #include "SimulatorProcess.h"
 #include "link/PollEngine.h"
 #include "link/ui/PortCaptions.h"
@@ -71,12 +72,7 @@ void tst_Vz3Window::monitorsTrendsSavesAndSurvivesTheSimulatorsEnd()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString data = dir.filePath(QStringLiteral("data"));
-    writeFile(dir.filePath("CFG/Comm.CFG"), sim.path().toLocal8Bit() + "\r\n9600\r\nN\r\n8\r\n1\r\nSTD\r\nOFF\r\n");
-    QByteArray roster;
-    for (int a = 1; a <= 99; ++a)
-        roster += a <= 3 ? "O\tmeter\r\n" : "X\t\r\n";
-    writeFile(dir.filePath("CFG/SetEnv.INI"), roster);
-    writeFile(dir.filePath("CFG/SaveData.INI"), "Yes\r\n1\r\nsec\r\n" + data.toUtf8() + "\r\nLOG\r\n0\r\n0\r\n0\r\n");
+    writeProgramSettings(dir.filePath("CFG"), sim.path().toLocal8Bit(), {1, 2, 3}, data);
 
     QtClock clock;
     QStringList messages;

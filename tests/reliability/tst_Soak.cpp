@@ -212,10 +212,7 @@ private Q_SLOTS:
                               QStringLiteral("97"), QStringLiteral("--ng"), QStringLiteral("98"),
                               QStringLiteral("--log"), simLog});
         QVERIFY2(sim.path().startsWith(u'/'), "the simulator gave no port path");
-        writeFile(dir.filePath("CFG/Comm.CFG"), sim.path().toLocal8Bit() + "\r\n9600\r\nN\r\n8\r\n1\r\nSUM\r\nOFF\r\n");
-        writeFile(dir.filePath("CFG/SetEnv.INI"), Vz3Rig::setEnv(allMeters()));
-        writeFile(dir.filePath("CFG/SaveData.INI"),
-                  "Yes\r\n1\r\nsec\r\n" + dir.filePath("data").toUtf8() + "\r\nLOG\r\n0\r\n0\r\n0\r\n");
+        writeProgramSettings(dir.filePath("CFG"), sim.path().toLocal8Bit(), allMeters(), dir.filePath("data"), "SUM");
         QtClock clock;
         Vz3Environment env = Vz3Environment::forRunningProgram(clock, nullptr);
         env.folder = ProgramFolder(dir.path(), dir.filePath(QStringLiteral("home")));

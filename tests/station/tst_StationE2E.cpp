@@ -1,14 +1,18 @@
 // vz3-station as a program against the simulated meters on a pty, in real time, with no display.
+#include "ProgramSettings.h"
 #include "SimulatorProcess.h"
 #include "TestFiles.h"
 #include "WidgetShot.h"
 #include "link/QtSerialPortAdapter.h"
 #include "shared/QtClock.h"
 #include "shell/ui/frmVZ3_Main.h"
+#include "station/StationService.h"
 
 #include <QDir>
+#include <QFileSystemWatcher>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,24 +21,13 @@
 
 namespace {
 
-QByteArray setEnv(const QList<int>& meters)
-{
-    QByteArray b;
-    for (int i = 1; i <= 99; ++i)
-        b += meters.contains(i) ? "O\tmeter\r\n" : "X\t\r\n";
-    return b;
-}
-
 /// A settings folder for one port and roster, saving every second, and a lock folder of its own.
 struct Folder {
     QTemporaryDir dir;
     Folder(const QString& port, const QList<int>& meters)
     {
         QDir().mkpath(lockDir());
-        writeFile(dir.filePath("CFG/Comm.CFG"), port.toUtf8() + "\r\n9600\r\nN\r\n8\r\n1\r\nSTD\r\nOFF\r\n");
-        writeFile(dir.filePath("CFG/SetEnv.INI"), setEnv(meters));
-        writeFile(dir.filePath("CFG/SaveData.INI"),
-                  "Yes\r\n1\r\nsec\r\n" + dataDir().toUtf8() + "\r\nLOG\r\n0\r\n0\r\n0\r\n");
+        writeProgramSettings(cfg(), port.toUtf8(), meters, dataDir());
     }
     QString cfg() const { return dir.filePath("CFG"); }
     QString lockDir() const { return dir.filePath("lock"); }
@@ -128,6 +121,28 @@ QString lockRecord(qint64 pid)
     return QString::number(pid).rightJustified(10, u' ') + u'\n';
 }
 
+/// A station's tries to open its port, seen from the lock folder: each try writes a lock file under a
+/// private name and removes it again, whatever comes of it, so a try shows where the station is silent.
+class PortTries {
+public:
+    explicit PortTries(const QString& lockDir)
+        : m_dir(lockDir)
+        , m_before(entries())
+    {
+        m_watcher.addPath(lockDir);
+    }
+    /// A try was made since the watch began, and the folder holds again just what it held then.
+    bool triedAndLetGo() const { return m_changes.count() > 0 && entries() == m_before; }
+
+private:
+    QStringList entries() const { return QDir(m_dir).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+
+    QString m_dir;
+    QStringList m_before;
+    QFileSystemWatcher m_watcher;
+    QSignalSpy m_changes{&m_watcher, &QFileSystemWatcher::directoryChanged};
+};
+
 } // namespace
 
 class tst_StationE2E : public QObject {
@@ -199,12 +214,15 @@ private Q_SLOTS:
                          QStringLiteral("port %1 could not be opened: %2; trying again every 5 s")
                              .arg(sim.path(), refusal))),
                      qPrintable(station.said().join('\n')));
-            QTest::qWait(200);
-            QCOMPARE(station.count(QStringLiteral("opened \\(")), 0);
+            // It tries again, is refused again, and says nothing more.
+            PortTries tries(folder.lockDir());
+            QVERIFY(QTest::qWaitFor([&] { return tries.triedAndLetGo(); }, 3 * StationService::kReopenMs));
+            QVERIFY(!station.waitFor(QStringLiteral("opened \\("), 500));
+            QCOMPARE(station.count(QStringLiteral("could not be opened")), 1);
         } else {
             QTemporaryDir other;
             writeFile(other.filePath("CFG/Comm.CFG"), readFile(folder.cfg() + "/Comm.CFG"));
-            writeFile(other.filePath("CFG/SetEnv.INI"), setEnv({1}));
+            writeFile(other.filePath("CFG/SetEnv.INI"), rosterFile({1}));
             auto w = window(other, clock, folder.lockDir());
             w->run(MainCommand::PortOpenClose);
             QVERIFY(!w->engine().linkOpen());
@@ -262,7 +280,8 @@ private Q_SLOTS:
         QVERIFY2(station.waitFor(QStringLiteral("^port .*/tty lost: .*; trying again every 5 s$")),
                  qPrintable(station.said().join('\n')));
         // Away over more than one attempt: said once all the same.
-        QTest::qWait(6500);
+        PortTries tries(folder.lockDir());
+        QVERIFY(QTest::qWaitFor([&] { return tries.triedAndLetGo(); }, 3 * StationService::kReopenMs));
         QFile::remove(tty);
         sim = std::make_unique<SimulatorProcess>(QStringList{"--meters", "1", "--link", tty});
         QVERIFY2(station.waitFor(QStringLiteral("^port .*/tty back: polling 1 of 1"), 15000),
@@ -278,7 +297,7 @@ private Q_SLOTS:
         Folder folder(sim.path(), {1});
         StationProcess station(folder, folder.lockDir());
         QVERIFY(station.waitFor(QStringLiteral("online: polling 1 of 1")));
-        writeFile(folder.cfg() + "/SetEnv.INI", setEnv({1, 3}));
+        writeFile(folder.cfg() + "/SetEnv.INI", rosterFile({1, 3}));
         station.signal(SIGHUP);
         QVERIFY2(station.waitFor(QStringLiteral("online: polling 2 of 2")), qPrintable(station.said().join('\n')));
         QVERIFY(station.said().contains(QStringLiteral("meter 03 answering")));

@@ -2,6 +2,7 @@
 // lines, and one message per event.
 #include "FakeSerialPort.h"
 #include "ManualClock.h"
+#include "ProgramSettings.h"
 #include "TestFiles.h"
 #include "Vz3Rig.h"
 #include "logging/LogWriter.h"
@@ -27,10 +28,7 @@ struct ServiceRig {
     explicit ServiceRig(const QList<int>& meters)
         : line(meters)
     {
-        writeFile(dir.filePath("CFG/Comm.CFG"), "/dev/fake\r\n9600\r\nN\r\n8\r\n1\r\nSTD\r\nOFF\r\n");
-        writeFile(dir.filePath("CFG/SetEnv.INI"), Vz3Rig::setEnv(meters));
-        writeFile(dir.filePath("CFG/SaveData.INI"),
-                  "Yes\r\n1\r\nsec\r\n" + dir.filePath("data").toUtf8() + "\r\nLOG\r\n0\r\n0\r\n0\r\n");
+        writeProgramSettings(dir.filePath("CFG"), "/dev/fake", meters, dir.filePath("data"));
         StationFolders folders{dir.filePath("CFG"), dir.path(), dir.path(), QStringLiteral("host")};
         service = std::make_unique<StationService>(
             folders, QString(), clock,
@@ -137,8 +135,7 @@ private Q_SLOTS:
         QFETCH(bool, ok);
         QFETCH(QString, line);
         QTemporaryDir dir;
-        writeFile(dir.filePath("CFG/Comm.CFG"), port + "\r\n9600\r\nN\r\n8\r\n1\r\nSTD\r\nOFF\r\n");
-        writeFile(dir.filePath("CFG/SetEnv.INI"), Vz3Rig::setEnv(meters));
+        writeProgramSettings(dir.filePath("CFG"), port, meters);
         const StationService::Check c = StationService::check(
             {dir.filePath("CFG"), dir.path(), dir.path(), QStringLiteral("host")}, {});
         QCOMPARE(c.ok, ok);

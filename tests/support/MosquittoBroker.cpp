@@ -2,7 +2,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -67,8 +66,9 @@ MosquittoBroker::MosquittoBroker(const QString& user, const QString& password, c
     // Root hands the broker to the "mosquitto" user, who must read the folder.
     QFile::setPermissions(m_dir.path(),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
-    m_process.setProgram(QStringLiteral("mosquitto"));
-    m_process.setArguments({QStringLiteral("-c"), file.fileName()});
+    // Line-buffered, so that what it says of its start comes while it starts.
+    m_process.setProgram(QStringLiteral("stdbuf"));
+    m_process.setArguments({QStringLiteral("-oL"), QStringLiteral("mosquitto"), QStringLiteral("-c"), file.fileName()});
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     start();
 }
@@ -82,16 +82,17 @@ bool MosquittoBroker::start()
         if (!m_process.waitForStarted(5000))
             return false;
     }
+    // The broker says each step of its start, the last once its listener is open: each line it says
+    // is a moment to look again.
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 5000) {
-        if (listening(m_port))
-            return true;
-        if (m_process.state() == QProcess::NotRunning)
+    while (!listening(m_port)) {
+        const qint64 left = 5000 - waited.elapsed();
+        if (left <= 0 || !m_process.waitForReadyRead(int(left)))
             return false;
-        QThread::msleep(20);
+        m_output += m_process.readAll();
     }
-    return false;
+    return true;
 }
 
 void MosquittoBroker::stop()
@@ -119,7 +120,8 @@ void MosquittoBroker::thaw()
 
 QString MosquittoBroker::output()
 {
-    return QString::fromLocal8Bit(m_process.readAll());
+    m_output += m_process.readAll();
+    return QString::fromLocal8Bit(m_output);
 }
 
 BrokerSubscriber::BrokerSubscriber(int port, const QString& topicFilter)

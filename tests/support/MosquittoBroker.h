@@ -31,6 +31,7 @@ public:
 private:
     QTemporaryDir m_dir;
     QProcess m_process;
+    QByteArray m_output;
     int m_port = 0;
 };
 

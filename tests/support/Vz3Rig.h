@@ -2,6 +2,7 @@
 // Header only: for the tests that link the main window (the support library links no widgets).
 #include "FakeSerialPort.h"
 #include "ManualClock.h"
+#include "ProgramSettings.h"
 #include "TestFiles.h"
 #include "link/PollEngine.h"
 #include "shell/ui/frmVZ3_Main.h"
@@ -24,22 +25,13 @@ struct Vz3Rig {
     int quitAsked = 0;
     std::unique_ptr<frmVZ3_Main> window;
 
-    static QByteArray setEnv(const QList<int>& meters)
-    {
-        QByteArray b;
-        for (int i = 1; i <= 99; ++i)
-            b += (meters.contains(i) ? "O\tmeter\r\n" : "X\t\r\n");
-        return b;
-    }
+    static QByteArray setEnv(const QList<int>& meters) { return rosterFile(meters); }
 
     explicit Vz3Rig(QList<int> meters = {1, 2}, bool writeSettings = true)
         : line(meters)
     {
         if (writeSettings) {
-            writeFile(dir.filePath("CFG/Comm.CFG"), "/dev/fake\r\n9600\r\nN\r\n8\r\n1\r\nSTD\r\nOFF\r\n");
-            writeFile(dir.filePath("CFG/SetEnv.INI"), setEnv(meters));
-            writeFile(dir.filePath("CFG/SaveData.INI"),
-                      "Yes\r\n1\r\nsec\r\n" + dir.filePath("data").toUtf8() + "\r\nLOG\r\n0\r\n0\r\n0\r\n");
+            writeProgramSettings(dir.filePath("CFG"), "/dev/fake", meters, dir.filePath("data"));
             writeFile(dir.filePath("Help/VZ3EV.html"), "<html></html>");
             writeFile(dir.filePath("VZ3_ENG.pdf"), "%PDF");
         }
