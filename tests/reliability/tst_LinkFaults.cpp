@@ -2,6 +2,7 @@
 // back, and meters answering garbage, half frames, other meters' frames and floods.
 #include "CrashWork.h"
 #include "EngineRig.h"
+#include "PortWakeups.h"
 #include "SimulatedLink.h"
 #include "SimulatorProcess.h"
 #include "Vz3Rig.h"
@@ -356,8 +357,12 @@ void tst_LinkFaults::vanishedPtyClosesTheLinkAndOpensWhenBack()
     QVERIFY2(
         status.statusPanel(LinkStatusPresenter::PanelMessage).startsWith(QStringLiteral("Port %1 lost: ").arg(device)),
         qPrintable(status.statusPanel(LinkStatusPresenter::PanelMessage)));
-    // Nothing more happens: no second report, no busy loop on the dead port, the values stay.
-    QTest::qWait(300);
+    // Nothing more happens: no second report, no busy loop on the dead port, the values stay. The
+    // engine has no timer left running, so what could still come would come from the port, whose
+    // notifiers fire in every turn of the loop while they listen to a dead device.
+    PortWakeups wakeups;
+    PortWakeups::turnEventLoop();
+    QCOMPARE(wakeups.count(), 0);
     QCOMPARE(online.size(), 2);
     QCOMPARE(captions.size(), 2);
     QCOMPARE(image(link.ctx), kept);
