@@ -56,7 +56,7 @@ qint64 pointIndexAt(double xValue)
 {
     if (!std::isfinite(xValue))
         return -1;
-    constexpr double limit = double(std::numeric_limits<qint64>::max() / 2);
+    constexpr double limit = double(std::numeric_limits<qint64>::max()) / 2;
     return qint64(std::round(std::clamp(xValue, -limit, limit)));
 }
 

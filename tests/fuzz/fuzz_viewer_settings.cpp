@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)LoadYDecimals(path);
     (void)LoadXLabelAngle(path);
     // The About window opens this address on a click: whatever the file says, only a web address.
-    const QUrl home = homePageUrl(LoadHomePage(path));
+    const QUrl home = homePageUrl(loadHomePage(path));
     if (!home.isValid() || (home.scheme() != u"http" && home.scheme() != u"https"))
         __builtin_trap();
     return 0;

@@ -163,7 +163,7 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(bytes);
         }
-        QCOMPARE(LoadHomePage(path), shown);
+        QCOMPARE(::loadHomePage(path), shown);
     }
 
     void aboutWindow_data()

@@ -65,7 +65,7 @@ void badge(QPainter& p, const QRect& area, const QString& text, const QColor& co
 
 } // namespace
 
-void DrawAlarmPicture(QPainter& p, const QRect& area, const AlarmTypes::Type& type)
+void drawAlarmPicture(QPainter& p, const QRect& area, const AlarmTypes::Type& type)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -196,7 +196,7 @@ void DrawAlarmPicture(QPainter& p, const QRect& area, const AlarmTypes::Type& ty
     p.restore();
 }
 
-void DrawHeaterBreakPicture(QPainter& p, const QRect& area)
+void drawHeaterBreakPicture(QPainter& p, const QRect& area)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);

@@ -49,7 +49,7 @@ protected:
                 p.drawText(cell.adjusted(5, 2, -5, 0), Qt::AlignLeft | Qt::AlignTop,
                            QStringLiteral("%1. %2").arg(code).arg(type ? type->name : QString()));
                 if (type)
-                    DrawAlarmPicture(p, cell.adjusted(4, 18, -4, -3), *type);
+                    drawAlarmPicture(p, cell.adjusted(4, 18, -4, -3), *type);
             }
     }
     void mouseMoveEvent(QMouseEvent* e) override
@@ -100,7 +100,7 @@ protected:
     {
         QPushButton::paintEvent(e);
         QPainter p(this);
-        DrawHeaterBreakPicture(p, QRect(width() - 70, 4, 62, height() - 8));
+        drawHeaterBreakPicture(p, QRect(width() - 70, 4, 62, height() - 8));
     }
 };
 

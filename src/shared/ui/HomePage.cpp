@@ -13,7 +13,7 @@ QUrl homePageUrl(const QString& text)
     return url;
 }
 
-QString LoadHomePage(const QString& path)
+QString loadHomePage(const QString& path)
 {
     const auto lines = SettingsFile::readLines(path);
     if (lines && !lines->isEmpty() && !homePageUrl(lines->first()).isEmpty())

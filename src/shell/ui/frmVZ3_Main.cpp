@@ -422,7 +422,7 @@ void frmVZ3_Main::run(MainCommand command)
         break;
     }
     case MainCommand::About: {
-        frmVZ3_About about(kCaption, LoadHomePage(m_env.folder.cfgFile(QLatin1String(kHomePageCfgName))),
+        frmVZ3_About about(kCaption, loadHomePage(m_env.folder.cfgFile(QLatin1String(kHomePageCfgName))),
                            m_env.desktop.openUrl, this);
         about.setSettingsFolder(m_env.folder.cfgDir());
         about.exec();

@@ -38,7 +38,7 @@ QByteArray headerOf(const ExportSamples& samples)
 void appendColumns(QByteArray& out, const ExportSamples& samples, qsizetype i, char point)
 {
     const qsizetype at = out.size();
-    out.resize(at + 3 + samples.columnCount() * (ValueText::kMaxLength + 1));
+    out.resize(at + 3 + qsizetype(samples.columnCount()) * (ValueText::kMaxLength + 1));
     char* o = out.data() + at;
     *o++ = ' ';
     for (int c = 0; c < samples.columnCount(); ++c) {
@@ -65,7 +65,7 @@ void appendValues(QByteArray& out, double pv, double sv, double mv, char point)
 {
     // Written in place: room for three fields at their longest, then cut to what was written.
     const qsizetype at = out.size();
-    out.resize(at + 3 + 3 * (ValueText::kMaxLength + 1));
+    out.resize(at + 3 + qsizetype(3) * (ValueText::kMaxLength + 1));
     char* o = out.data() + at;
     *o++ = ' ';
     o = putField(o, pv, point);

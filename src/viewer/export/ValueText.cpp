@@ -44,7 +44,8 @@ int fewDecimals(double value, char point, char* out)
     if (!(value >= 1e-4 && value < 1e9))
         return 0;
     for (int d = 0; d < 7; ++d) {
-        const auto r = static_cast<long long>(value * kScale[d] + 0.5);
+        // value is positive here, and a wrong rounding fails the read-back below.
+        const auto r = static_cast<long long>(value * kScale[d] + 0.5); // NOLINT(bugprone-incorrect-roundings)
         if (double(r) / kScale[d] != value)
             continue;
         char digits[24];
@@ -77,7 +78,7 @@ int general(double value, char point, char* out)
 {
     char* o = out;
     if (std::isnan(value)) {
-        std::memcpy(out, "nan", 3);
+        std::memcpy(out, "nan", 3); // NOLINT(bugprone-not-null-terminated-result): a counted field, not a C string
         return 3;
     }
     if (std::isinf(value)) {

@@ -308,7 +308,7 @@ void frmGV_Main::installCoreCommands()
         {C::Header, [this] { showGraphTitle(); }},
         {C::About,
          [this] {
-             frmVZ3_About about(kCaption, LoadHomePage(cfg(kHomePageCfgName)), m_env.desktop.openUrl, this);
+             frmVZ3_About about(kCaption, loadHomePage(cfg(kHomePageCfgName)), m_env.desktop.openUrl, this);
              about.exec();
          }},
         {C::Help,
