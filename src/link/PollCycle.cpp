@@ -22,13 +22,13 @@ bool inRoster(const MeterRoster& roster, int index)
 }
 
 /// A poll position for a new round: the first responding entry, or 0 when none is (never outside).
-int FirstResponding(const MeterRoster& roster)
+int firstResponding(const MeterRoster& roster)
 {
     return qMax(0, NextRespondingIndex(roster, 0));
 }
 
 /// Monitoring goes on with the next responding meter after the poll index, wrapping to the first.
-void MoveToNextResponding(PollState& poll, const MeterRoster& roster)
+void moveToNextResponding(PollState& poll, const MeterRoster& roster)
 {
     // A next index of 0 would mean "stay", so a wrap to the first entry moves the poll index itself:
     // otherwise a silent last meter would be asked for ever and the others never again.
@@ -36,7 +36,7 @@ void MoveToNextResponding(PollState& poll, const MeterRoster& roster)
     if (next >= 1)
         poll.NextIndex = next;
     else
-        poll.PollIndex = FirstResponding(roster);
+        poll.PollIndex = firstResponding(roster);
 }
 
 bool isParameterRead(int code)
@@ -107,7 +107,7 @@ Step AfterGoodFrame(LinkContext& context, const QByteArray& frame, const Address
             poll.PendingCode = RequestCode::Identify;
         } else {
             step.goOnline = true;
-            poll.PollIndex = FirstResponding(roster);
+            poll.PollIndex = firstResponding(roster);
             poll.CurrentCode = RequestCode::ParamBlock1;
         }
         break;
@@ -126,7 +126,7 @@ Step AfterGoodFrame(LinkContext& context, const QByteArray& frame, const Address
             poll.ReadOwedMeter = 0;
         }
         const int next = NextRespondingIndex(roster, poll.PollIndex + 1);
-        poll.PollIndex = next >= 0 ? next : FirstResponding(roster);
+        poll.PollIndex = next >= 0 ? next : firstResponding(roster);
         break;
     }
     case RequestCode::ParamBlock1:
@@ -144,7 +144,7 @@ Step AfterGoodFrame(LinkContext& context, const QByteArray& frame, const Address
         if (++poll.CurrentCode > RequestCode::ParamBlock4) {
             poll.ReadOwedMeter = 0;
             step.parameterReadComplete = context.ParameterWindowOpen;
-            poll.PollIndex = FirstResponding(roster);
+            poll.PollIndex = firstResponding(roster);
             poll.CurrentCode = RequestCode::Monitor;
         }
         break;
@@ -207,7 +207,7 @@ Step AfterTimeout(LinkContext& context, const Addressed& meter)
         } else {
             step.goOnline = true;
             poll.PendingCode = RequestCode::ParamBlock1;
-            poll.PollIndex = FirstResponding(roster);
+            poll.PollIndex = firstResponding(roster);
         }
         return step;
     }
@@ -222,7 +222,7 @@ Step AfterTimeout(LinkContext& context, const Addressed& meter)
             poll.ReadOwedMeter = poll.TargetMeter;
         poll.CurrentCode = RequestCode::Monitor;
     }
-    MoveToNextResponding(poll, roster);
+    moveToNextResponding(poll, roster);
     return step;
 }
 
