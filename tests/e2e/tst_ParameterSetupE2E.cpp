@@ -130,15 +130,8 @@ void tst_ParameterSetupE2E::changesReachTheMeterAndComeBack()
     window.clickCell(8, 6);
     QTRY_COMPARE_WITH_TIMEOUT(window.texts().text(14, 19), QStringLiteral("-1.5"), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(window.texts().text(8, 6), QStringLiteral("STD"), 10000);
-    QDateTime typeAck, range;
-    for (const QByteArray& l : readFile(log).split('\n')) {
-        const QDateTime at = QDateTime::fromString(QString::fromLatin1(l.left(23)),
-                                                   QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-        if (l.contains("in  <STX>01DWR,02,0610,0003,0611,0000"))
-            typeAck = at;
-        if (l.contains("in  <STX>01DWR,08,0612"))
-            range = at;
-    }
+    const QDateTime typeAck = SimulatorProcess::lastLoggedAt(log, "in  <STX>01DWR,02,0610,0003,0611,0000");
+    const QDateTime range = SimulatorProcess::lastLoggedAt(log, "in  <STX>01DWR,08,0612");
     QVERIFY(typeAck.isValid() && range.isValid());
     QVERIFY2(typeAck.msecsTo(range) >= 2000, qPrintable(QString::number(typeAck.msecsTo(range))));
 

@@ -143,15 +143,8 @@ private Q_SLOTS:
             "02DWR,04,0300,0001,0301,05DC,0302,07D0,0303,09C4",
         };
         QCOMPARE(writes.mid(2), rest);
-        QDateTime typeAck, range;
-        for (const QByteArray& l : readFile(m_log).split('\n')) {
-            const QDateTime at = QDateTime::fromString(QString::fromLatin1(l.left(23)),
-                                                       QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-            if (l.contains("in  <STX>02DWR,02,0610"))
-                typeAck = at;
-            if (l.contains("in  <STX>02DWR,08,0612"))
-                range = at;
-        }
+        const QDateTime typeAck = SimulatorProcess::lastLoggedAt(m_log, "in  <STX>02DWR,02,0610");
+        const QDateTime range = SimulatorProcess::lastLoggedAt(m_log, "in  <STX>02DWR,08,0612");
         QVERIFY(typeAck.isValid() && range.isValid());
         QVERIFY2(typeAck.msecsTo(range) >= 2000, qPrintable(QString::number(typeAck.msecsTo(range))));
 

@@ -47,3 +47,17 @@ QHash<int, qint64> SimulatorProcess::requestsPerMeter(const QString& logPath)
     }
     return asked;
 }
+
+QDateTime SimulatorProcess::lastLoggedAt(const QString& logPath, const QByteArray& text)
+{
+    QDateTime at;
+    QFile log(logPath);
+    if (!log.open(QIODevice::ReadOnly))
+        return at;
+    while (!log.atEnd()) {
+        const QByteArray line = log.readLine();
+        if (line.contains(text))
+            at = QDateTime::fromString(QString::fromLatin1(line.left(23)), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    }
+    return at;
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QHash>
 #include <QProcess>
 #include <QString>
@@ -23,6 +24,8 @@ public:
     qint64 processId() const { return m_process.processId(); }
     /// From a --log file: how many requests reached each meter address.
     static QHash<int, qint64> requestsPerMeter(const QString& logPath);
+    /// From a --log file: when the last line that holds text was logged; invalid when none does.
+    static QDateTime lastLoggedAt(const QString& logPath, const QByteArray& text);
 
 private:
     QProcess m_process;
