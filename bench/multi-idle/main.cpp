@@ -4,6 +4,7 @@
 //   --mode multi   the same, with the multi-monitoring window open and refreshing every second
 #include "BenchArguments.h"
 #include "BenchProcess.h"
+#include "BenchWindow.h"
 #include "link/PollEngine.h"
 #include "link/ui/LinkStatusPresenter.h"
 #include "monitor/ui/frmVZ3_Multi.h"
@@ -41,12 +42,7 @@ int main(int argc, char** argv)
     writeProgramFolder(dir.path(), portPath, meters);
 
     QtClock clock;
-    Vz3Environment env = Vz3Environment::forRunningProgram(clock, nullptr);
-    env.folder = ProgramFolder(dir.path(), dir.filePath(QStringLiteral("home")));
-    env.desktop = {};
-    env.message = [](QWidget*, const QString& text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); };
-    env.confirmQuit = [](QWidget*) { return true; };
-    frmVZ3_Main window(std::move(env));
+    frmVZ3_Main window(benchEnvironment(clock, dir.path()));
     window.show();
     PollEngine& engine = window.engine();
 

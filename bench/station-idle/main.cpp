@@ -2,6 +2,7 @@
 // is open, publishes as Publish.CFG says, and says "online" once the meters are identified. The run
 // script measures it from outside, as it measures the station.
 //   vz3-bench-station-window --folder DIR   (DIR/CFG holds the settings)
+#include "BenchWindow.h"
 #include "link/PollEngine.h"
 #include "logging/LogWriter.h"
 #include "logging/ui/DataSaveFrame.h"
@@ -23,12 +24,7 @@ int main(int argc, char** argv)
     }
     const QString folder = args[i + 1];
     QtClock clock;
-    Vz3Environment env = Vz3Environment::forRunningProgram(clock, nullptr);
-    env.folder = ProgramFolder(folder, folder + QStringLiteral("/home"));
-    env.desktop = {};
-    env.message = [](QWidget*, const QString& text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); };
-    env.confirmQuit = [](QWidget*) { return true; };
-    frmVZ3_Main window(std::move(env));
+    frmVZ3_Main window(benchEnvironment(clock, folder));
     window.show();
     window.run(MainCommand::PortOpenClose);
     window.dataSaveFrame()->findChild<QPushButton*>(QStringLiteral("btnDSave_Start"))->click();

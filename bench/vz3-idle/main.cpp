@@ -5,6 +5,7 @@
 //   --mode engine   the poll engine alone, no window
 #include "BenchArguments.h"
 #include "BenchProcess.h"
+#include "BenchWindow.h"
 #include "link/LinkContext.h"
 #include "link/PollEngine.h"
 #include "link/QtSerialPortAdapter.h"
@@ -58,12 +59,7 @@ int main(int argc, char** argv)
         bare = std::make_unique<PollEngine>(*link, *port, clock);
         engine = bare.get();
     } else {
-        Vz3Environment env = Vz3Environment::forRunningProgram(clock, nullptr);
-        env.folder = ProgramFolder(dir.path(), dir.filePath(QStringLiteral("home")));
-        env.desktop = {};
-        env.message = [](QWidget*, const QString& text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); };
-        env.confirmQuit = [](QWidget*) { return true; };
-        window = std::make_unique<frmVZ3_Main>(std::move(env));
+        window = std::make_unique<frmVZ3_Main>(benchEnvironment(clock, dir.path()));
         window->show();
         engine = &window->engine();
     }
