@@ -41,10 +41,10 @@ void ChartColumns::set(ChartData data)
         if (perSeries()) {
             m_sx = lent.seriesX;
             m_sn = lent.seriesCounts;
-            m_sx.resize(m_y.size(), nullptr);
+            m_sx.resize(m_y.size());
             m_sn.resize(m_y.size(), 0);
             // The first series stands for the shared X where one is asked for.
-            m_x = m_y.empty() ? nullptr : m_sx[0];
+            m_x = m_y.empty() ? nullptr : m_sx[0].values;
             m_n = m_y.empty() ? 0 : m_sn[0];
         } else if (lent.x) {
             m_x = lent.x;
@@ -162,7 +162,7 @@ void ChartColumns::checkOrder()
         for (std::size_t s = 0; s < m_y.size(); ++s)
             m_sorted[s] = s > 0 && m_sx[s] == m_sx[s - 1] && m_sn[s] == m_sn[s - 1]
                 ? m_sorted[s - 1]
-                : m_sx[s] && isAscending(m_sx[s], m_sn[s]);
+                : !m_sx[s].isNull() && isAscending(m_sx[s], m_sn[s]);
         m_xSorted = m_sorted.empty() || m_sorted[0];
     } else {
         m_xSorted = !m_indexX.empty() || isAscending(m_x, m_n);
@@ -221,7 +221,7 @@ double ChartColumns::value(int series, int point) const
 std::optional<std::pair<double, double>> ChartColumns::xExtent() const
 {
     double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-    const auto extend = [&](const double* x, std::size_t n, bool sorted) {
+    const auto extend = [&](SeriesX x, std::size_t n, bool sorted) {
         if (sorted) {
             // Ascending: the ends hold the extremes unless they are not finite.
             for (std::size_t i = 0; i < n; ++i)
@@ -244,7 +244,7 @@ std::optional<std::pair<double, double>> ChartColumns::xExtent() const
     };
     if (perSeries()) {
         for (std::size_t s = 0; s < m_sx.size(); ++s)
-            if (m_sx[s])
+            if (!m_sx[s].isNull())
                 extend(m_sx[s], m_sn[s], m_sorted[s]);
     } else {
         extend(m_x, m_n, m_xSorted);
@@ -276,7 +276,7 @@ const DecimatedSeries& ChartColumns::decimated(int s, double from, double to, in
     Decimation& c = m_decimation[std::size_t(s)];
     if (c.columns != columns || c.from != from || c.to != to) {
         const double* y = m_y[std::size_t(s)];
-        const double* x = m_sx[std::size_t(s)];
+        const SeriesX x = m_sx[std::size_t(s)];
         const std::size_t n = m_sn[std::size_t(s)];
         if (m_sorted[std::size_t(s)]) {
             if (m_pyramids.size() < m_y.size())

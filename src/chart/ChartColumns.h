@@ -23,8 +23,9 @@ public:
 
     int seriesCount() const { return int(m_y.size()); }
     int pointCount() const { return int(m_n); }
+    /// The shared X as doubles; null when the series have X of their own kept as seconds.
     const double* x() const { return m_x; }
-    double xAt(int point) const { return m_x[std::size_t(point)]; }
+    double xAt(int point) const { return perSeries() ? m_sx[0][std::size_t(point)] : m_x[std::size_t(point)]; }
     double value(int series, int point) const;
     bool isXSorted() const { return m_xSorted; }
     bool hasLabels() const { return m_data.hasLabels(); }
@@ -65,7 +66,7 @@ private:
     std::size_t m_n = 0;
     bool m_xSorted = true;
     // Per series its X, length and order: the shared ones unless the series have their own.
-    std::vector<const double*> m_sx;
+    std::vector<SeriesX> m_sx;
     std::vector<std::size_t> m_sn;
     std::vector<char> m_sorted;
     mutable std::vector<Decimation> m_decimation;

@@ -1,4 +1,6 @@
 #pragma once
+#include "ChartReduction.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstddef>
@@ -17,7 +19,7 @@ struct ChartLentColumns {
     std::size_t count = 0;
     /// Set: each series has its own X and length (several files on one axis) and x and count are
     /// not read; series s is seriesCounts[s] points at seriesX[s], ascending.
-    std::vector<const double*> seriesX;
+    std::vector<SeriesX> seriesX;
     std::vector<std::size_t> seriesCounts;
 };
 

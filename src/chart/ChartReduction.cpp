@@ -10,12 +10,39 @@ bool isNoValue(double value)
     return value == kNoValue || !std::isfinite(value);
 }
 
-bool isAscending(const double* x, std::size_t n)
+namespace {
+
+/// Reads the X of a series kept as doubles.
+struct DoubleX {
+    const double* v;
+    double operator[](std::size_t i) const { return v[i]; }
+    const void* at(std::size_t i) const { return v + i; }
+};
+
+/// Reads the X of a series kept as whole seconds, less the origin.
+struct SecondsX {
+    const qint64* s;
+    qint64 origin;
+    double operator[](std::size_t i) const { return double(s[i] - origin); }
+    const void* at(std::size_t i) const { return s + i; }
+};
+
+/// Runs work on the reader of x's kind, so that the loops over points read it without a test per point.
+template <typename Work> auto onX(const SeriesX& x, Work work)
 {
-    for (std::size_t i = 1; i < n; ++i)
-        if (!(x[i - 1] <= x[i]))
-            return false;
-    return true;
+    return x.values ? work(DoubleX{x.values}) : work(SecondsX{x.seconds, x.origin});
+}
+
+} // namespace
+
+bool isAscending(SeriesX series, std::size_t n)
+{
+    return onX(series, [n](const auto& x) {
+        for (std::size_t i = 1; i < n; ++i)
+            if (!(x[i - 1] <= x[i]))
+                return false;
+        return true;
+    });
 }
 
 namespace {
@@ -51,7 +78,7 @@ public:
         m_last = i;
         ++m_count;
     }
-    void flush(const double* x, const double* y, std::vector<QPointF>& out)
+    template <typename X> void flush(const X& x, const double* y, std::vector<QPointF>& out)
     {
         if (m_count == 0)
             return;
@@ -73,11 +100,26 @@ private:
     std::size_t m_count = 0;
 };
 
-/// The points of sorted x inside [lo, hi], plus one neighbour on each side so lines reach the edges.
-std::pair<std::size_t, std::size_t> visibleIndexes(const double* x, std::size_t n, double lo, double hi)
+/// The first index in [0, n) where beyond holds, for a beyond that holds from some index on.
+template <typename Beyond> std::size_t firstBeyond(std::size_t n, Beyond beyond)
 {
-    std::size_t begin = std::size_t(std::lower_bound(x, x + n, lo) - x);
-    std::size_t end = std::size_t(std::upper_bound(x, x + n, hi) - x);
+    std::size_t a = 0, b = n;
+    while (a < b) {
+        const std::size_t mid = a + (b - a) / 2;
+        if (beyond(mid))
+            b = mid;
+        else
+            a = mid + 1;
+    }
+    return a;
+}
+
+/// The points of sorted x inside [lo, hi], plus one neighbour on each side so lines reach the edges.
+template <typename X>
+std::pair<std::size_t, std::size_t> visibleIndexes(const X& x, std::size_t n, double lo, double hi)
+{
+    std::size_t begin = firstBeyond(n, [&](std::size_t i) { return !(x[i] < lo); });
+    std::size_t end = firstBeyond(n, [&](std::size_t i) { return hi < x[i]; });
     if (begin > 0)
         --begin;
     if (end < n)
@@ -87,8 +129,11 @@ std::pair<std::size_t, std::size_t> visibleIndexes(const double* x, std::size_t 
 
 } // namespace
 
-DecimatedSeries decimateM4(const double* x, const double* y, std::size_t n, bool xSorted, double xFrom, double xTo,
-                           int columns)
+namespace {
+
+template <typename X>
+DecimatedSeries decimateDirect(const X& x, const double* y, std::size_t n, bool xSorted, double xFrom, double xTo,
+                               int columns)
 {
     DecimatedSeries out;
     const double lo = std::min(xFrom, xTo);
@@ -137,18 +182,26 @@ DecimatedSeries decimateM4(const double* x, const double* y, std::size_t n, bool
     return out;
 }
 
-M4Pyramid::M4Pyramid(const double* x, const double* y, std::size_t n)
+} // namespace
+
+DecimatedSeries decimateM4(SeriesX series, const double* y, std::size_t n, bool xSorted, double xFrom, double xTo,
+                           int columns)
 {
-    build(x, y, n, 0);
+    return onX(series, [&](const auto& x) { return decimateDirect(x, y, n, xSorted, xFrom, xTo, columns); });
 }
 
-void M4Pyramid::extend(const double* x, const double* y, std::size_t n)
+M4Pyramid::M4Pyramid(SeriesX /*x*/, const double* y, std::size_t n)
+{
+    build(y, n, 0);
+}
+
+void M4Pyramid::extend(SeriesX /*x*/, const double* y, std::size_t n)
 {
     // Short series have no blocks to keep; a shorter one is not a longer form of this one.
     if (m_levels.empty() || n < m_n)
-        build(x, y, n, 0);
+        build(y, n, 0);
     else
-        build(x, y, n, m_n / kFanOut);
+        build(y, n, m_n / kFanOut);
 }
 
 void M4Pyramid::push(std::size_t k, const Extremes& block, std::vector<Pending>& pending)
@@ -175,7 +228,7 @@ void M4Pyramid::push(std::size_t k, const Extremes& block, std::vector<Pending>&
     }
 }
 
-void M4Pyramid::build(const double* /*x*/, const double* y, std::size_t n, std::size_t firstBlock)
+void M4Pyramid::build(const double* y, std::size_t n, std::size_t firstBlock)
 {
     const std::size_t oldN = m_n;
     m_n = n;
@@ -306,7 +359,7 @@ void M4Pyramid::build(const double* /*x*/, const double* y, std::size_t n, std::
     }
 }
 
-std::pair<std::size_t, std::size_t> M4Pyramid::minMax(const double* /*x*/, const double* y, std::size_t from,
+std::pair<std::size_t, std::size_t> M4Pyramid::minMax(SeriesX /*x*/, const double* y, std::size_t from,
                                                       std::size_t to) const
 {
     const Extremes e = extremes(y, from, to);
@@ -397,7 +450,7 @@ M4Pyramid::Extremes M4Pyramid::extremes(const double* y, std::size_t from, std::
     return r;
 }
 
-DecimatedSeries M4Pyramid::decimate(const double* x, const double* y, std::size_t n, bool xSorted, double xFrom,
+DecimatedSeries M4Pyramid::decimate(SeriesX series, const double* y, std::size_t n, bool xSorted, double xFrom,
                                     double xTo, int columns) const
 {
     const double lo = std::min(xFrom, xTo);
@@ -405,8 +458,15 @@ DecimatedSeries M4Pyramid::decimate(const double* x, const double* y, std::size_
     const double perColumn = double(columns) / (hi - lo);
     if (n != m_n || !xSorted || columns <= 0 || !(hi > lo) || !std::isfinite(lo) || !std::isfinite(perColumn)
         || !(perColumn > 0))
-        return decimateM4(x, y, n, xSorted, xFrom, xTo, columns);
+        return decimateM4(series, y, n, xSorted, xFrom, xTo, columns);
+    return onX(series, [&](const auto& x) { return decimateOn(x, y, n, lo, hi, columns); });
+}
 
+template <typename X>
+DecimatedSeries M4Pyramid::decimateOn(const X& x, const double* y, std::size_t n, double lo, double hi,
+                                      int columns) const
+{
+    const double perColumn = double(columns) / (hi - lo);
     DecimatedSeries out;
     const auto [begin, end] = visibleIndexes(x, n, lo, hi);
     out.points.reserve(std::min<std::size_t>(end - begin, std::size_t(columns) * 4 + 8));
@@ -460,7 +520,7 @@ DecimatedSeries M4Pyramid::decimate(const double* x, const double* y, std::size_
                         __builtin_prefetch(c);
                 };
                 const std::size_t back = ahead - std::min(ahead, kFanOut);
-                fetch(x + back, x + ahead);
+                fetch(x.at(back), x.at(ahead));
                 fetch(y + back, y + ahead);
                 for (std::size_t k = 0, q = ahead / kFanOut; k < m_levels.size() && k < 3; ++k, q /= kFanOut) {
                     const Node* level = m_levels[k].data();
@@ -474,8 +534,10 @@ DecimatedSeries M4Pyramid::decimate(const double* x, const double* y, std::size_
                 std::size_t i;
                 double x, y;
             };
-            std::array<Pick, 4> picks{
-                {{p, x[p], y[p]}, {e.minI, x[e.minI], e.minV}, {e.maxI, x[e.maxI], e.maxV}, {a - 1, x[a - 1], y[a - 1]}}};
+            std::array<Pick, 4> picks{{{p, x[p], y[p]},
+                                       {e.minI, x[e.minI], e.minV},
+                                       {e.maxI, x[e.maxI], e.maxV},
+                                       {a - 1, x[a - 1], y[a - 1]}}};
             std::sort(picks.begin(), picks.end(), [](const Pick& l, const Pick& r) { return l.i < r.i; });
             for (std::size_t k = 0; k < picks.size(); ++k)
                 if (k == 0 || picks[k].i != picks[k - 1].i)

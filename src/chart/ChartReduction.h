@@ -2,6 +2,7 @@
 #include "shared/LargeArray.h"
 
 #include <QPointF>
+#include <QtGlobal>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,28 @@ bool isNoValue(double value);
 /// Lowest and highest drawable value of y[0..n); nothing when it holds none.
 std::optional<std::pair<double, double>> drawableExtent(const double* y, std::size_t n);
 
+/// The X of a series: doubles, or whole seconds less an origin (the times of a loaded file) read as
+/// doubles where asked for, so that a long column of times is lent without a copy.
+struct SeriesX {
+    const double* values = nullptr;
+    const qint64* seconds = nullptr;
+    qint64 origin = 0;
+
+    SeriesX() = default;
+    SeriesX(const double* x)
+        : values(x)
+    {
+    }
+    SeriesX(const qint64* wholeSeconds, qint64 from)
+        : seconds(wholeSeconds)
+        , origin(from)
+    {
+    }
+    bool isNull() const { return !values && !seconds; }
+    double operator[](std::size_t i) const { return values ? values[i] : double(seconds[i] - origin); }
+    bool operator==(const SeriesX&) const = default;
+};
+
 /// A series reduced for drawing: points in data coordinates, split into runs that gaps separate.
 struct DecimatedSeries {
     std::vector<QPointF> points;
@@ -31,7 +54,7 @@ struct DecimatedSeries {
 /// original order) over the X window [xFrom, xTo] split into columns. x must be ascending when
 /// xSorted is true; otherwise every drawable point is kept. One point beyond each end of the window is
 /// kept so that lines reach the edge. Gaps (kNoValue) end a run.
-DecimatedSeries decimateM4(const double* x, const double* y, std::size_t n, bool xSorted, double xFrom, double xTo,
+DecimatedSeries decimateM4(SeriesX x, const double* y, std::size_t n, bool xSorted, double xFrom, double xTo,
                            int columns);
 
 /// Minima and maxima of a series per block and per block of blocks, built once, so that decimation
@@ -41,16 +64,15 @@ class M4Pyramid {
 public:
     M4Pyramid() = default;
     /// Built over x[0..n) and y[0..n); the same arrays must be passed to decimate().
-    M4Pyramid(const double* x, const double* y, std::size_t n);
+    M4Pyramid(SeriesX x, const double* y, std::size_t n);
     std::size_t size() const { return m_n; }
     /// Takes in the points after size(): x and y hold the same first size() points as before and
     /// n - size() more. Costs the new points, not the whole series. A shorter n is built anew.
-    void extend(const double* x, const double* y, std::size_t n);
-    DecimatedSeries decimate(const double* x, const double* y, std::size_t n, bool xSorted, double xFrom, double xTo,
+    void extend(SeriesX x, const double* y, std::size_t n);
+    DecimatedSeries decimate(SeriesX x, const double* y, std::size_t n, bool xSorted, double xFrom, double xTo,
                              int columns) const;
     /// Indices of the first minimum and the first maximum among y[from..to), which holds no gap.
-    std::pair<std::size_t, std::size_t> minMax(const double* x, const double* y, std::size_t from,
-                                               std::size_t to) const;
+    std::pair<std::size_t, std::size_t> minMax(SeriesX x, const double* y, std::size_t from, std::size_t to) const;
     /// Lowest and highest drawable value of y[0..n); nothing when it holds none.
     std::optional<std::pair<double, double>> extent(const double* y) const;
 
@@ -80,8 +102,10 @@ private:
         std::size_t parts = 0;
     };
     Extremes extremes(const double* y, std::size_t from, std::size_t to) const;
-    /// Sums up x[0..n) and y[0..n), keeping the lowest level's blocks before firstBlock as they are.
-    void build(const double* x, const double* y, std::size_t n, std::size_t firstBlock);
+    /// Sums up y[0..n), keeping the lowest level's blocks before firstBlock as they are.
+    void build(const double* y, std::size_t n, std::size_t firstBlock);
+    template <typename X>
+    DecimatedSeries decimateOn(const X& x, const double* y, std::size_t n, double lo, double hi, int columns) const;
     /// Adds a finished block to level k and passes it on to the block above it.
     void push(std::size_t k, const Extremes& block, std::vector<Pending>& pending);
     std::size_t m_n = 0;
@@ -90,4 +114,4 @@ private:
 };
 
 /// Whether x is ascending (equal neighbours allowed).
-bool isAscending(const double* x, std::size_t n);
+bool isAscending(SeriesX x, std::size_t n);

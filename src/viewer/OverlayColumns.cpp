@@ -59,30 +59,46 @@ std::shared_ptr<const OverlayColumns> OverlayColumns::build(const ViewerDocument
         const SelectedRange& r = *work[f].range;
         const SampleStore& store = *file.store;
         const qsizetype n = work[f].count;
+        const qint64 origin = work[f].origin;
+        const std::span<const double> columns[3] = {store.PV(), store.SV(), store.MV()};
+        // A run of samples that all have a time, the usual case, is read in place, times included.
+        if (r.isRun() && n > 0) {
+            const qint64* t = store.timeColumn().data() + r.FirstIndex();
+            bool timed = true, ascending = true;
+            for (qsizetype k = 0; k < n && timed; ++k) {
+                timed = t[k] >= 0;
+                ascending &= k == 0 || t[k - 1] <= t[k];
+            }
+            if (timed) {
+                file.x.seconds = t;
+                file.x.origin = origin;
+                file.x.count = std::size_t(n);
+                for (int s = 0; s < 3; ++s)
+                    file.values[s] = columns[s].data() + r.FirstIndex();
+                file.sorted = ascending;
+                return;
+            }
+        }
         // Sized to the selection and trimmed by the samples without a time: written once, never grown.
-        file.x.resize(std::size_t(n));
+        file.ownX.resize(std::size_t(n));
         qsizetype timed = 0;
         for (qsizetype k = 0; k < n; ++k)
             if (const auto t = store.seconds(r.storeIndex(k)))
-                file.x[std::size_t(timed++)] = double(*t - work[f].origin);
-        file.x.resize(std::size_t(timed));
-        const std::span<const double> columns[3] = {store.PV(), store.SV(), store.MV()};
-        if (r.isRun() && timed == n) {
-            for (int s = 0; s < 3; ++s)
-                file.values[s] = columns[s].data() + r.FirstIndex();
-        } else {
-            for (int s = 0; s < 3; ++s)
-                file.own[s].reserve(std::size_t(timed));
-            for (qsizetype k = 0; k < n; ++k) {
-                const qsizetype i = r.storeIndex(k);
-                if (store.seconds(i))
-                    for (int s = 0; s < 3; ++s)
-                        file.own[s].push_back(columns[s][std::size_t(i)]);
-            }
-            for (int s = 0; s < 3; ++s)
-                file.values[s] = file.own[s].data();
+                file.ownX[std::size_t(timed++)] = double(*t - origin);
+        file.ownX.resize(std::size_t(timed));
+        file.x.values = file.ownX.data();
+        file.x.count = file.ownX.size();
+        for (int s = 0; s < 3; ++s)
+            file.own[s].reserve(std::size_t(timed));
+        for (qsizetype k = 0; k < n; ++k) {
+            const qsizetype i = r.storeIndex(k);
+            if (store.seconds(i))
+                for (int s = 0; s < 3; ++s)
+                    file.own[s].push_back(columns[s][std::size_t(i)]);
         }
-        file.sorted = std::is_sorted(file.x.begin(), file.x.end());
+        for (int s = 0; s < 3; ++s)
+            file.values[s] = file.own[s].data();
+        file.sorted = std::is_sorted(file.ownX.begin(), file.ownX.end());
     };
     // Long files are filled two at a time: each reads its own store and writes its own columns.
     qsizetype total = 0;
@@ -104,10 +120,15 @@ std::shared_ptr<const OverlayColumns> OverlayColumns::build(const ViewerDocument
     fillAll();
     if (helper.joinable())
         helper.join();
-    for (const File& file : c->m_files)
-        if (!file.x.empty())
-            c->m_elapsedFrom = std::min(c->m_elapsedFrom,
-                                        file.sorted ? file.x.front() : *std::min_element(file.x.begin(), file.x.end()));
+    for (const File& file : c->m_files) {
+        if (file.x.empty())
+            continue;
+        double first = file.x[0];
+        if (!file.sorted)
+            for (std::size_t i = 1; i < file.x.size(); ++i)
+                first = std::min(first, file.x[i]);
+        c->m_elapsedFrom = std::min(c->m_elapsedFrom, first);
+    }
     if (!std::isfinite(c->m_elapsedFrom))
         c->m_elapsedFrom = 0;
     return c;
@@ -139,25 +160,36 @@ qsizetype OverlayColumns::pointAt(int file, double x) const
 {
     if (file < 0 || file >= int(m_files.size()))
         return -1;
-    const auto& xs = m_files[std::size_t(file)].x;
-    if (xs.empty())
+    const PointX& xs = m_files[std::size_t(file)].x;
+    const std::size_t n = xs.size();
+    if (n == 0)
         return -1;
     // A file out of time order: the nearest point by a plain search.
     if (!m_files[std::size_t(file)].sorted) {
-        const auto lo = std::min_element(xs.begin(), xs.end()), hi = std::max_element(xs.begin(), xs.end());
-        if (x < *lo || x > *hi)
-            return -1;
-        qsizetype best = 0;
-        for (qsizetype i = 1; i < qsizetype(xs.size()); ++i)
-            if (std::fabs(xs[std::size_t(i)] - x) < std::fabs(xs[std::size_t(best)] - x))
+        double lo = xs[0], hi = xs[0];
+        std::size_t best = 0;
+        for (std::size_t i = 1; i < n; ++i) {
+            lo = std::min(lo, xs[i]);
+            hi = std::max(hi, xs[i]);
+            if (std::fabs(xs[i] - x) < std::fabs(xs[best] - x))
                 best = i;
-        return best;
+        }
+        if (x < lo || x > hi)
+            return -1;
+        return qsizetype(best);
     }
-    if (x < xs.front() || x > xs.back())
+    if (x < xs[0] || x > xs[n - 1])
         return -1;
-    const auto it = std::lower_bound(xs.begin(), xs.end(), x);
-    qsizetype i = it - xs.begin();
-    if (i > 0 && (it == xs.end() || x - xs[std::size_t(i - 1)] <= *it - x))
-        --i;
-    return i;
+    // The first point not before x, and the one before it when that is as near.
+    std::size_t a = 0, b = n;
+    while (a < b) {
+        const std::size_t mid = a + (b - a) / 2;
+        if (xs[mid] < x)
+            a = mid + 1;
+        else
+            b = mid;
+    }
+    if (a > 0 && (a == n || x - xs[a - 1] <= xs[a] - x))
+        --a;
+    return qsizetype(a);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "chart/ChartReduction.h"
 #include "shared/LargeArray.h"
 #include "viewer/SampleStore.h"
 #include "viewer/ViewerTypes.h"
@@ -12,20 +13,27 @@ class ViewerDocument;
 
 /// Several files laid on one X axis of seconds, as the chart draws them: per file the X of each
 /// sample in its selection that has a date and time, with its PV, SV and MV (read in place from the
-/// store when the selection is a run of timed samples, copied otherwise). By time, X counts from the
-/// midnight before the earliest file; by the time of day, each file counts from its own first
-/// midnight, so days lie over one another. Also the X axis' texts and what lies under the cursor.
+/// store, times included, when the selection is a run of timed samples, copied otherwise). By time,
+/// X counts from the midnight before the earliest file; by the time of day, each file counts from
+/// its own first midnight, so days lie over one another. Also the X axis' texts and what lies under the cursor.
 /// A snapshot: later loads and ranges leave it as it is. Knows no widget.
 class OverlayColumns {
 public:
+    /// The X of a file's points.
+    struct PointX : SeriesX {
+        std::size_t count = 0;
+        std::size_t size() const { return count; }
+        bool empty() const { return count == 0; }
+    };
     struct File {
         std::shared_ptr<const SampleStore> store;
         QString caption;
         QColor color;
-        UnfilledLargeVector<double> x; ///< ascending when the file is in time order
-        const double* values[3] = {};  ///< PV, SV, MV; x.size() each
-        std::vector<double> own[3];    ///< the values when they could not be lent
-        bool sorted = true;            ///< x ascending
+        PointX x;                     ///< ascending when the file is in time order
+        const double* values[3] = {}; ///< PV, SV, MV; x.size() each
+        UnfilledLargeVector<double> ownX;
+        std::vector<double> own[3]; ///< X and values when they could not be lent
+        bool sorted = true;         ///< x ascending
         qsizetype count() const { return qsizetype(x.size()); }
     };
 

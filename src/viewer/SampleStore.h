@@ -42,6 +42,10 @@ public:
         return t >= 0 ? std::optional<qint64>(t) : std::nullopt;
     }
 
+    /// The times of all samples as seconds() gives them, a sample without a date and time below 0:
+    /// for a reader of long runs of them without a copy.
+    std::span<const qint64> timeColumn() const { return {m_timeAt, std::size_t(m_count)}; }
+
     /// The smallest and largest time text in plain character order; empty for an empty store.
     const QString& FirstTime() const { return m_firstTime; }
     const QString& LastTime() const { return m_lastTime; }

@@ -14,6 +14,8 @@ private Q_SLOTS:
     void pyramidMatchesDirectScan();
     void pyramidGrownMatchesDirectScan_data() { pyramidMatchesDirectScan_data(); }
     void pyramidGrownMatchesDirectScan();
+    void secondsReadAsDoubles_data() { pyramidMatchesDirectScan_data(); }
+    void secondsReadAsDoubles();
     void pyramidFindsFirstExtremes_data();
     void pyramidFindsFirstExtremes();
 };
@@ -224,6 +226,44 @@ void TestChartReduction::pyramidGrownMatchesDirectScan()
                                decimateM4(x.data(), y.data(), size, true, from, to, columns)));
             QCOMPARE(grown.extent(y.data()), whole.extent(y.data()));
         }
+    }
+}
+
+void TestChartReduction::secondsReadAsDoubles()
+{
+    // X lent as whole seconds since the year 1 less an origin must reduce exactly as the same X
+    // written out as doubles.
+    QFETCH(QString, shape);
+    QFETCH(int, points);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(int, columns);
+    std::vector<double> x, y;
+    fixture(shape, points, x, y);
+    const std::size_t n = x.size();
+    constexpr qint64 kBase = 63'871'000'000, kOrigin = kBase - 86'400;
+    std::vector<qint64> seconds(n);
+    std::vector<double> asDoubles(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        seconds[i] = kBase + std::llround(x[i] * 3);
+        asDoubles[i] = double(seconds[i] - kOrigin);
+    }
+    const SeriesX lent(seconds.data(), kOrigin);
+    from = from * 3 + 86'400;
+    to = to * 3 + 86'400;
+    QCOMPARE(isAscending(lent, n), isAscending(asDoubles.data(), n));
+    const M4Pyramid pyramid(lent, y.data(), n);
+    QVERIFY(samePoints(pyramid.decimate(lent, y.data(), n, true, from, to, columns),
+                       decimateM4(asDoubles.data(), y.data(), n, true, from, to, columns)));
+    QVERIFY(samePoints(decimateM4(lent, y.data(), n, true, from, to, columns),
+                       decimateM4(asDoubles.data(), y.data(), n, true, from, to, columns)));
+    QVERIFY(samePoints(decimateM4(lent, y.data(), n, false, from, to, columns),
+                       decimateM4(asDoubles.data(), y.data(), n, false, from, to, columns)));
+    // Times out of order are seen as such.
+    if (n > 2) {
+        std::swap(seconds[1], seconds[n - 1]);
+        std::swap(asDoubles[1], asDoubles[n - 1]);
+        QCOMPARE(isAscending(lent, n), isAscending(asDoubles.data(), n));
     }
 }
 

@@ -46,7 +46,10 @@ ViewerDocument documentIn(const QTemporaryDir& dir)
 
 QList<double> xs(const OverlayColumns::File& f)
 {
-    return QList<double>(f.x.begin(), f.x.end());
+    QList<double> x;
+    for (std::size_t i = 0; i < f.x.size(); ++i)
+        x.append(f.x[i]);
+    return x;
 }
 
 } // namespace

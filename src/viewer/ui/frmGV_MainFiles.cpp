@@ -130,7 +130,7 @@ void frmGV_Main::rebuildOverlay()
     for (const OverlayColumns::File& file : m_overlay->files()) {
         for (int s = 0; s < ChartPlan::kSeriesCount; ++s) {
             data.lent.values.push_back(file.values[s]);
-            data.lent.seriesX.push_back(file.x.data());
+            data.lent.seriesX.push_back(file.x);
             data.lent.seriesCounts.push_back(file.x.size());
         }
     }
