@@ -107,8 +107,8 @@ int main(int argc, char** argv)
             ctx.poll.PendingCode = RequestCode::ParamBlock1;
         } else {
             // Writes the set values the meter holds, so nothing changes.
-            ctx.write.Values = {ctx.parameters.value(300).toInt(), ctx.parameters.value(301).toInt(),
-                                ctx.parameters.value(302).toInt(), ctx.parameters.value(303).toInt()};
+            ctx.write.Values = {int(ctx.parameters.raw(300)), int(ctx.parameters.raw(301)),
+                                int(ctx.parameters.raw(302)), int(ctx.parameters.raw(303))};
             ctx.poll.PendingCode = RequestCode::WriteSetValues;
         }
     });

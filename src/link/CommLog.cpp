@@ -1,7 +1,7 @@
 #include "link/CommLog.h"
 
 CommLog::CommLog(QObject* parent)
-    : QAbstractTableModel(parent)
+    : QObject(parent)
 {
 }
 
@@ -10,25 +10,21 @@ void CommLog::LogFrame(const QString& label, const QByteArray& bytes)
     if (m_rows.size() >= kMaxRows)
         clear();
     const int width = int(qMin<qsizetype>(bytes.size(), kMaxByteColumns));
-    if (width > m_columns) {
-        beginInsertColumns({}, m_columns, width - 1);
-        m_columns = width;
-        endInsertColumns();
-    }
     const int row = int(m_rows.size());
-    beginInsertRows({}, row, row);
+    Q_EMIT aboutToAppend(row, width);
     // Only the shown columns are kept: a meter flooding the line must not fill the memory 500 times over.
     m_rows.append({label, bytes.left(kMaxByteColumns)});
-    endInsertRows();
+    m_widest = qMax(m_widest, width);
+    Q_EMIT appended(row);
     Q_EMIT activeRowChanged(row);
 }
 
 void CommLog::clear()
 {
-    beginResetModel();
+    Q_EMIT aboutToClear();
     m_rows.clear();
-    m_columns = 0;
-    endResetModel();
+    m_widest = 0;
+    Q_EMIT cleared();
 }
 
 QString CommLog::byteText(char byte)
@@ -54,30 +50,4 @@ QString CommLog::cellText(int row, int column) const
     if (column > b.size())
         return {};
     return byteText(b[column - 1]);
-}
-
-int CommLog::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-int CommLog::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_columns;
-}
-
-QVariant CommLog::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || role != Qt::DisplayRole)
-        return {};
-    return cellText(index.row(), index.column() + 1);
-}
-
-QVariant CommLog::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (role != Qt::DisplayRole)
-        return {};
-    if (orientation == Qt::Vertical)
-        return label(section);
-    return section + 1;
 }

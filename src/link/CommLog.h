@@ -1,11 +1,12 @@
 #pragma once
-#include <QAbstractTableModel>
 #include <QByteArray>
 #include <QList>
+#include <QObject>
+#include <QString>
 
-/// The communication log: one row per frame sent or chunk received, byte by byte. A grid shows it;
-/// the log knows nothing of the grid or of the port.
-class CommLog final : public QAbstractTableModel {
+/// The communication log: one row per frame sent or chunk received, byte by byte, at most 500 rows.
+/// The link appends to it; a grid model shows it. It knows nothing of grids, models or the port.
+class CommLog final : public QObject {
     Q_OBJECT
 public:
     static constexpr int kMaxRows = 500;
@@ -21,19 +22,22 @@ public:
     int rows() const { return int(m_rows.size()); }
     QString label(int row) const { return m_rows.value(row).label; }
     QByteArray bytes(int row) const { return m_rows.value(row).bytes; }
+    /// Bytes kept of the longest row since the log was last cleared.
+    int widest() const { return m_widest; }
     /// Text of byte column column (1-based) of row: "STX", "CR", "LF" or the character; empty past the end.
     QString cellText(int row, int column) const;
     /// The text a byte shows as.
     static QString byteText(char byte);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
 Q_SIGNALS:
+    /// A row of width bytes is about to be appended as row row.
+    void aboutToAppend(int row, int width);
+    /// Row row has been appended; for a model of the log, before anyone else hears of the row.
+    void appended(int row);
     /// The row just written, to be scrolled into view.
     void activeRowChanged(int row);
+    void aboutToClear();
+    void cleared();
 
 private:
     struct Row {
@@ -41,5 +45,5 @@ private:
         QByteArray bytes;
     };
     QList<Row> m_rows;
-    int m_columns = 0;
+    int m_widest = 0;
 };

@@ -2,7 +2,7 @@
 #include "link/CommLog.h"
 #include "link/LinkSettings.h"
 #include "link/MeterTables.h"
-#include "link/ParameterMap.h"
+#include "meters/ParameterMap.h"
 #include "protocol/RequestCode.h"
 
 /// The link's program-wide records in one place: created by the main window, handed by reference to

@@ -1,7 +1,7 @@
 #include "link/LinkPort.h"
 
 #include "link/CommLog.h"
-#include "link/WireTime.h"
+#include "protocol/WireTime.h"
 #include "shared/Clock.h"
 
 LinkPort::LinkPort(SerialPort& port, CommLog& log, Timer& tmrSend, Timer& tmrRecvErr, Clock& clock)
@@ -41,7 +41,8 @@ bool LinkPort::SendFrame(const QByteArray& frame, int replyThreshold, const Link
         return false;
     const bool rts = settings.rtsSwitching();
     const qint64 onLine = frame.size() + (rts ? 1 : 0);
-    m_tmrRecvErr.start(WireTime::ReplyTimeoutMs(settings, onLine, longestReply));
+    const WireTime::Line line = settings.wireLine();
+    m_tmrRecvErr.start(WireTime::ReplyTimeoutMs(line, onLine, longestReply));
     if (rts) {
         m_port.setRts(true);
         m_rtsRaised = true;
@@ -50,8 +51,8 @@ bool LinkPort::SendFrame(const QByteArray& frame, int replyThreshold, const Link
     if (rts) {
         m_port.write(QByteArray(1, '\0'));
         // Nothing can have left before its wire time; after that, look again every character.
-        m_characterMs = WireTime::WholeMs(1, settings);
-        m_rtsWatch->start(WireTime::WholeMs(onLine, settings));
+        m_characterMs = WireTime::WholeMs(1, line);
+        m_rtsWatch->start(WireTime::WholeMs(onLine, line));
     }
     return true;
 }

@@ -10,6 +10,21 @@ QString LinkSettings::PortSettingsText() const
     return Baudrate + u',' + ParityBit + u',' + DataBit + u',' + StopBit;
 }
 
+WireTime::Line LinkSettings::wireLine() const
+{
+    return WireLineOf(Baudrate, ParityBit, DataBit, StopBit);
+}
+
+WireTime::Line WireLineOf(QStringView baudrate, QStringView parity, QStringView dataBits, QStringView stopBits)
+{
+    const int baud = NumberText::wholeNumber(baudrate);
+    const QString p = parity.trimmed().toString().toUpper();
+    const int parityBits = p == QLatin1String("E") || p == QLatin1String("O") ? 1 : 0;
+    const int data = NumberText::wholeNumber(dataBits) == 7 ? 7 : 8;
+    const int stop = NumberText::wholeNumber(stopBits) == 2 ? 2 : 1;
+    return {baud > 0 ? baud : 9600, 1 + data + parityBits + stop};
+}
+
 LinkSettings LoadLinkSettings(const QString& cfgDir)
 {
     const auto lines = SettingsFile::readLines(QDir(cfgDir).filePath(QLatin1String(kCommCfgName)));

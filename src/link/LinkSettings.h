@@ -1,4 +1,6 @@
 #pragma once
+#include "protocol/WireTime.h"
+
 #include <QString>
 
 /// The seven serial link settings, as texts exactly as they stand in Comm.CFG.
@@ -16,9 +18,16 @@ struct LinkSettings {
     bool rtsSwitching() const { return RtsControl == QLatin1String("ON"); }
     /// Baud rate, parity, data bits and stop bits joined by commas ("9600,N,8,1").
     QString PortSettingsText() const;
+    /// The line these settings run the port at.
+    WireTime::Line wireLine() const;
 
     bool operator==(const LinkSettings&) const = default;
 };
+
+/// The line that the texts of port settings give, read as the port adapter reads them: the baud rate
+/// (9600, the port's own default which it keeps, when the text holds no number above 0), a parity bit
+/// for "E" or "O", 7 data bits and 2 stop bits only when they say so.
+WireTime::Line WireLineOf(QStringView baudrate, QStringView parity, QStringView dataBits, QStringView stopBits);
 
 inline constexpr const char* kCommCfgName = "Comm.CFG";
 

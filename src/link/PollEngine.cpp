@@ -1,9 +1,9 @@
 #include "link/PollEngine.h"
 
-#include "protocol/FrameCodec.h"
 #include "link/LinkContext.h"
 #include "link/PollCycle.h"
-#include "link/RequestFrame.h"
+#include "protocol/FrameCodec.h"
+#include "protocol/RequestFrame.h"
 #include "shared/Clock.h"
 
 PollEngine::PollEngine(LinkContext& context, SerialPort& port, Clock& clock, QObject* parent)
@@ -19,7 +19,7 @@ PollEngine::PollEngine(LinkContext& context, SerialPort& port, Clock& clock, QOb
     connect(&m_port, &SerialPort::dataArrived, this, &PollEngine::onDataArrived);
     connect(&m_port, &SerialPort::resourceError, this, &PollEngine::onResourceError);
     connect(&m_context.log, &CommLog::activeRowChanged, this, &PollEngine::logChanged);
-    connect(&m_context.log, &CommLog::modelReset, this, &PollEngine::logChanged);
+    connect(&m_context.log, &CommLog::cleared, this, &PollEngine::logChanged);
     setLinkSettings(m_context.settings);
 }
 
@@ -202,7 +202,8 @@ void PollEngine::onSendTurn()
     }
     Q_EMIT requestSent();
 
-    OutgoingRequest request = BuildRequestFrame(m_context, polled);
+    OutgoingRequest request = BuildRequestFrame(m_context.poll, m_context.write, m_context.settings.ChecksumLength(),
+                                                polled);
     if (request.frame.isEmpty() && RequestCode::entry(poll.CurrentCode).kind == RequestCode::Kind::Write) {
         // A write the window left unfinished or out of range is dropped; the meter's real values are
         // read back instead.
@@ -210,7 +211,7 @@ void PollEngine::onSendTurn()
                 .code = poll.CurrentCode,
                 .refusal = request.valueOutOfRange ? LinkEvent::Refusal::OutOfRange : LinkEvent::Refusal::Incomplete});
         poll.CurrentCode = RequestCode::ParamBlock1;
-        request = BuildRequestFrame(m_context, polled);
+        request = BuildRequestFrame(m_context.poll, m_context.write, m_context.settings.ChecksumLength(), polled);
     }
     if (request.frame.isEmpty())
         return; // nothing to send for this code: polling halts

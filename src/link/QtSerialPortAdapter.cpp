@@ -1,7 +1,6 @@
 #include "link/QtSerialPortAdapter.h"
 
 #include "link/LinkSettings.h"
-#include "link/WireTime.h"
 #include "shared/NumberText.h"
 
 #include <QFile>
@@ -51,11 +50,7 @@ SerialPort::OpenResult QtSerialPortAdapter::open(const QString& device, const QS
     m_port.setPortName(device);
     ApplyPortSettingsText(m_port, settingsText);
     const QStringList parts = settingsText.split(u',');
-    LinkSettings line;
-    line.Baudrate = parts.value(0);
-    line.ParityBit = parts.value(1);
-    line.DataBit = parts.value(2);
-    line.StopBit = parts.value(3);
+    const WireTime::Line line = WireLineOf(parts.value(0), parts.value(1), parts.value(2), parts.value(3));
     m_characterNs = qint64(WireTime::Ms(1, line) * 1e6);
     m_queueEmptyFor.invalidate();
     // One owner per device among every program that keeps to the lock files. A folder that takes no

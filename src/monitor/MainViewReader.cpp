@@ -1,6 +1,6 @@
 #include "monitor/MainViewReader.h"
 
-#include "link/ParameterMap.h"
+#include "meters/ParameterMap.h"
 #include "meters/MeterData.h"
 
 std::optional<MainViewReading> MainViewReader::readIfChanged(const MeterData& meters, const ParameterMap& parameters,
@@ -23,7 +23,7 @@ std::optional<MainViewReading> MainViewReader::readIfChanged(const MeterData& me
     }
     const int printerRegisters[] = {502, 503, 505, 506};
     for (std::size_t k = 0; k < now.printer.size(); ++k)
-        now.printer[k] = parameters.value(printerRegisters[k]);
+        now.printer[k] = parameters.number(printerRegisters[k]);
     if (m_last && *m_last == now)
         return std::nullopt;
     m_last = std::move(now);

@@ -26,8 +26,8 @@ private:
     };
     struct Inputs {
         int targetMeter = 0;
-        std::vector<Registers> rows;    ///< every row with the selected address, in roster order
-        std::array<QString, 4> printer; ///< registers 502, 503, 505, 506 as stored
+        std::vector<Registers> rows;                  ///< every row with the selected address, in roster order
+        std::array<std::optional<qint64>, 4> printer; ///< registers 502, 503, 505, 506
         bool operator==(const Inputs&) const = default;
     };
 

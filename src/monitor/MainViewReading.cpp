@@ -1,6 +1,6 @@
 #include "monitor/MainViewReading.h"
 
-#include "link/ParameterMap.h"
+#include "meters/ParameterMap.h"
 #include "meters/MeterData.h"
 
 QString UnitText(int inp, int unit)
@@ -49,10 +49,11 @@ MainViewReading ReadMainView(const MeterData& meters, const ParameterMap& parame
         if (r.unitText.isEmpty())
             r.unitText = keptUnit;
     }
-    const auto positive = [&](int reg) { return parameters.number(reg).value_or(0) > 0; };
+    const auto positive = [&](int reg) { return parameters.raw(reg) > 0; };
     r.textKey = positive(502);
     r.listKey = positive(503);
     r.zoomKey = positive(505);
-    r.speedText = parameters.value(506);
+    const std::optional<qint64> speed = parameters.number(506);
+    r.speedText = speed ? QString::number(*speed) : QString();
     return r;
 }

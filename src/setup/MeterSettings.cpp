@@ -1,6 +1,6 @@
 #include "setup/MeterSettings.h"
 
-#include "link/ParameterMap.h"
+#include "meters/ParameterMap.h"
 #include "setup/InputTypes.h"
 #include "setup/ParameterSheet.h"
 #include "setup/SettingsRegisters.h"
@@ -54,7 +54,7 @@ MeterSettings MeterSettings::of(const ParameterMap& map, int meter, const QStrin
     s.description = description;
     s.saved = saved;
     for (const SettingsRegister& r : SettingsRegisters::all())
-        s.values[r.reg] = map.value(r.reg).toLongLong();
+        s.values[r.reg] = map.raw(r.reg);
     return s;
 }
 
@@ -62,7 +62,7 @@ ParameterMap MeterSettings::laidOver(const ParameterMap& map) const
 {
     ParameterMap out = map;
     for (auto it = values.begin(); it != values.end(); ++it)
-        out.setValue(it.key(), QString::number(it.value()));
+        out.set(it.key(), it.value());
     return out;
 }
 

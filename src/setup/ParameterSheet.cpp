@@ -1,10 +1,12 @@
 #include "setup/ParameterSheet.h"
 
 #include "protocol/MeterDecimals.h"
-#include "link/ParameterMap.h"
+#include "meters/ParameterMap.h"
 #include "shared/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 QString ParameterTexts::text(int column, int row) const
@@ -182,10 +184,22 @@ QStringList words(int registerAddress)
     return it == table.end() ? QStringList() : it->second;
 }
 
+int wholeValue(const ParameterMap& map, int registerAddress)
+{
+    constexpr qint64 lowest = std::numeric_limits<int>::min();
+    constexpr qint64 highest = std::numeric_limits<int>::max();
+    return int(std::clamp(map.raw(registerAddress), lowest, highest));
+}
+
+QString storedText(const ParameterMap& map, int registerAddress)
+{
+    const std::optional<qint64> v = map.number(registerAddress);
+    return v ? QString::number(*v) : QString();
+}
+
 int displayDecimals(const ParameterMap& map)
 {
-    const auto whole = [&map](int reg) { return NumberText::wholeNumber(map.value(reg)); };
-    return mdlVZ3::DecimalPlaces(whole(610), whole(611), whole(614));
+    return mdlVZ3::DecimalPlaces(wholeValue(map, 610), wholeValue(map, 611), wholeValue(map, 614));
 }
 
 QString displayText(const ParameterMap& map, int valueColumn, int row, int m)
@@ -193,12 +207,11 @@ QString displayText(const ParameterMap& map, int valueColumn, int row, int m)
     // Unnamed rows carry registers the meter does not use here (or none at all): they stay marked.
     if (name(valueColumn, row).isEmpty())
         return kNotUsedText;
-    const QString stored = map.cell(row, valueColumn);
     const int reg = registerOf(valueColumn, row);
-    const double v = NumberText::leadingNumber(stored);
+    const double v = double(map.raw(reg));
     switch (decodeOf(reg)) {
     case Decode::Plain:
-        return stored;
+        return storedText(map, reg);
     case Decode::Decimals:
         return mdlVZ3::ScaledValueText(v, m);
     case Decode::Tenths:
@@ -209,7 +222,7 @@ QString displayText(const ParameterMap& map, int valueColumn, int row, int m)
         return code >= 0 && code < w.size() - 1 ? w[code] : w.last();
     }
     }
-    return stored;
+    return storedText(map, reg);
 }
 
 ParameterTexts RefreshParameterGrid(const ParameterMap& map)

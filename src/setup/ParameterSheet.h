@@ -44,6 +44,10 @@ double contrastRatio(const QColor& a, const QColor& b);
 /// other value the last word. Empty for a register that is not coded.
 QStringList words(int registerAddress);
 
+/// A register's value as a whole number, 0 when never read and held within the int range.
+int wholeValue(const ParameterMap& map, int registerAddress);
+/// A register's value as the signed decimal text the meter's number makes; empty when never read.
+QString storedText(const ParameterMap& map, int registerAddress);
 /// Display decimals of the meter whose parameters the map holds (INP, UNIT, DP-P).
 int displayDecimals(const ParameterMap& map);
 /// The display text of one value cell, with display decimals m.

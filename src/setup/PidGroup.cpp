@@ -1,7 +1,7 @@
 #include "setup/PidGroup.h"
 
 #include "protocol/MeterDecimals.h"
-#include "link/ParameterMap.h"
+#include "meters/ParameterMap.h"
 #include "protocol/RequestCode.h"
 #include "setup/GroupForm.h"
 #include "setup/ParameterSheet.h"
@@ -39,15 +39,15 @@ Texts StartingTexts(const ParameterTexts& window)
 
 Setup ReadSetup(const ParameterMap& map)
 {
-    const auto whole = [&map](int reg) { return NumberText::wholeNumber(map.value(reg)); };
+    const auto whole = [&map](int reg) { return ParameterSheet::wholeValue(map, reg); };
     Setup s;
     s.out = whole(600);
     s.zone = whole(102);
     s.m = ParameterSheet::displayDecimals(map);
     const bool analog = whole(610) >= 30;
     const double scale = std::pow(10.0, qBound(0, s.m, 15));
-    s.rangeLow = NumberText::leadingNumber(map.value(analog ? 616 : 613)) / scale;
-    s.rangeHigh = NumberText::leadingNumber(map.value(analog ? 615 : 612)) / scale;
+    s.rangeLow = double(map.raw(analog ? 616 : 613)) / scale;
+    s.rangeHigh = double(map.raw(analog ? 615 : 612)) / scale;
     return s;
 }
 

@@ -1,6 +1,6 @@
 #include "setup/RestorePlan.h"
 
-#include "link/ParameterMap.h"
+#include "meters/ParameterMap.h"
 #include "protocol/RequestCode.h"
 #include "setup/MeterSettings.h"
 #include "setup/SettingsRegisters.h"
@@ -30,7 +30,7 @@ int groupOf(int reg)
 
 qint64 meterValue(const ParameterMap& map, int reg)
 {
-    return map.value(reg).toLongLong();
+    return map.raw(reg);
 }
 
 } // namespace

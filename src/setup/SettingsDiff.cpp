@@ -1,6 +1,6 @@
 #include "setup/SettingsDiff.h"
 
-#include "link/ParameterMap.h"
+#include "meters/ParameterMap.h"
 #include "link/WriteCheck.h"
 #include "protocol/RequestCode.h"
 #include "setup/GroupForm.h"
@@ -17,7 +17,7 @@ namespace {
 
 qint64 meterValue(const ParameterMap& map, int reg)
 {
-    return map.value(reg).toLongLong();
+    return map.raw(reg);
 }
 
 /// The values a dialog would write for its fields, and how each is checked, by register.
@@ -133,7 +133,7 @@ std::optional<QString> setupChange(const ParameterMap& meter, const MeterSetting
 {
     const ParameterMap after = file.laidOver(meter);
     const auto setup = [](const ParameterMap& map) {
-        const qint64 inp = map.value(SettingsRegisters::kInputType).toLongLong();
+        const qint64 inp = map.raw(SettingsRegisters::kInputType);
         const QString unit = ParameterSheet::displayText(map, 14, 12, 0);
         const int m = ParameterSheet::displayDecimals(map);
         return QStringLiteral("input type %1, %2, %3 decimal%4")

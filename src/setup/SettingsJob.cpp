@@ -260,7 +260,7 @@ void SettingsJob::blocksRead()
         return;
     case Phase::ReadingBack:
         for (int reg : m_result.sent) {
-            const qint64 back = map.value(reg).toLongLong();
+            const qint64 back = map.raw(reg);
             if (back != m_file.values.value(reg)) {
                 const SettingsRegister* r = SettingsRegisters::find(reg);
                 m_result.mismatches << ReadBackMismatch{reg, r ? r->name : QString(), m_file.values.value(reg), back};

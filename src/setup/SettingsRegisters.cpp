@@ -1,6 +1,6 @@
 #include "setup/SettingsRegisters.h"
 
-#include "link/ParameterMap.h"
+#include "meters/ParameterMap.h"
 #include "protocol/RequestCode.h"
 #include "setup/GroupForm.h"
 #include "setup/ParameterSheet.h"

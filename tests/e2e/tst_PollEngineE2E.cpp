@@ -75,8 +75,8 @@ void tst_PollEngineE2E::pollsWritesAndSurvivesTheSimulatorsEnd()
 
     // Parameter blocks, then monitoring rounds over 1 and 7 only.
     QTRY_VERIFY_WITH_TIMEOUT(CounterTable(ctx.tables.meters).text(3, CounterTable::Ok).toInt() >= 3, 5000);
-    QVERIFY(!ctx.parameters.value(614).isEmpty());
-    QVERIFY(!ctx.parameters.value(337).isEmpty());
+    QVERIFY(ctx.parameters.number(614));
+    QVERIFY(ctx.parameters.number(337));
     QCOMPARE(ctx.tables.monitoring.cell(1, MonitoringTable::ColComsts), QStringLiteral("OK"));
     QCOMPARE(ctx.tables.monitoring.cell(3, MonitoringTable::ColComsts), QStringLiteral("OK"));
     QVERIFY(!ctx.tables.monitoring.cell(3, MonitoringTable::ColNpv).isEmpty());
@@ -84,12 +84,12 @@ void tst_PollEngineE2E::pollsWritesAndSurvivesTheSimulatorsEnd()
     QCOMPARE(CounterTable(ctx.tables.meters).text(1, CounterTable::Ng), QString());
 
     // A set value write, acknowledged and read back by blocks 21 to 24.
-    const QString before = ctx.parameters.value(302);
-    const int newSv2 = before == QStringLiteral("123") ? 124 : 123;
-    ctx.write.Values = {ctx.parameters.value(300).toInt(), ctx.parameters.value(301).toInt(), newSv2,
-                        ctx.parameters.value(303).toInt()};
+    const std::optional<qint64> before = ctx.parameters.number(302);
+    const int newSv2 = before == 123 ? 124 : 123;
+    ctx.write.Values = {int(ctx.parameters.raw(300)), int(ctx.parameters.raw(301)), newSv2,
+                        int(ctx.parameters.raw(303))};
     ctx.poll.PendingCode = RequestCode::WriteSetValues;
-    QTRY_COMPARE_WITH_TIMEOUT(ctx.parameters.value(302), QString::number(newSv2), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(ctx.parameters.number(302), std::optional<qint64>(newSv2), 5000);
 
     // The simulator goes away: the link closes once, cleanly, and keeps what it had.
     const QString pv = ctx.tables.monitoring.cell(1, MonitoringTable::ColNpv);
@@ -149,7 +149,7 @@ void tst_PollEngineE2E::everyOfferedRateReachesMonitoring()
     QVERIFY(sent.value("DRR,19,0610") >= 2);
     QCOMPARE(CounterTable(ctx.tables.meters).text(1, CounterTable::TimeOver), QString());
     QCOMPARE(CounterTable(ctx.tables.meters).text(1, CounterTable::Ng), QString());
-    QVERIFY(!ctx.parameters.value(337).isEmpty());
+    QVERIFY(ctx.parameters.number(337));
     QCOMPARE(ctx.tables.monitoring.cell(1, MonitoringTable::ColComsts), QStringLiteral("OK"));
     engine.ClosePort();
 }

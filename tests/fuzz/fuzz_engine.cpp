@@ -38,10 +38,14 @@ int tagged(int meter, int k)
 }
 
 /// The meter a stored value came from; 0 for a value that names none (garbage, short fields).
+int meterOfValue(qint64 v)
+{
+    return v >= 256 && v < 100 * 256 ? int(v / 256) : 0;
+}
+
 int meterOfValue(const QString& text)
 {
-    const int v = NumberText::wholeNumber(text);
-    return v >= 256 && v < 100 * 256 ? v / 256 : 0;
+    return meterOfValue(NumberText::wholeNumber(text));
 }
 
 /// The whole answer of meter to the request on the line, as if that meter had been asked.
@@ -91,12 +95,12 @@ void check(const LinkContext& context, ParameterMap& before, const QList<int>& a
                 __builtin_trap(); // meter `from`'s value in meter `meter`'s row
         }
     }
-    for (int row = 0; row < ParameterMap::kRows; ++row) {
-        for (int column = 0; column < ParameterMap::kColumns; ++column) {
-            const QString now = context.parameters.cell(row, column);
-            if (now == before.cell(row, column))
+    for (int row = 1; row <= ParameterMap::kRows; ++row) {
+        for (int column = 2; column <= ParameterMap::kColumns; column += 2) {
+            const std::optional<qint64> now = context.parameters.cell(row, column);
+            if (!now || now == before.cell(row, column))
                 continue;
-            const int from = meterOfValue(now);
+            const int from = meterOfValue(*now);
             if (from != 0 && !allowedInMap.contains(from))
                 __builtin_trap(); // another meter's value in the selected meter's parameters
         }

@@ -2,7 +2,7 @@
 // never read outside the frame.
 #include "protocol/FrameCodec.h"
 #include "link/MonitoringTable.h"
-#include "link/ParameterMap.h"
+#include "meters/ParameterMap.h"
 #include "protocol/ReplyBuffer.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // settings or a line-numbered reason; settings it gives are written back as a file that reads the same;
 // comparing them with a meter and planning their writes stays within the registers the file holds and
 // never builds a frame with a value four hexadecimal digits cannot carry.
-#include "link/ParameterMap.h"
+#include "meters/ParameterMap.h"
 #include "protocol/RequestCode.h"
 #include "setup/MeterSettings.h"
 #include "setup/RestorePlan.h"
@@ -18,7 +18,7 @@ ParameterMap jMeter()
 {
     ParameterMap m;
     for (const SettingsRegister& r : SettingsRegisters::all())
-        m.setValue(r.reg, QStringLiteral("0"));
+        m.set(r.reg, 0);
     for (const auto& [reg, v] : {std::pair{610, 3},
                                  {614, 1},
                                  {612, 9999},
@@ -28,7 +28,7 @@ ParameterMap jMeter()
                                  {301, 1500},
                                  {318, 4000},
                                  {328, 9999}})
-        m.setValue(reg, QString::number(v));
+        m.set(reg, v);
     return m;
 }
 

@@ -19,8 +19,6 @@ private Q_SLOTS:
         for (int c = 1; c <= expected.size(); ++c)
             QCOMPARE(log.cellText(0, c), expected[c - 1]);
         QCOMPARE(log.cellText(0, 9), QString());
-        QCOMPARE(log.headerData(0, Qt::Vertical).toString(), QStringLiteral("Send"));
-        QCOMPARE(log.data(log.index(0, 0)).toString(), QStringLiteral("STX"));
         QCOMPARE(active.count(), 1);
         QCOMPARE(active.at(0).at(0).toInt(), 0);
     }
@@ -35,20 +33,19 @@ private Q_SLOTS:
         QCOMPARE(log.rows(), 1);
         QCOMPARE(log.label(0), QStringLiteral("Recv"));
         QCOMPARE(log.bytes(0), QByteArray("last"));
-        QCOMPARE(log.rowCount(), 1);
     }
 
     void longChunksShowAtMost512Columns()
     {
         CommLog log;
         log.LogFrame(QStringLiteral("Recv"), QByteArray(700, 'x'));
-        QCOMPARE(log.columnCount(), 512);
+        QCOMPARE(log.widest(), 512);
         QCOMPARE(log.cellText(0, 512), QStringLiteral("x"));
         QCOMPARE(log.cellText(0, 513), QString());
         QCOMPARE(log.bytes(0), QByteArray(512, 'x')); // what is never shown is not kept
         log.clear();
         QCOMPARE(log.rows(), 0);
-        QCOMPARE(log.columnCount(), 0);
+        QCOMPARE(log.widest(), 0);
     }
 
     void highBytesAreOneCharacter()

@@ -108,6 +108,34 @@ private Q_SLOTS:
         QFETCH(QString, device);
         QCOMPARE(DevicePathForPort(port), device);
     }
+
+    /// The line the port runs at, read from the settings texts as the port adapter reads them.
+    void wireLine_data()
+    {
+        QTest::addColumn<QString>("text"); // baud, parity, data bits, stop bits
+        QTest::addColumn<int>("baud");
+        QTest::addColumn<int>("bits");
+        QTest::newRow("9600,N,8,1") << "9600,N,8,1" << 9600 << 10;
+        QTest::newRow("1200,E,7,2") << "1200,E,7,2" << 1200 << 11;
+        QTest::newRow("lower-case odd parity") << "19200, o ,8,1" << 19200 << 11;
+        QTest::newRow("7 and 2 only when they say so") << "4800,N,6,3" << 4800 << 10;
+        QTest::newRow("no baud keeps the port's 9600") << "x,N,8,1" << 9600 << 10;
+        QTest::newRow("baud 0") << "0,M,8,1" << 9600 << 10;
+    }
+    void wireLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, baud);
+        QFETCH(int, bits);
+        const QStringList p = text.split(u',');
+        LinkSettings s;
+        s.Baudrate = p[0];
+        s.ParityBit = p[1];
+        s.DataBit = p[2];
+        s.StopBit = p[3];
+        QCOMPARE(s.wireLine().baudRate, baud);
+        QCOMPARE(s.wireLine().characterBits, bits);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_LinkSettings)

@@ -106,8 +106,8 @@ void tst_PollEngine::identifyPassSkipsSilentMeterThenReadsBlocksAndAlternates()
     QCOMPARE(MeterStatusTable(rig.ctx.tables.meters).text(1, MeterStatusTable::ColModel), QStringLiteral("VZ3-105"));
     QCOMPARE(rig.counter(2, CounterTable::TimeOver), 3);
     // Values landed in the data image: the fake meter answers each register with its own address.
-    QCOMPARE(rig.ctx.parameters.value(337), QStringLiteral("337"));
-    QCOMPARE(rig.ctx.parameters.value(525), QStringLiteral("525"));
+    QCOMPARE(rig.ctx.parameters.number(337), std::optional<qint64>(337));
+    QCOMPARE(rig.ctx.parameters.number(525), std::optional<qint64>(525));
     QCOMPARE(rig.ctx.tables.monitoring.cell(1, MonitoringTable::ColNpv), QStringLiteral("1"));
     QCOMPARE(rig.ctx.tables.monitoring.cell(3, MonitoringTable::ColSpd), QStringLiteral("506"));
     QCOMPARE(rig.ctx.tables.monitoring.cell(2, MonitoringTable::ColComsts), QStringLiteral("NG"));
@@ -797,7 +797,7 @@ void tst_PollEngine::parameterMapNeverMixesTwoMeters()
     rig.goMonitoring();
     const ParameterMap& map = rig.ctx.parameters;
     QVERIFY(map.holdsAllOf(1));
-    QCOMPARE(map.value(614), QStringLiteral("1"));
+    QCOMPARE(map.number(614), std::optional<qint64>(1));
 
     QVERIFY(rig.engine->selectMeter(2));
     QVERIFY(!map.holdsAllOf(2));
@@ -806,14 +806,14 @@ void tst_PollEngine::parameterMapNeverMixesTwoMeters()
         QVERIFY(rig.clock.advanceToNextTimer());
     QCOMPARE(map.meter(), 2);
     QVERIFY(!map.holdsAllOf(2) && !map.holdsAllOf(1));
-    QCOMPARE(map.value(1), QStringLiteral("1"));
-    QCOMPARE(map.value(614), QString());
-    QCOMPARE(map.value(506), QString());
+    QCOMPARE(map.number(1), std::optional<qint64>(1));
+    QCOMPARE(map.number(614), std::nullopt);
+    QCOMPARE(map.number(506), std::nullopt);
     while (rig.port.frames().last().mid(3, 11) != "DRR,19,0610")
         QVERIFY(rig.clock.advanceToNextTimer());
     QVERIFY(map.holdsAllOf(2));
-    QCOMPARE(map.value(614), QStringLiteral("2"));
-    QCOMPARE(map.value(506), QStringLiteral("506"));
+    QCOMPARE(map.number(614), std::optional<qint64>(2));
+    QCOMPARE(map.number(506), std::optional<qint64>(506));
 }
 
 void tst_PollEngine::rosterChangeDuringIdentifyPass_data()

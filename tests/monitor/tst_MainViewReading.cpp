@@ -1,5 +1,5 @@
 #include "link/MonitoringTable.h"
-#include "link/ParameterMap.h"
+#include "meters/ParameterMap.h"
 #include "monitor/MainViewReader.h"
 #include "monitor/MainViewReading.h"
 
@@ -193,16 +193,16 @@ private Q_SLOTS:
     void printerKeysComeFromTheParameterMapEvenWithoutARow()
     {
         ParameterMap map;
-        map.setValue(502, QStringLiteral("1"));
-        map.setValue(503, QStringLiteral("0"));
-        map.setValue(505, QStringLiteral("2"));
-        map.setValue(506, QStringLiteral("0050"));
+        map.set(502, 1);
+        map.set(503, 0);
+        map.set(505, 2);
+        map.set(506, 50);
         const MainViewReading r = ReadMainView(MeterData{}, map, 3);
         QVERIFY(!r.meterFound);
         QVERIFY(r.textKey);
         QVERIFY(!r.listKey);
         QVERIFY(r.zoomKey);
-        QCOMPARE(r.speedText, QStringLiteral("0050")); // as stored
+        QCOMPARE(r.speedText, QStringLiteral("50")); // the meter's number, without decimals
     }
 
     void emptyCellsReadAsZeroAndTheLastMatchingRowDecides()
@@ -226,8 +226,8 @@ private Q_SLOTS:
         const auto cell = [](int column, const char* text) {
             return Change([=](ViewData& d) { d.table.setCell(2, column, QString::fromLatin1(text)); });
         };
-        const auto parameter = [](int reg, const char* text) {
-            return Change([=](ViewData& d) { d.parameters.setValue(reg, QString::fromLatin1(text)); });
+        const auto parameter = [](int reg, int value) {
+            return Change([=](ViewData& d) { d.parameters.set(reg, value); });
         };
         QTest::newRow("nothing") << Change([](ViewData&) {}) << false;
         QTest::newRow("another meter's PV") << Change([](ViewData& d) { d.table.setCell(1, T::ColNpv, "5"); }) << false;
@@ -240,10 +240,10 @@ private Q_SLOTS:
         QTest::newRow("error") << cell(T::ColErrsts, "256") << true;
         QTest::newRow("mode") << cell(T::ColModsts, "256") << true;
         QTest::newRow("set value number") << cell(T::ColSvno, "3") << true;
-        QTest::newRow("Text key") << parameter(502, "1") << true;
-        QTest::newRow("List key") << parameter(503, "1") << true;
-        QTest::newRow("Zoom key") << parameter(505, "1") << true;
-        QTest::newRow("print speed") << parameter(506, "0120") << true;
+        QTest::newRow("Text key") << parameter(502, 1) << true;
+        QTest::newRow("List key") << parameter(503, 1) << true;
+        QTest::newRow("Zoom key") << parameter(505, 1) << true;
+        QTest::newRow("print speed") << parameter(506, 120) << true;
         QTest::newRow("another meter selected") << Change([](ViewData& d) { d.target = 99; }) << true;
         QTest::newRow("no meter selected") << Change([](ViewData& d) { d.target = 0; }) << true;
         QTest::newRow("second row with the address") << Change([](ViewData& d) { d.table.addRow(7); }) << true;
@@ -259,7 +259,7 @@ private Q_SLOTS:
         v.mvout = 355;
         ViewData d{tableWith(7, v), {}, 7};
         d.table.setCell(1, T::ColNpv, QStringLiteral("4"));
-        d.parameters.setValue(506, QStringLiteral("0050"));
+        d.parameters.set(506, 50);
         MainViewReader reader;
         const auto first = reader.readIfChanged(d.table.meters(), d.parameters, d.target);
         QVERIFY(first);

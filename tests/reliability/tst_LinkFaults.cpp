@@ -85,6 +85,11 @@ QByteArray driveTo(Rig& rig, State state)
     return dwr(1, {610, 611}, {3, 0});
 }
 
+QString numberText(std::optional<qint64> value)
+{
+    return value ? QString::number(*value) : QString();
+}
+
 /// Everything the link has learnt: the data image, the counters, the selected meter's parameters.
 QStringList image(const LinkContext& ctx)
 {
@@ -100,7 +105,7 @@ QStringList image(const LinkContext& ctx)
     }
     for (int row = 1; row <= ParameterMap::kRows; ++row)
         for (int column = 1; column <= ParameterMap::kColumns; ++column)
-            out << ctx.parameters.cell(row, column);
+            out << numberText(ctx.parameters.cell(row, column));
     return out;
 }
 
@@ -119,7 +124,7 @@ QStringList foreignValues(const LinkContext& ctx)
             if (c != MonitoringTable::ColComsts)
                 check(QStringLiteral("row %1 column %2").arg(row).arg(c), row, ctx.tables.monitoring.cell(row, c));
     for (int reg : kBlock1 + kBlock2 + kBlock3 + kBlock4)
-        check(QStringLiteral("parameter %1").arg(reg), ctx.poll.TargetMeter, ctx.parameters.value(reg));
+        check(QStringLiteral("parameter %1").arg(reg), ctx.poll.TargetMeter, numberText(ctx.parameters.number(reg)));
     return wrong;
 }
 

@@ -1,10 +1,9 @@
-#include "link/ParameterMap.h"
+#include "meters/ParameterMap.h"
 #include "protocol/RequestCode.h"
 #include "setup/GroupForm.h"
 #include "setup/InputTypes.h"
 #include "setup/ParameterSheet.h"
 #include "setup/PidGroup.h"
-#include "shared/NumberText.h"
 
 #include <QTest>
 
@@ -15,9 +14,9 @@ using Values = QList<int>;
 ParameterMap meter(int inp, int unit, int dpp)
 {
     ParameterMap m;
-    m.setValue(610, QString::number(inp));
-    m.setValue(611, QString::number(unit));
-    m.setValue(614, QString::number(dpp));
+    m.set(610, inp);
+    m.set(611, unit);
+    m.set(614, dpp);
     return m;
 }
 
@@ -134,15 +133,12 @@ private Q_SLOTS:
         for (int reg : regs)
             if (reg != 610 && reg != 611 && reg != 614)
                 // Coded registers hold one of their codes; the others any value, some negative.
-                map.setValue(reg,
-                             QString::number(!ParameterSheet::words(reg).isEmpty() ? reg % 2
-                                                 : reg % 3 == 0                    ? -(++k)
-                                                                                   : ++k * 7));
+                map.set(reg, !ParameterSheet::words(reg).isEmpty() ? reg % 2 : reg % 3 == 0 ? -(++k) : ++k * 7);
         const QStringList texts = StartingTexts(f, ParameterSheet::RefreshParameterGrid(map));
         const PlacedWrite w = write(f, texts, map);
         QList<int> expected;
         for (int reg : regs)
-            expected << NumberText::wholeNumber(map.value(reg));
+            expected << int(map.raw(reg));
         QCOMPARE(w.values + w.followUpValues, expected);
     }
 
@@ -217,10 +213,10 @@ private Q_SLOTS:
     {
         // K1 in °C: range -200..1370, no decimals.
         ParameterMap map = meter(1, 0, 0);
-        map.setValue(612, "1370");
-        map.setValue(613, "-200");
-        map.setValue(615, "50");
-        map.setValue(616, "0");
+        map.set(612, 1370);
+        map.set(613, -200);
+        map.set(615, 50);
+        map.set(616, 0);
         const PidGroup::Setup setup = PidGroup::ReadSetup(map);
         PidGroup::Texts t;
         t.sets[0][PidGroup::RP] = "100";
@@ -240,10 +236,10 @@ private Q_SLOTS:
 
         // Analog input with two decimals: the scale in its unit, not the signal range.
         ParameterMap analog = meter(30, 0, 2);
-        analog.setValue(612, "500");
-        analog.setValue(613, "100");
-        analog.setValue(615, "10000");
-        analog.setValue(616, "-500");
+        analog.set(612, 500);
+        analog.set(613, 100);
+        analog.set(615, 10000);
+        analog.set(616, -500);
         const PidGroup::Setup a = PidGroup::ReadSetup(analog);
         PidGroup::Texts low;
         low.sets[1][PidGroup::RP] = "100.00";
@@ -388,8 +384,8 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, refusal);
         ParameterMap map = meter(1, 0, 0);
-        map.setValue(612, "1370");
-        map.setValue(613, "-200");
+        map.set(612, 1370);
+        map.set(613, -200);
         const PidGroup::Setup setup = PidGroup::ReadSetup(map);
         PidGroup::Texts starting;
         starting.arw = "0.0";
@@ -411,11 +407,11 @@ private Q_SLOTS:
     void pidStartingTextsComeFromTheirCells()
     {
         ParameterMap map = meter(3, 0, 1);
-        map.setValue(104, "0");
-        map.setValue(310, "35");
-        map.setValue(318, "2505");
-        map.setValue(320, "12");
-        map.setValue(337, "-7");
+        map.set(104, 0);
+        map.set(310, 35);
+        map.set(318, 2505);
+        map.set(320, 12);
+        map.set(337, -7);
         const PidGroup::Texts t = PidGroup::StartingTexts(ParameterSheet::RefreshParameterGrid(map));
         QCOMPARE(t.arw, QStringLiteral("0.0"));
         QCOMPARE(t.sets[0][PidGroup::P], QStringLiteral("3.5"));

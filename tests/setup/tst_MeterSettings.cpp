@@ -1,4 +1,4 @@
-#include "link/ParameterMap.h"
+#include "meters/ParameterMap.h"
 #include "protocol/RequestCode.h"
 #include "setup/MeterSettings.h"
 #include "setup/RestorePlan.h"
@@ -34,7 +34,7 @@ ParameterMap jMeter()
         {614, 1},    {615, 9999}, {616, -1999}, {617, 0},    {618, 0},  {619, 1},
     };
     for (const auto& [reg, v] : values)
-        m.setValue(reg, QString::number(v));
+        m.set(reg, v);
     return m;
 }
 

@@ -1,4 +1,4 @@
-#include "link/ParameterMap.h"
+#include "meters/ParameterMap.h"
 #include "setup/ParameterRouting.h"
 #include "setup/ParameterSheet.h"
 
@@ -8,14 +8,14 @@
 namespace {
 
 /// A map with a meter's decimal setup and one register set.
-ParameterMap mapWith(int inp, int unit, int dpp, int reg = 0, const QString& value = {})
+ParameterMap mapWith(int inp, int unit, int dpp, int reg = 0, int value = 0)
 {
     ParameterMap m;
-    m.setValue(610, QString::number(inp));
-    m.setValue(611, QString::number(unit));
-    m.setValue(614, QString::number(dpp));
+    m.set(610, inp);
+    m.set(611, unit);
+    m.set(614, dpp);
     if (reg > 0)
-        m.setValue(reg, value);
+        m.set(reg, value);
     return m;
 }
 
@@ -29,91 +29,55 @@ private Q_SLOTS:
         QTest::addColumn<int>("inp");
         QTest::addColumn<int>("dpp");
         QTest::addColumn<int>("reg");
-        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("stored");
         QTest::addColumn<QString>("shown");
         // Decimals from INP/UNIT/DP-P: J in °C has one, B none, an analog input its DP-P.
-        QTest::newRow("NPV m=1") << 3 << 0 << 1 << "1234"
-                                 << "123.4";
-        QTest::newRow("NPV m=0") << 7 << 0 << 1 << "1234"
-                                 << "1234";
-        QTest::newRow("NPV m=2") << 30 << 2 << 1 << "1234"
-                                 << "12.34";
-        QTest::newRow("S.SV negative") << 3 << 0 << 4 << "-5"
-                                       << "-0.5";
-        QTest::newRow("SV3") << 30 << 3 << 303 << "5"
-                             << "0.005";
-        QTest::newRow("1.RP") << 3 << 0 << 318 << "2505"
-                              << "250.5";
-        QTest::newRow("2.RP") << 7 << 0 << 328 << "800"
-                              << "800";
-        QTest::newRow("AL-2") << 3 << 0 << 417 << "500"
-                              << "50.0";
-        QTest::newRow("HYS") << 3 << 0 << 604 << "5"
-                             << "0.5";
-        QTest::newRow("BIAS") << 3 << 0 << 618 << "-15"
-                              << "-1.5";
-        QTest::newRow("FR-H") << 30 << 2 << 612 << "500"
-                              << "5.00";
+        QTest::newRow("NPV m=1") << 3 << 0 << 1 << 1234 << "123.4";
+        QTest::newRow("NPV m=0") << 7 << 0 << 1 << 1234 << "1234";
+        QTest::newRow("NPV m=2") << 30 << 2 << 1 << 1234 << "12.34";
+        QTest::newRow("S.SV negative") << 3 << 0 << 4 << -5 << "-0.5";
+        QTest::newRow("SV3") << 30 << 3 << 303 << 5 << "0.005";
+        QTest::newRow("1.RP") << 3 << 0 << 318 << 2505 << "250.5";
+        QTest::newRow("2.RP") << 7 << 0 << 328 << 800 << "800";
+        QTest::newRow("AL-2") << 3 << 0 << 417 << 500 << "50.0";
+        QTest::newRow("HYS") << 3 << 0 << 604 << 5 << "0.5";
+        QTest::newRow("BIAS") << 3 << 0 << 618 << -15 << "-1.5";
+        QTest::newRow("FR-H") << 30 << 2 << 612 << 500 << "5.00";
         // Tenths whatever the decimals.
-        QTest::newRow("1.P") << 7 << 0 << 310 << "35"
-                             << "3.5";
-        QTest::newRow("3.DB") << 30 << 3 << 337 << "-1000"
-                              << "-100.0";
-        QTest::newRow("ARW") << 7 << 0 << 104 << "0"
-                             << "0.0";
-        QTest::newRow("PO") << 3 << 0 << 605 << "1000"
-                            << "100.0";
-        QTest::newRow("OL-L") << 3 << 0 << 608 << "-50"
-                              << "-5.0";
+        QTest::newRow("1.P") << 7 << 0 << 310 << 35 << "3.5";
+        QTest::newRow("3.DB") << 30 << 3 << 337 << -1000 << "-100.0";
+        QTest::newRow("ARW") << 7 << 0 << 104 << 0 << "0.0";
+        QTest::newRow("PO") << 3 << 0 << 605 << 1000 << "100.0";
+        QTest::newRow("OL-L") << 3 << 0 << 608 << -50 << "-5.0";
         // Words: v = 0 the first, other values in range their word, anything else the last.
-        QTest::newRow("ZONE 0") << 3 << 0 << 102 << "0"
-                                << "OFF";
-        QTest::newRow("FUZY 5") << 3 << 0 << 103 << "5"
-                                << "ON";
-        QTest::newRow("DIS -1") << 3 << 0 << 106 << "-1"
-                                << "ON";
-        QTest::newRow("RTMU") << 3 << 0 << 110 << "1"
-                              << "Min";
-        QTest::newRow("AT.M") << 3 << 0 << 305 << "0"
-                              << "STD";
-        QTest::newRow("AT 2") << 3 << 0 << 306 << "2"
-                              << "2";
-        QTest::newRow("AT 4") << 3 << 0 << 306 << "4"
-                              << "AUTO";
-        QTest::newRow("AT -1") << 3 << 0 << 306 << "-1"
-                               << "AUTO";
-        QTest::newRow("P-RS") << 3 << 0 << 510 << "1"
-                              << "SUM";
-        QTest::newRow("BPS 3") << 3 << 0 << 511 << "3"
-                               << "4800";
-        QTest::newRow("BPS 7") << 3 << 0 << 511 << "7"
-                               << "9600";
-        QTest::newRow("PRI 2") << 3 << 0 << 512 << "2"
-                               << "ODD";
-        QTest::newRow("O.ACT") << 3 << 0 << 601 << "1"
-                               << "DIR";
-        QTest::newRow("B.OUT 1") << 3 << 0 << 619 << "1"
-                                 << "UP";
-        QTest::newRow("B.OUT 9") << 3 << 0 << 619 << "9"
-                                 << "DOWN";
+        QTest::newRow("ZONE 0") << 3 << 0 << 102 << 0 << "OFF";
+        QTest::newRow("FUZY 5") << 3 << 0 << 103 << 5 << "ON";
+        QTest::newRow("DIS -1") << 3 << 0 << 106 << -1 << "ON";
+        QTest::newRow("RTMU") << 3 << 0 << 110 << 1 << "Min";
+        QTest::newRow("AT.M") << 3 << 0 << 305 << 0 << "STD";
+        QTest::newRow("AT 2") << 3 << 0 << 306 << 2 << "2";
+        QTest::newRow("AT 4") << 3 << 0 << 306 << 4 << "AUTO";
+        QTest::newRow("AT -1") << 3 << 0 << 306 << -1 << "AUTO";
+        QTest::newRow("P-RS") << 3 << 0 << 510 << 1 << "SUM";
+        QTest::newRow("BPS 3") << 3 << 0 << 511 << 3 << "4800";
+        QTest::newRow("BPS 7") << 3 << 0 << 511 << 7 << "9600";
+        QTest::newRow("PRI 2") << 3 << 0 << 512 << 2 << "ODD";
+        QTest::newRow("O.ACT") << 3 << 0 << 601 << 1 << "DIR";
+        QTest::newRow("B.OUT 1") << 3 << 0 << 619 << 1 << "UP";
+        QTest::newRow("B.OUT 9") << 3 << 0 << 619 << 9 << "DOWN";
         // Plain registers show the stored text.
-        QTest::newRow("MVOUT") << 3 << 0 << 5 << "455"
-                               << "455";
-        QTest::newRow("1.I") << 3 << 0 << 311 << "240"
-                             << "240";
-        QTest::newRow("A1TY") << 3 << 0 << 410 << "8"
-                              << "8";
-        QTest::newRow("SPD") << 3 << 0 << 506 << "50"
-                             << "50";
-        QTest::newRow("SEC") << 3 << 0 << 525 << "59"
-                             << "59";
+        QTest::newRow("MVOUT") << 3 << 0 << 5 << 455 << "455";
+        QTest::newRow("1.I") << 3 << 0 << 311 << 240 << "240";
+        QTest::newRow("A1TY") << 3 << 0 << 410 << 8 << "8";
+        QTest::newRow("SPD") << 3 << 0 << 506 << 50 << "50";
+        QTest::newRow("SEC") << 3 << 0 << 525 << 59 << "59";
     }
     void decodesEachKindOfCell()
     {
         QFETCH(int, inp);
         QFETCH(int, dpp);
         QFETCH(int, reg);
-        QFETCH(QString, stored);
+        QFETCH(int, stored);
         QFETCH(QString, shown);
         const ParameterMap m = mapWith(inp, 0, dpp, reg, stored);
         const ParameterMap::Cell c = ParameterMap::cellOf(reg);
@@ -122,11 +86,11 @@ private Q_SLOTS:
 
     void unitFollowsTheUnitRegisterAndFahrenheitChangesTheDecimals()
     {
-        ParameterMap m = mapWith(3, 1, 0, 1, QStringLiteral("1234"));
+        ParameterMap m = mapWith(3, 1, 0, 1, 1234);
         ParameterTexts t = ParameterSheet::RefreshParameterGrid(m);
         QCOMPARE(t.text(14, 12), QStringLiteral("℉"));
         QCOMPARE(t.text(2, 2), QStringLiteral("1234"));
-        m.setValue(610, QStringLiteral("20"));
+        m.set(610, 20);
         t = ParameterSheet::RefreshParameterGrid(m);
         QCOMPARE(t.text(2, 2), QStringLiteral("123.4"));
     }
@@ -150,8 +114,8 @@ private Q_SLOTS:
     void unnamedRowsAndTheProgramGroupStayNotUsed()
     {
         ParameterMap m;
-        m.setValue(400, QStringLiteral("7"));  // HBA: read with the block, not shown
-        m.setValue(418, QStringLiteral("12")); // unnamed row 19 of ALM / HBA
+        m.set(400, 7);  // HBA: read with the block, not shown
+        m.set(418, 12); // unnamed row 19 of ALM / HBA
         const ParameterTexts t = ParameterSheet::RefreshParameterGrid(m);
         for (const auto& [column, row] : QList<std::pair<int, int>>{
                  {10, 1}, {10, 19}, {6, 1}, {6, 38}, {2, 1}, {4, 6}, {8, 39 - 19}, {12, 1}, {14, 10}}) {

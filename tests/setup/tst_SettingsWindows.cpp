@@ -1,4 +1,5 @@
 #include "EngineRig.h"
+#include "MeterSetups.h"
 #include "WidgetShot.h"
 #include "setup/MeterSettings.h"
 #include "setup/SettingsRegisters.h"
@@ -6,7 +7,7 @@
 #include "setup/ui/frmVZ3_Parameter.h"
 #include "setup/ui/frmVZ3_SettingsDiff.h"
 
-#include "link/ParameterMap.h"
+#include "meters/ParameterMap.h"
 #include "setup/SettingsDiff.h"
 
 #include <QCoreApplication>
@@ -20,30 +21,6 @@
 using namespace EngineRig;
 
 namespace {
-
-/// A J thermocouple meter in °C with tenths.
-QMap<int, int> jSetup()
-{
-    QMap<int, int> v;
-    for (const SettingsRegister& r : SettingsRegisters::all())
-        v[r.reg] = 0;
-    v[300] = 1;
-    v[301] = 1500;
-    v[302] = 2000;
-    v[303] = 2500;
-    v[310] = v[320] = v[330] = 50;
-    v[318] = 4000;
-    v[328] = 9999;
-    v[410] = 1;
-    v[416] = 1700;
-    v[604] = 5;
-    v[607] = 1000;
-    v[610] = 3;
-    v[612] = v[615] = 9999;
-    v[613] = v[616] = -1999;
-    v[614] = 1;
-    return v;
-}
 
 /// The write frames the line got, without STX and CR LF.
 QStringList writes(const Rig& rig)
@@ -152,7 +129,7 @@ private Q_SLOTS:
         ParameterMap b;
         const QMap<int, int> j = jSetup();
         for (auto it = j.begin(); it != j.end(); ++it)
-            b.setValue(it.key(), QString::number(it.value()));
+            b.set(it.key(), it.value());
         for (const auto& [reg, v] : QList<QPair<int, int>>{{610, 7},
                                                            {612, 1800},
                                                            {613, 0},
@@ -163,7 +140,7 @@ private Q_SLOTS:
                                                            {416, 650},
                                                            {604, 2},
                                                            {318, 900}})
-            b.setValue(reg, QString::number(v));
+            b.set(reg, v);
         MeterSettings file;
         file.meter = 1;
         for (auto it = j.begin(); it != j.end(); ++it)

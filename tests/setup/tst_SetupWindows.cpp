@@ -89,7 +89,7 @@ private Q_SLOTS:
         QCOMPARE(sheet->cellBackground(5, 3), ParameterSheet::kNotUsed);
 
         // A complete read refreshes once, 50 ms later.
-        f.link.parameters.setValue(1, QStringLiteral("999"));
+        f.link.parameters.set(1, 999);
         w->startRefresh();
         QCOMPARE(sheet->text(2, 2), QStringLiteral("123.4"));
         f.clock.advance(50);
@@ -103,7 +103,7 @@ private Q_SLOTS:
         QCOMPARE(w->hintColour(), frmVZ3_Parameter::kHintBlue);
 
         // Closed while a read runs: no refresh afterwards.
-        f.link.parameters.setValue(1, QStringLiteral("5"));
+        f.link.parameters.set(1, 5);
         w->startRefresh();
         w->reject();
         QVERIFY(!f.link.ParameterWindowOpen);
@@ -429,9 +429,9 @@ private Q_SLOTS:
     void pidDialogWithACoolingOutputAndZoneOff()
     {
         Fixture f;
-        f.link.parameters.setValue(600, QStringLiteral("5"));
-        f.link.parameters.setValue(102, QStringLiteral("0"));
-        f.link.parameters.setValue(104, QStringLiteral("800"));
+        f.link.parameters.set(600, 5);
+        f.link.parameters.set(102, 0);
+        f.link.parameters.set(104, 800);
         const ParameterTexts texts = ParameterSheet::RefreshParameterGrid(f.link.parameters);
         frmVZ3_P_PID d(PidGroup::StartingTexts(texts), PidGroup::ReadSetup(f.link.parameters));
         QVERIFY(!d.autoBox()->isChecked());

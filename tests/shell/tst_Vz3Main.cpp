@@ -520,10 +520,10 @@ private Q_SLOTS:
         r.clock.advance(5000);
 
         const CommLog& log = r.w().context().link.log;
-        QVERIFY(log.rowCount() > 0);
-        for (int row = 0; row < log.rowCount(); ++row) {
+        QVERIFY(log.rows() > 0);
+        for (int row = 0; row < log.rows(); ++row) {
             QString text = log.label(row);
-            for (int column = 0; column < log.columnCount(); ++column)
+            for (int column = 1; column <= log.widest(); ++column)
                 text += log.cellText(row, column);
             QVERIFY2(!text.contains(secret), qPrintable(text));
         }

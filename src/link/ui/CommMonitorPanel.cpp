@@ -1,6 +1,7 @@
 #include "link/ui/CommMonitorPanel.h"
 
 #include "link/CommLog.h"
+#include "link/ui/CommLogModel.h"
 #include "link/ui/CounterTable.h"
 #include "link/ui/LogGridLook.h"
 #include "grid/Grid.h"
@@ -29,6 +30,7 @@ QPushButton* makeButton(const char* objectName, const QString& caption, QWidget*
 CommMonitorPanel::CommMonitorPanel(CounterTable& counters, CommLog& log, QWidget* parent)
     : QWidget(parent)
     , m_log(log)
+    , m_logRows(new CommLogModel(log, this))
     , m_logModel(new LogGridModel(this))
     , sprdCommCNT(new Grid(this))
     , sprdCommD(new Grid(this))
@@ -67,7 +69,7 @@ CommMonitorPanel::CommMonitorPanel(CounterTable& counters, CommLog& log, QWidget
     // Fixed, equal sections: nothing is measured per row or column as the log grows.
     m_logModel->setSectionSizes({metrics.horizontalAdvance(QStringLiteral("Recv")) + 16, rowHeight},
                                 {byteWidth, rowHeight});
-    m_logModel->setSourceModel(&log);
+    m_logModel->setSourceModel(m_logRows);
     sprdCommD->setModel(m_logModel);
     sprdCommD->setColumnWidth(0, m_logModel->headerData(0, Qt::Vertical, Qt::SizeHintRole).toSize().width());
     QHeaderView* columns = logView->horizontalHeader();
@@ -123,7 +125,7 @@ void CommMonitorPanel::followLog(bool follow)
     QScrollBar* columns = sprdCommD->view()->horizontalScrollBar();
     if (!follow)
         m_columnShown = columns->value();
-    m_logModel->setSourceModel(follow ? &m_log : nullptr);
+    m_logModel->setSourceModel(follow ? m_logRows : nullptr);
     if (!follow)
         return;
     columns->setValue(m_columnShown);

@@ -2,6 +2,7 @@
 #include <QWidget>
 
 class CommLog;
+class CommLogModel;
 class CounterTable;
 class Grid;
 class LogGridModel;
@@ -36,6 +37,7 @@ private:
     void followLog(bool follow);
 
     CommLog& m_log;
+    CommLogModel* m_logRows;
     LogGridModel* m_logModel;
     Grid* sprdCommCNT;
     Grid* sprdCommD;

@@ -1,7 +1,6 @@
-#include "link/RequestFrame.h"
+#include "protocol/RequestFrame.h"
 
 #include "protocol/FrameCodec.h"
-#include "link/LinkContext.h"
 
 namespace {
 
@@ -20,12 +19,11 @@ bool allFit(const QList<int>& values, int count)
 
 } // namespace
 
-OutgoingRequest BuildRequestFrame(LinkContext& context, int polledAddress)
+OutgoingRequest BuildRequestFrame(const PollState& poll, WriteRequest& w, int checksumLength, int polledAddress)
 {
-    const int code = context.poll.CurrentCode;
+    const int code = poll.CurrentCode;
     const RequestCode::Entry& entry = RequestCode::entry(code);
-    const int c = context.settings.ChecksumLength();
-    WriteRequest& w = context.write;
+    const int c = checksumLength;
 
     OutgoingRequest out;
     switch (entry.destination) {
@@ -33,7 +31,7 @@ OutgoingRequest BuildRequestFrame(LinkContext& context, int polledAddress)
         out.meter = polledAddress;
         break;
     case RequestCode::Destination::Target:
-        out.meter = context.poll.TargetMeter;
+        out.meter = poll.TargetMeter;
         break;
     case RequestCode::Destination::Handed:
         out.meter = w.Meter;

@@ -1,7 +1,7 @@
 #pragma once
-#include <QByteArray>
+#include "protocol/RequestCode.h"
 
-struct LinkContext;
+#include <QByteArray>
 
 /// What one scheduler turn puts on the line.
 struct OutgoingRequest {
@@ -12,10 +12,10 @@ struct OutgoingRequest {
     bool valueOutOfRange = false; ///< a write not built: one of its values does not fit a register
 };
 
-/// Builds the frame of the current code for the polled meter (roster index pollIndex), refilling
-/// WriteRequest.Addresses for the codes with a fixed register list. Knows nothing of ports or timers.
+/// Builds the frame of poll.CurrentCode for the polled meter (address polledAddress), refilling
+/// write.Addresses for the codes with a fixed register list. Knows nothing of ports or timers.
 /// A code outside the table, a meter address outside 1..99, a write whose window gave too few
 /// addresses or values, or a write with a value four hexadecimal digits cannot hold gives an empty
 /// frame. The range write of an input group goes to the meter its type write went to, with the values
 /// it was placed with.
-OutgoingRequest BuildRequestFrame(LinkContext& context, int polledAddress);
+OutgoingRequest BuildRequestFrame(const PollState& poll, WriteRequest& write, int checksumLength, int polledAddress);

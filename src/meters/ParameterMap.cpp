@@ -1,4 +1,4 @@
-#include "link/ParameterMap.h"
+#include "meters/ParameterMap.h"
 
 #include "protocol/FrameCodec.h"
 #include "protocol/RequestCode.h"
@@ -27,38 +27,36 @@ ParameterMap::Cell ParameterMap::cellOf(int registerAddress)
     return {};
 }
 
-QString ParameterMap::cell(int row, int column) const
+int ParameterMap::registerAt(int row, int column)
 {
-    if (row < 1 || row > kRows || column < 1 || column > kColumns)
-        return {};
-    return m_cells[row][column];
+    if (row < 1 || row > kRows || column < 2 || column > kColumns || column % 2 != 0)
+        return -1;
+    return groups()[column / 2 - 1].base + row - 1;
 }
 
-void ParameterMap::setCell(int row, int column, const QString& text)
-{
-    if (row < 1 || row > kRows || column < 1 || column > kColumns)
-        return;
-    m_cells[row][column] = text;
-}
-
-QString ParameterMap::value(int registerAddress) const
+int ParameterMap::slotOf(int registerAddress)
 {
     const Cell c = cellOf(registerAddress);
-    return c.valid() ? cell(c.row, c.column) : QString();
+    return c.valid() ? (c.column / 2 - 1) * kRows + c.row - 1 : -1;
 }
 
-void ParameterMap::setValue(int registerAddress, const QString& text)
+std::optional<qint64> ParameterMap::number(int registerAddress) const
 {
-    const Cell c = cellOf(registerAddress);
-    if (c.valid())
-        setCell(c.row, c.column, text);
+    const int slot = slotOf(registerAddress);
+    return slot < 0 ? std::nullopt : m_values[std::size_t(slot)];
 }
 
-std::optional<int> ParameterMap::number(int registerAddress) const
+std::optional<qint64> ParameterMap::cell(int row, int column) const
 {
-    bool ok = false;
-    const int v = value(registerAddress).toInt(&ok);
-    return ok ? std::optional<int>(v) : std::nullopt;
+    const int reg = registerAt(row, column);
+    return reg < 0 ? std::nullopt : number(reg);
+}
+
+void ParameterMap::set(int registerAddress, std::optional<qint64> value)
+{
+    const int slot = slotOf(registerAddress);
+    if (slot >= 0)
+        m_values[std::size_t(slot)] = value;
 }
 
 bool ParameterMap::StoreParameterBlock(int block, const QByteArray& reply, int checksumLength)
@@ -70,9 +68,9 @@ bool ParameterMap::StoreParameterBlock(int block, const QByteArray& reply, int c
         const QByteArray field = mdlVZ3::ReplyValueField(reply, k, checksumLength);
         if (field.isEmpty())
             return false;
-        setValue(regs[k], mdlVZ3::DecodeValue(field));
+        set(regs[k], mdlVZ3::DecodeNumber(QString::fromLatin1(field)));
     }
-    m_blockRead[block - 1] = true;
+    m_blockRead[std::size_t(block - 1)] = true;
     return true;
 }
 
@@ -81,7 +79,7 @@ void ParameterMap::beginMeter(int meter)
     if (meter == m_meter)
         return;
     m_meter = meter;
-    m_cells = {};
+    m_values = {};
     m_blockRead = {};
 }
 
