@@ -158,11 +158,19 @@ void ChartColumns::checkOrder()
 {
     if (perSeries()) {
         m_sorted.resize(m_y.size());
-        // A file's series share one X column: it is read once, not once per series.
-        for (std::size_t s = 0; s < m_y.size(); ++s)
-            m_sorted[s] = s > 0 && m_sx[s] == m_sx[s - 1] && m_sn[s] == m_sn[s - 1]
-                ? m_sorted[s - 1]
-                : !m_sx[s].isNull() && isAscending(m_sx[s], m_sn[s]);
+        // A file's series share one X column: it is read once, not once per series, and not at all
+        // when its owner tells.
+        const std::vector<bool>& known = m_data.lent.seriesAscending;
+        for (std::size_t s = 0; s < m_y.size(); ++s) {
+            if (m_sx[s].isNull())
+                m_sorted[s] = false;
+            else if (s < known.size())
+                m_sorted[s] = known[s];
+            else if (s > 0 && m_sx[s] == m_sx[s - 1] && m_sn[s] == m_sn[s - 1])
+                m_sorted[s] = m_sorted[s - 1];
+            else
+                m_sorted[s] = isAscending(m_sx[s], m_sn[s]);
+        }
         m_xSorted = m_sorted.empty() || m_sorted[0];
     } else {
         m_xSorted = !m_indexX.empty() || isAscending(m_x, m_n);

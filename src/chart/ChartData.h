@@ -18,9 +18,12 @@ struct ChartLentColumns {
     const double* x = nullptr;         ///< count numbers, or null: X is the point index
     std::size_t count = 0;
     /// Set: each series has its own X and length (several files on one axis) and x and count are
-    /// not read; series s is seriesCounts[s] points at seriesX[s], ascending.
+    /// not read; series s is seriesCounts[s] points at seriesX[s].
     std::vector<SeriesX> seriesX;
     std::vector<std::size_t> seriesCounts;
+    /// Given: whether each seriesX is ascending, as its owner found when it made them; the chart
+    /// then does not read them to find out.
+    std::vector<bool> seriesAscending;
 };
 
 /// The data of one chart: values per series and point; X positions and X labels per point, shared by

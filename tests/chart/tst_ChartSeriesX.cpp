@@ -39,6 +39,29 @@ private Q_SLOTS:
         QCOMPARE(columns.value(0, 0), 1.0);
     }
 
+    // The owner may tell the order of each X it lends; the chart takes its word instead of reading X.
+    void orderToldByOwner()
+    {
+        auto owner = std::make_shared<std::vector<double>>(std::vector<double>{0, 1, 2, 3, 4, 5, 6, 7});
+        const auto columns = [&](std::vector<bool> ascending) {
+            ChartData data;
+            data.lent.owner = owner;
+            data.lent.values = {owner->data()};
+            data.lent.seriesX = {owner->data()};
+            data.lent.seriesCounts = {owner->size()};
+            data.lent.seriesAscending = std::move(ascending);
+            auto c = std::make_unique<ChartColumns>();
+            c->set(std::move(data));
+            return c;
+        };
+        // One pixel column for all: sorted X gives first, lowest, highest and last; X said to be out
+        // of order keeps every point.
+        QCOMPARE(columns({})->decimated(0, 0, 8, 1).points.size(), std::size_t(2));
+        QCOMPARE(columns({true})->decimated(0, 0, 8, 1).points.size(), std::size_t(2));
+        QVERIFY(!columns({false})->isXSorted());
+        QCOMPARE(columns({false})->decimated(0, 0, 8, 1).points.size(), std::size_t(8));
+    }
+
     void clockTicks_data()
     {
         QTest::addColumn<double>("from");

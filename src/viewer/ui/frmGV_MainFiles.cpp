@@ -132,6 +132,7 @@ void frmGV_Main::rebuildOverlay()
             data.lent.values.push_back(file.values[s]);
             data.lent.seriesX.push_back(file.x);
             data.lent.seriesCounts.push_back(file.x.size());
+            data.lent.seriesAscending.push_back(file.sorted);
         }
     }
     data.lent.count = data.lent.seriesCounts.empty() ? 0 : data.lent.seriesCounts.front();
