@@ -40,7 +40,7 @@ int main(int argc, char** argv)
         const LoadResult result = LoadDataFile(path);
         const double ms = double(t.nsecsElapsed()) / 1e6;
         if (!result.store) {
-            std::fprintf(stderr, "%s\n", qPrintable(LoadFailureText(result, path)));
+            std::fprintf(stderr, "%s\n", qPrintable(loadFailureText(result, path)));
             return 1;
         }
         samples = result.store->SampleCount();

@@ -280,7 +280,7 @@ LoadResult LoadDataFile(const QString& path, LoadControl* control)
     return result;
 }
 
-QString LoadFailureText(const LoadResult& result, const QString& path)
+QString loadFailureText(const LoadResult& result, const QString& path)
 {
     const QString name = QDir::toNativeSeparators(path);
     switch (result.outcome) {

@@ -33,4 +33,4 @@ struct LoadResult {
 LoadResult LoadDataFile(const QString& path, LoadControl* control = nullptr);
 
 /// The message a window or the command line shows for a load that did not give a store.
-QString LoadFailureText(const LoadResult& result, const QString& path);
+QString loadFailureText(const LoadResult& result, const QString& path);

@@ -20,7 +20,7 @@ bool isSkipped(char c)
 
 } // namespace
 
-double FieldNumber(std::string_view field)
+double fieldNumber(std::string_view field)
 {
     const char* p = field.data();
     const char* const end = p + field.size();

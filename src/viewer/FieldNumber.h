@@ -5,7 +5,7 @@
 /// The viewer's number rule over the bytes of one field: blanks, TABs and line ends are skipped
 /// wherever they stand, an optional sign, digits with at most one "." and an optional exponent;
 /// reading stops at the first byte that cannot continue the number; no number gives 0.
-double FieldNumber(std::string_view field);
+double fieldNumber(std::string_view field);
 
 namespace FieldNumberDetail {
 
@@ -55,11 +55,11 @@ inline bool plainDecimal(const char* p, const char* end, double* value)
 
 } // namespace FieldNumberDetail
 
-/// FieldNumber with the plain shape read in place: the loader calls it three times a line.
-inline double FieldNumberInline(std::string_view field)
+/// fieldNumber with the plain shape read in place: the loader calls it three times a line.
+inline double fieldNumberInline(std::string_view field)
 {
     double value;
     if (FieldNumberDetail::plainDecimal(field.data(), field.data() + field.size(), &value))
         return value;
-    return FieldNumber(field);
+    return fieldNumber(field);
 }

@@ -31,7 +31,7 @@ OverlaySettings LoadOverlaySettings(const QString& path)
     return s;
 }
 
-bool SaveOverlaySettings(const QString& path, const OverlaySettings& settings)
+bool saveOverlaySettings(const QString& path, const OverlaySettings& settings)
 {
     if (path.isEmpty())
         return false;

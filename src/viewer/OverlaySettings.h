@@ -25,4 +25,4 @@ struct OverlaySettings {
 /// "Key=value" lines: Layout=Time|TimeOfDay, Color1..Color8=#rrggbb, File1..File8=path. A missing
 /// file or key keeps the default; an unreadable colour too.
 OverlaySettings LoadOverlaySettings(const QString& path);
-bool SaveOverlaySettings(const QString& path, const OverlaySettings& settings);
+bool saveOverlaySettings(const QString& path, const OverlaySettings& settings);

@@ -19,11 +19,11 @@ QString ViewerDocument::cfgFile(const char* name) const
 
 void ViewerDocument::loadSettings()
 {
-    m_xLabelAngle = LoadXLabelAngle(cfgFile(kXLabelAngleFile));
+    m_xLabelAngle = loadXLabelAngle(cfgFile(kXLabelAngleFile));
     m_shown.xLabelAngle = m_xLabelAngle;
-    m_yDecimals = LoadYDecimals(cfgFile(kYDecimalsFile));
+    m_yDecimals = loadYDecimals(cfgFile(kYDecimalsFile));
     m_shown.primaryDecimals = m_yDecimals;
-    const std::optional<HsmSettings> hsm = LoadHsmSettings(cfgFile(kHsmFile));
+    const std::optional<HsmSettings> hsm = loadHsmSettings(cfgFile(kHsmFile));
     if (hsm)
         m_hsm = *hsm;
     const ChartPlan::Scales scales = ChartPlan::startupScales(hsm);
@@ -31,10 +31,10 @@ void ViewerDocument::loadSettings()
     m_shown.secondary = scales.secondary;
     if (hsm)
         m_shown.title = scales.title;
-    if (const auto table = LoadDisplayEnable(cfgFile(kDisplayEnableFile)))
+    if (const auto table = loadDisplayEnable(cfgFile(kDisplayEnableFile)))
         m_displayEnable = *table;
     m_overlay = LoadOverlaySettings(cfgFile(kOverlayFile));
-    const std::optional<SeriesColorTable> colors = LoadSeriesColors(cfgFile(kSeriesColorFile));
+    const std::optional<SeriesColorTable> colors = loadSeriesColors(cfgFile(kSeriesColorFile));
     for (std::size_t s = 0; s < std::size_t(ChartPlan::kSeriesCount); ++s) {
         if (colors && colors->colors[s].isValid())
             m_shown.colors[s] = colors->colors[s].toRgb();
@@ -58,7 +58,7 @@ void ViewerDocument::rescale()
 bool ViewerDocument::setDisplayEnable(const DisplayEnableTable& table)
 {
     m_displayEnable = table;
-    return SaveDisplayEnable(cfgFile(kDisplayEnableFile), m_displayEnable);
+    return saveDisplayEnable(cfgFile(kDisplayEnableFile), m_displayEnable);
 }
 
 bool ViewerDocument::setSeriesColors(const SeriesColorTable& table)
@@ -67,14 +67,14 @@ bool ViewerDocument::setSeriesColors(const SeriesColorTable& table)
     for (std::size_t s = 0; s < std::size_t(ChartPlan::kSeriesCount); ++s)
         if (table.colors[s].isValid())
             m_shown.colors[s] = table.colors[s].toRgb();
-    return SaveSeriesColors(cfgFile(kSeriesColorFile), m_seriesColors);
+    return saveSeriesColors(cfgFile(kSeriesColorFile), m_seriesColors);
 }
 
 bool ViewerDocument::setTitle(const QString& title)
 {
     m_hsm.Header = title;
     m_shown.title = title;
-    return SaveHsmSettings(cfgFile(kHsmFile), m_hsm);
+    return saveHsmSettings(cfgFile(kHsmFile), m_hsm);
 }
 
 bool ViewerDocument::setTypedScales(const QStringList& cells)
@@ -83,21 +83,21 @@ bool ViewerDocument::setTypedScales(const QStringList& cells)
         m_hsm.setCell(c, cells.value(c - 1));
     m_shown.primary = ChartPlan::typedRange(cells.value(0), cells.value(1));
     m_shown.secondary = ChartPlan::typedRange(cells.value(2), cells.value(3));
-    return SaveHsmSettings(cfgFile(kHsmFile), m_hsm);
+    return saveHsmSettings(cfgFile(kHsmFile), m_hsm);
 }
 
 bool ViewerDocument::setYDecimals(int decimals)
 {
     m_yDecimals = decimals;
     m_shown.primaryDecimals = decimals;
-    return SaveYDecimals(cfgFile(kYDecimalsFile), m_yDecimals);
+    return saveYDecimals(cfgFile(kYDecimalsFile), m_yDecimals);
 }
 
 bool ViewerDocument::setXLabelAngle(int degrees)
 {
     m_xLabelAngle = degrees;
     m_shown.xLabelAngle = degrees;
-    return SaveXLabelAngle(cfgFile(kXLabelAngleFile), m_xLabelAngle);
+    return saveXLabelAngle(cfgFile(kXLabelAngleFile), m_xLabelAngle);
 }
 
 bool ViewerDocument::setMargins(const std::array<QString, 4>& margins)
@@ -106,7 +106,7 @@ bool ViewerDocument::setMargins(const std::array<QString, 4>& margins)
     m_hsm.MarginBottom = margins[1];
     m_hsm.MarginLeft = margins[2];
     m_hsm.MarginRight = margins[3];
-    return SaveHsmSettings(cfgFile(kHsmFile), m_hsm);
+    return saveHsmSettings(cfgFile(kHsmFile), m_hsm);
 }
 
 QString ViewerDocument::pointLabel(qint64 point) const
@@ -272,5 +272,5 @@ bool ViewerDocument::saveOverlay()
     m_overlay.files.clear();
     for (int f = 0; f < fileCount(); ++f)
         m_overlay.files.append(fileRange(f).store()->FilePath);
-    return SaveOverlaySettings(cfgFile(kOverlayFile), m_overlay);
+    return saveOverlaySettings(cfgFile(kOverlayFile), m_overlay);
 }

@@ -39,7 +39,7 @@ void HsmSettings::setCell(int number, const QString& text)
         this->*kHsmCells[number - 1] = text;
 }
 
-std::optional<HsmSettings> LoadHsmSettings(const QString& path)
+std::optional<HsmSettings> loadHsmSettings(const QString& path)
 {
     const std::optional<GridFile::Table> table = GridFile::read(path);
     if (!table || table->rows.empty())
@@ -50,7 +50,7 @@ std::optional<HsmSettings> LoadHsmSettings(const QString& path)
     return settings;
 }
 
-bool SaveHsmSettings(const QString& path, const HsmSettings& settings)
+bool saveHsmSettings(const QString& path, const HsmSettings& settings)
 {
     GridFile::Table file(HsmSettings::kCells, 1, 2);
     const char* groups[HsmSettings::kCells] = {"Scale Y1", "Scale Y1", "Scale Y2", "Scale Y2", "Header",
@@ -72,7 +72,7 @@ bool DisplayEnableTable::isSeriesShown(int series) const
     return isOn(rows[row][0]) && isOn(rows[row][std::size_t(series % 3) + 1]);
 }
 
-std::optional<DisplayEnableTable> LoadDisplayEnable(const QString& path)
+std::optional<DisplayEnableTable> loadDisplayEnable(const QString& path)
 {
     const std::optional<GridFile::Table> file = GridFile::read(path);
     if (!file)
@@ -85,7 +85,7 @@ std::optional<DisplayEnableTable> LoadDisplayEnable(const QString& path)
     return table;
 }
 
-bool SaveDisplayEnable(const QString& path, const DisplayEnableTable& table)
+bool saveDisplayEnable(const QString& path, const DisplayEnableTable& table)
 {
     GridFile::Table file(4, int(table.rows.size()));
     for (int r = 1; r <= int(table.rows.size()); ++r)
@@ -94,7 +94,7 @@ bool SaveDisplayEnable(const QString& path, const DisplayEnableTable& table)
     return GridFile::save(file, path, false);
 }
 
-std::optional<SeriesColorTable> LoadSeriesColors(const QString& path)
+std::optional<SeriesColorTable> loadSeriesColors(const QString& path)
 {
     const std::optional<GridFile::Table> file = GridFile::read(path);
     if (!file || file->rows.empty())
@@ -106,7 +106,7 @@ std::optional<SeriesColorTable> LoadSeriesColors(const QString& path)
     return table;
 }
 
-bool SaveSeriesColors(const QString& path, const SeriesColorTable& table)
+bool saveSeriesColors(const QString& path, const SeriesColorTable& table)
 {
     GridFile::Table file(3, 1);
     file.setHeaderText(0, 0, QStringLiteral("CH"));
@@ -118,22 +118,22 @@ bool SaveSeriesColors(const QString& path, const SeriesColorTable& table)
     return GridFile::save(file, path, true);
 }
 
-int LoadYDecimals(const QString& path)
+int loadYDecimals(const QString& path)
 {
     return firstLineNumber(path).value_or(1);
 }
 
-bool SaveYDecimals(const QString& path, int decimals)
+bool saveYDecimals(const QString& path, int decimals)
 {
     return SettingsFile::writeLines(path, {u' ' + QString::number(decimals) + u' '});
 }
 
-int LoadXLabelAngle(const QString& path)
+int loadXLabelAngle(const QString& path)
 {
     return firstLineNumber(path).value_or(0);
 }
 
-bool SaveXLabelAngle(const QString& path, int degrees)
+bool saveXLabelAngle(const QString& path, int degrees)
 {
     return SettingsFile::writeLines(path, {QString::number(degrees)});
 }

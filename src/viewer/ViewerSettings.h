@@ -32,8 +32,8 @@ struct HsmSettings {
 };
 
 /// The table saved whole as HSM.CFG (two header rows of captions, one row of nine cells).
-std::optional<HsmSettings> LoadHsmSettings(const QString& path);
-bool SaveHsmSettings(const QString& path, const HsmSettings& settings);
+std::optional<HsmSettings> loadHsmSettings(const QString& path);
+bool saveHsmSettings(const QString& path, const HsmSettings& settings);
 
 /// Which series are shown: one row per group of three series, cells "1" (on) or "0" (off) for
 /// the row's switch and its PV, SV and MV. Built in: one row, everything on.
@@ -48,8 +48,8 @@ struct DisplayEnableTable {
     bool operator==(const DisplayEnableTable&) const = default;
 };
 
-std::optional<DisplayEnableTable> LoadDisplayEnable(const QString& path);
-bool SaveDisplayEnable(const QString& path, const DisplayEnableTable& table);
+std::optional<DisplayEnableTable> loadDisplayEnable(const QString& path);
+bool saveDisplayEnable(const QString& path, const DisplayEnableTable& table);
 
 /// Line colours of series 0, 1, 2 (the background colours of the "PV", "SV", "MV" cells). A cell
 /// without a colour is an invalid QColor: that series keeps the chart's own colour.
@@ -59,16 +59,16 @@ struct SeriesColorTable {
     bool operator==(const SeriesColorTable&) const = default;
 };
 
-std::optional<SeriesColorTable> LoadSeriesColors(const QString& path);
-bool SaveSeriesColors(const QString& path, const SeriesColorTable& table);
+std::optional<SeriesColorTable> loadSeriesColors(const QString& path);
+bool saveSeriesColors(const QString& path, const SeriesColorTable& table);
 
 /// Decimals of the PV/SV axis: the first line's number, rounded half to even; 1 when unreadable.
 /// Kept as read, so values outside 0..4 survive a dialog that offers only 0..3.
-int LoadYDecimals(const QString& path);
+int loadYDecimals(const QString& path);
 /// Writes " n " and CR LF. False when the file could not be written.
-bool SaveYDecimals(const QString& path, int decimals);
+bool saveYDecimals(const QString& path, int decimals);
 
 /// Rotation of the X labels in degrees: the first line's number, rounded half to even; 0 when unreadable.
-int LoadXLabelAngle(const QString& path);
+int loadXLabelAngle(const QString& path);
 /// Writes the angle as plain decimal text and CR LF.
-bool SaveXLabelAngle(const QString& path, int degrees);
+bool saveXLabelAngle(const QString& path, int degrees);

@@ -27,16 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const qint64 held = qint64(size);
     if (GridFile::load(model, path) && (model.rows() > held || model.columns() > held))
         __builtin_trap();
-    (void)LoadHsmSettings(path);
-    if (const auto table = LoadDisplayEnable(path)) {
+    (void)loadHsmSettings(path);
+    if (const auto table = loadDisplayEnable(path)) {
         if (table->rows.size() > std::size_t(held))
             __builtin_trap();
         for (int series = -1; series < 7; ++series)
             (void)table->isSeriesShown(series);
     }
-    (void)LoadSeriesColors(path);
-    (void)LoadYDecimals(path);
-    (void)LoadXLabelAngle(path);
+    (void)loadSeriesColors(path);
+    (void)loadYDecimals(path);
+    (void)loadXLabelAngle(path);
     // The About window opens this address on a click: whatever the file says, only a web address.
     const QUrl home = homePageUrl(loadHomePage(path));
     if (!home.isValid() || (home.scheme() != u"http" && home.scheme() != u"https"))

@@ -25,7 +25,7 @@ private Q_SLOTS:
         const LoadResult missing = LoadDataFile(dir.filePath("none.DAT"));
         QCOMPARE(missing.outcome, LoadOutcome::CannotOpen);
         QVERIFY(!missing.store);
-        QVERIFY(LoadFailureText(missing, dir.filePath("none.DAT")).contains("none.DAT"));
+        QVERIFY(loadFailureText(missing, dir.filePath("none.DAT")).contains("none.DAT"));
         QCOMPARE(LoadDataFile(dir.path()).outcome, LoadOutcome::CannotOpen);
         // A device that never ends is refused instead of read for ever.
         QCOMPARE(LoadDataFile("/dev/zero").outcome, LoadOutcome::CannotOpen);

@@ -227,10 +227,10 @@ private Q_SLOTS:
         hsm.ScaleY2Min = "10";
         hsm.ScaleY2Max = "90";
         hsm.Header = "Kiln";
-        SaveHsmSettings(files.filePath("HSM.CFG"), hsm);
+        saveHsmSettings(files.filePath("HSM.CFG"), hsm);
         DisplayEnableTable shown;
         shown.rows = {{"1", "1", "0", "1"}};
-        SaveDisplayEnable(files.filePath("GDisp.CFG"), shown);
+        saveDisplayEnable(files.filePath("GDisp.CFG"), shown);
         Rig rig(
             {{"HSM.CFG", readFile(files.filePath("HSM.CFG"))}, {"GDisp.CFG", readFile(files.filePath("GDisp.CFG"))}});
         QCOMPARE(rig.chart().title(), QString("Kiln"));
@@ -257,7 +257,7 @@ private Q_SLOTS:
         QCOMPARE(rig.chart().axisMinimum(ChartAxisId::Primary), 50.0);
         QCOMPARE(rig.chart().axisMaximum(ChartAxisId::Primary), 50.0);
         QCOMPARE(rig.window->document().hsm().ScaleY1Min, QString("50"));
-        QCOMPARE(LoadHsmSettings(rig.dir.filePath("CFG/HSM.CFG"))->ScaleY1Max, QString("50"));
+        QCOMPARE(loadHsmSettings(rig.dir.filePath("CFG/HSM.CFG"))->ScaleY1Max, QString("50"));
         rig.window->run(GViewCommand::TimeT);
         QCOMPARE(rig.chart().axisMaximum(ChartAxisId::Primary), 51.0);
     }
@@ -269,7 +269,7 @@ private Q_SLOTS:
         HsmSettings hsm;
         hsm.Header = "Kiln";
         QTemporaryDir files;
-        SaveHsmSettings(files.filePath("HSM.CFG"), hsm);
+        saveHsmSettings(files.filePath("HSM.CFG"), hsm);
         Rig rig({{"HSM.CFG", readFile(files.filePath("HSM.CFG"))}, {"YDP.CFG", " 2 \r\n"}});
         rig.open(rig.data("VZ3_01.DAT", lines("2024-05-01", 5)));
         const QColor svColour = rig.chart().seriesColor(1);

@@ -18,7 +18,7 @@ private Q_SLOTS:
         HsmSettings hsm;
         hsm.ScaleY2Min = hsm.ScaleY2Max = QStringLiteral("5");
         hsm.Header = QStringLiteral("Kiln");
-        QVERIFY(SaveHsmSettings(dir.filePath(kHsmFile), hsm));
+        QVERIFY(saveHsmSettings(dir.filePath(kHsmFile), hsm));
         ViewerDocument doc = in(dir);
         doc.loadSettings();
         // At start-up the cells apply as they are, an empty one reading 0 and equal ends widened.
@@ -34,7 +34,7 @@ private Q_SLOTS:
         QVERIFY(
             doc.setTypedScales({QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("9")}));
         QCOMPARE(doc.shown().primary, (ChartPlan::AxisRange{3, 3}));
-        QCOMPARE(LoadHsmSettings(dir.filePath(kHsmFile)), doc.hsm());
+        QCOMPARE(loadHsmSettings(dir.filePath(kHsmFile)), doc.hsm());
         QVERIFY(doc.setTitle(QStringLiteral("Zone B")));
         doc.rescale();
         QCOMPARE(doc.shown().primary, (ChartPlan::AxisRange{3, 4}));
@@ -43,7 +43,7 @@ private Q_SLOTS:
 
         // Margins rewrite the whole table: scales and title stay in the file.
         QVERIFY(doc.setMargins({QStringLiteral("25.4"), {}, QStringLiteral("10"), {}}));
-        const auto saved = LoadHsmSettings(dir.filePath(kHsmFile));
+        const auto saved = loadHsmSettings(dir.filePath(kHsmFile));
         QVERIFY(saved);
         QCOMPARE(saved->ScaleY1Min, QStringLiteral("3"));
         QCOMPARE(saved->Header, QStringLiteral("Zone B"));
@@ -55,7 +55,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         SeriesColorTable file;
         file.colors[1] = QColor(Qt::magenta);
-        QVERIFY(SaveSeriesColors(dir.filePath(kSeriesColorFile), file));
+        QVERIFY(saveSeriesColors(dir.filePath(kSeriesColorFile), file));
         ViewerDocument doc = in(dir);
         doc.loadSettings();
         const auto shownAtStart = doc.shown().colors;
@@ -68,22 +68,22 @@ private Q_SLOTS:
         QVERIFY(doc.setSeriesColors(chosen));
         QCOMPARE(doc.shown().colors[0], QColor(Qt::darkGreen));
         QCOMPARE(doc.shown().colors[1], QColor(Qt::magenta)); // no colour given: the line keeps its own
-        QCOMPARE(LoadSeriesColors(dir.filePath(kSeriesColorFile)), chosen);
+        QCOMPARE(loadSeriesColors(dir.filePath(kSeriesColorFile)), chosen);
     }
 
     void numbersKeptAsReadAndWritten()
     {
         QTemporaryDir dir;
-        QVERIFY(SaveYDecimals(dir.filePath(kYDecimalsFile), 7));
-        QVERIFY(SaveXLabelAngle(dir.filePath(kXLabelAngleFile), -45));
+        QVERIFY(saveYDecimals(dir.filePath(kYDecimalsFile), 7));
+        QVERIFY(saveXLabelAngle(dir.filePath(kXLabelAngleFile), -45));
         ViewerDocument doc = in(dir);
         doc.loadSettings();
         QCOMPARE(doc.yDecimals(), 7);
         QCOMPARE(doc.shown().primaryDecimals, 7);
         QCOMPARE(doc.shown().xLabelAngle, -45);
         QVERIFY(doc.setYDecimals(2) && doc.setXLabelAngle(30));
-        QCOMPARE(LoadYDecimals(dir.filePath(kYDecimalsFile)), 2);
-        QCOMPARE(LoadXLabelAngle(dir.filePath(kXLabelAngleFile)), 30);
+        QCOMPARE(loadYDecimals(dir.filePath(kYDecimalsFile)), 2);
+        QCOMPARE(loadXLabelAngle(dir.filePath(kXLabelAngleFile)), 30);
         QCOMPARE(doc.shown().xLabelAngle, 30);
     }
 

@@ -436,7 +436,7 @@ private Q_SLOTS:
         });
         w.main->run(GViewCommand::PrintMargin);
         QCOMPARE(w.main->document().hsm().MarginTop, QStringLiteral("25.4"));
-        const auto saved = LoadHsmSettings(w.main->environment().folder.cfgFile(QStringLiteral("HSM.CFG")));
+        const auto saved = loadHsmSettings(w.main->environment().folder.cfgFile(QStringLiteral("HSM.CFG")));
         QVERIFY(saved);
         QCOMPARE(*saved, w.main->document().hsm()); // scales and title kept in the file too
         w.main->run(GViewCommand::Print);

@@ -11,11 +11,11 @@ private Q_SLOTS:
     void defaultsWithoutFiles()
     {
         QTemporaryDir dir;
-        QCOMPARE(LoadYDecimals(dir.filePath(kYDecimalsFile)), 1);
-        QCOMPARE(LoadXLabelAngle(dir.filePath(kXLabelAngleFile)), 0);
-        QVERIFY(!LoadHsmSettings(dir.filePath(kHsmFile)));
-        QVERIFY(!LoadDisplayEnable(dir.filePath(kDisplayEnableFile)));
-        QVERIFY(!LoadSeriesColors(dir.filePath(kSeriesColorFile)));
+        QCOMPARE(loadYDecimals(dir.filePath(kYDecimalsFile)), 1);
+        QCOMPARE(loadXLabelAngle(dir.filePath(kXLabelAngleFile)), 0);
+        QVERIFY(!loadHsmSettings(dir.filePath(kHsmFile)));
+        QVERIFY(!loadDisplayEnable(dir.filePath(kDisplayEnableFile)));
+        QVERIFY(!loadSeriesColors(dir.filePath(kSeriesColorFile)));
         // Without HSM.CFG both axes run 0..100; the built-in visibility shows every series.
         const ChartPlan::Scales s = ChartPlan::startupScales(std::nullopt);
         QCOMPARE(s.primary, (ChartPlan::AxisRange{0, 100}));
@@ -44,20 +44,20 @@ private Q_SLOTS:
         QFETCH(int, angle);
         QTemporaryDir dir;
         writeFile(dir.filePath("n.CFG"), bytes);
-        QCOMPARE(LoadYDecimals(dir.filePath("n.CFG")), decimals);
-        QCOMPARE(LoadXLabelAngle(dir.filePath("n.CFG")), angle);
+        QCOMPARE(loadYDecimals(dir.filePath("n.CFG")), decimals);
+        QCOMPARE(loadXLabelAngle(dir.filePath("n.CFG")), angle);
     }
 
     void numberFilesWritten()
     {
         QTemporaryDir dir;
-        QVERIFY(SaveYDecimals(dir.filePath(kYDecimalsFile), 2));
+        QVERIFY(saveYDecimals(dir.filePath(kYDecimalsFile), 2));
         QCOMPARE(readFile(dir.filePath(kYDecimalsFile)), QByteArray(" 2 \r\n"));
-        QVERIFY(SaveXLabelAngle(dir.filePath(kXLabelAngleFile), -45));
+        QVERIFY(saveXLabelAngle(dir.filePath(kXLabelAngleFile), -45));
         QCOMPARE(readFile(dir.filePath(kXLabelAngleFile)), QByteArray("-45\r\n"));
         // A folder that cannot hold the file: reported, not thrown.
         writeFile(dir.filePath("plain"), "x");
-        QVERIFY(!SaveYDecimals(dir.filePath("plain/YDP.CFG"), 2));
+        QVERIFY(!saveYDecimals(dir.filePath("plain/YDP.CFG"), 2));
     }
 
     void hsmRoundTrip()
@@ -67,8 +67,8 @@ private Q_SLOTS:
         for (int c = 1; c <= HsmSettings::kCells; ++c)
             s.setCell(c, QStringLiteral("v%1\t").arg(c));
         s.Header = "Kiln 3 \\ zone\r\nB";
-        QVERIFY(SaveHsmSettings(dir.filePath(kHsmFile), s));
-        QCOMPARE(LoadHsmSettings(dir.filePath(kHsmFile)), std::optional<HsmSettings>(s));
+        QVERIFY(saveHsmSettings(dir.filePath(kHsmFile), s));
+        QCOMPARE(loadHsmSettings(dir.filePath(kHsmFile)), std::optional<HsmSettings>(s));
         QCOMPARE(s.cell(5), s.Header);
         QCOMPARE(s.cell(10), QString());
     }
@@ -77,7 +77,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         writeFile(dir.filePath(kHsmFile), "0\r\n100\r\n");
-        QVERIFY(!LoadHsmSettings(dir.filePath(kHsmFile)));
+        QVERIFY(!loadHsmSettings(dir.filePath(kHsmFile)));
     }
 
     void displayEnable_data()
@@ -95,8 +95,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         DisplayEnableTable t;
         t.rows = {{row[0], row[1], row[2], row[3]}};
-        QVERIFY(SaveDisplayEnable(dir.filePath(kDisplayEnableFile), t));
-        const auto loaded = LoadDisplayEnable(dir.filePath(kDisplayEnableFile));
+        QVERIFY(saveDisplayEnable(dir.filePath(kDisplayEnableFile), t));
+        const auto loaded = loadDisplayEnable(dir.filePath(kDisplayEnableFile));
         QCOMPARE(loaded, std::optional<DisplayEnableTable>(t));
         for (int s = 0; s < 3; ++s)
             QCOMPARE(loaded->isSeriesShown(s), shown[s]);
@@ -108,8 +108,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         SeriesColorTable t;
         t.colors = {QColor(0xff, 0, 0), QColor(0, 0x80, 0), QColor()};
-        QVERIFY(SaveSeriesColors(dir.filePath(kSeriesColorFile), t));
-        QCOMPARE(LoadSeriesColors(dir.filePath(kSeriesColorFile)), std::optional<SeriesColorTable>(t));
+        QVERIFY(saveSeriesColors(dir.filePath(kSeriesColorFile), t));
+        QCOMPARE(loadSeriesColors(dir.filePath(kSeriesColorFile)), std::optional<SeriesColorTable>(t));
     }
 
     void scales_data()

@@ -78,7 +78,7 @@ int runExport(const ExportCommand& command, QTextStream& err)
 {
     const LoadResult loaded = LoadDataFile(command.file);
     if (loaded.outcome != LoadOutcome::Loaded) {
-        complain(err, LoadFailureText(loaded, command.file));
+        complain(err, loadFailureText(loaded, command.file));
         return Failure;
     }
     SelectedRange range;

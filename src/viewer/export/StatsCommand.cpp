@@ -65,7 +65,7 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     for (const QString& file : parsed.files) {
         const LoadResult loaded = LoadDataFile(file);
         if (loaded.outcome != LoadOutcome::Loaded) {
-            err << "VZ3_GView: " << printableText(LoadFailureText(loaded, file)) << Qt::endl;
+            err << "VZ3_GView: " << printableText(loadFailureText(loaded, file)) << Qt::endl;
             status = CommandLineExport::Failure;
             continue;
         }

@@ -542,7 +542,7 @@ void frmGV_Main::loadFinished(const QString& path, const LoadResult& result)
     });
     if (result.outcome != LoadOutcome::Loaded) {
         if (m_env.message)
-            m_env.message(this, LoadFailureText(result, path));
+            m_env.message(this, loadFailureText(result, path));
         return;
     }
     if (m_loadingAdd && m_document.hasFile()) {
