@@ -63,6 +63,26 @@ const char* scanLine(const char* p, const char* end, LineMarks& marks)
     return nullptr;
 }
 
+/// Seconds into the day of "HH:MM:SS" as TimeStamp::parseTime reads it, without a call: every
+/// line has a time.
+std::optional<qint64> timeOfDay(std::string_view time)
+{
+    if (time.size() != 8 || time[2] != ':' || time[5] != ':')
+        return std::nullopt;
+    unsigned d[6];
+    for (int i = 0, k = 0; i < 8; ++i) {
+        if (i == 2 || i == 5)
+            continue;
+        d[k] = unsigned(time[std::size_t(i)]) - unsigned('0');
+        if (d[k++] > 9)
+            return std::nullopt;
+    }
+    const unsigned h = d[0] * 10 + d[1], m = d[2] * 10 + d[3], sec = d[4] * 10 + d[5];
+    if (h > 23 || m > 59 || sec > 59)
+        return std::nullopt;
+    return qint64(h * 3600 + m * 60 + sec);
+}
+
 double value(const char* begin, const char* end)
 {
     const double v = fieldNumberInline(std::string_view(begin, std::size_t(end - begin)));
@@ -162,7 +182,7 @@ void DataFileParser::line(const char* begin, const char* end, const char* const*
         std::memcpy(m_lastDate, date.data(), sizeof m_lastDate);
         m_lastDay = *day;
     }
-    if (const auto seconds = day ? TimeStamp::parseTime(time) : std::nullopt) {
+    if (const auto seconds = day ? timeOfDay(time) : std::nullopt) {
         m_run->append(*day + *seconds, sv, pv, mv);
         return;
     }

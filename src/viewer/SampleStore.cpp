@@ -3,6 +3,13 @@
 #include "viewer/TimeStamp.h"
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
+
+namespace {
+/// Rows that two threads move sooner than one, the thread's start included.
+constexpr qsizetype kMoveAtOnce = qsizetype(1) << 16;
+} // namespace
 
 /// Columns with room to grow that a followed file's successive stores share: each store reads its
 /// first rows, and rows are only ever added after the last one written.
@@ -165,13 +172,29 @@ void SampleStore::close(std::span<Run> runs)
         const qsizetype n = run.count();
         if (run.m_first != rows) {
             // Runs start where their rows could start at the most; skipped lines leave a gap to close.
+            // Half a file's rows are moved by two threads, two columns each.
             const auto move = [&](auto& column) {
                 std::copy(column.begin() + run.m_first, column.begin() + run.m_first + n, column.begin() + rows);
             };
-            move(m_time);
-            move(m_sv);
+            std::thread helper;
+            if (n >= kMoveAtOnce) {
+                try {
+                    helper = std::thread([&] {
+                        move(m_time);
+                        move(m_sv);
+                    });
+                } catch (const std::system_error&) {
+                    // No thread to be had: all four here.
+                }
+            }
+            if (!helper.joinable()) {
+                move(m_time);
+                move(m_sv);
+            }
             move(m_pv);
             move(m_mv);
+            if (helper.joinable())
+                helper.join();
         }
         if (!run.m_irregularEnd.empty()) {
             const auto before = qint64(m_irregularEnd.size());

@@ -60,6 +60,14 @@ private Q_SLOTS:
         QTest::newRow("blanks for date and time") << QByteArray("  \t \t1\t2\t3\n") << QStringList{};
         QTest::newRow("a time without a date") << QByteArray("\t10:00:00\t1\t2\t3\n") << QStringList{" 10:00:00"};
         QTest::newRow("a date without a time") << QByteArray("2024-05-01\t\t1\t2\t3\n") << QStringList{"2024-05-01 "};
+        // Times past the day or not in the two-digit form are kept as read, not as times.
+        QTest::newRow("times that are no time")
+            << QByteArray("2024-05-01\t24:00:00\t1\t2\t3\n2024-05-01\t23:60:00\t1\t2\t3\n"
+                          "2024-05-01\t23:59:60\t1\t2\t3\n2024-05-01\t9:00:00\t1\t2\t3\n"
+                          "2024-05-01\t09-00-00\t1\t2\t3\n2024-05-01\t0x:00:00\t1\t2\t3\n"
+                          "2024-05-01\t23:59:59\t1\t2\t3\n2024-05-01\t00:00:00\t1\t2\t3\n")
+            << QStringList{"2024-05-01 24:00:00", "2024-05-01 23:60:00", "2024-05-01 23:59:60", "2024-05-01 9:00:00",
+                           "2024-05-01 09-00-00", "2024-05-01 0x:00:00", "2024-05-01 23:59:59", "2024-05-01 00:00:00"};
         QTest::newRow("mixed") << (kLine + "junk\r\n" + QByteArray("2024-05-01\t10:00:01\t1\t2\t3\n"))
                                << QStringList{"2024-05-01 10:00:00", "2024-05-01 10:00:01"};
     }
