@@ -3,6 +3,7 @@
 // from the open to the first frame drawn with every file ("first_frame_ms N"); then the process's
 // resident memory before the first open and at its peak ("base_kb", "peak_kb"), and the processor
 // time the rounds took ("cpu_ms", all threads), for a machine too busy for wall times to compare.
+// VZ3_OVERLAY_SHOT=FILE.png also saves the last round's first frame, to look at.
 #include "chart/Chart.h"
 #include "viewer/ui/frmGV_Main.h"
 
@@ -57,6 +58,8 @@ int main(int argc, char** argv)
         if (window.chart().seriesCount() != 3 * int(paths.size()) || frame.isNull())
             return 1;
         std::printf("first_frame_ms %.2f\n", ms);
+        if (const QString shot = qEnvironmentVariable("VZ3_OVERLAY_SHOT"); !shot.isEmpty() && r + 1 == rounds)
+            frame.save(shot);
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
