@@ -261,7 +261,7 @@ QString verify(int fd, const std::vector<qsizetype>& sheetRows)
         }
         QByteArray whole;
         bool tooLarge = false;
-        const QString why = unpack(fd, qint64(st.st_size), e, [&](const char* b, qint64 n) {
+        QString why = unpack(fd, qint64(st.st_size), e, [&](const char* b, qint64 n) {
             if (whole.size() + n > kMaxSmallPart)
                 tooLarge = true;
             else
