@@ -49,13 +49,17 @@ Chart::~Chart() = default;
 
 ChartRenderer Chart::renderer() const
 {
-    return ChartRenderer(m_model, font(), logicalDpiY(), m_scrollBarOn ? m_scrollBar->sizeHint().height() : 0);
+    ChartRenderer r(m_model, font(), logicalDpiY(), m_scrollBarOn ? m_scrollBar->sizeHint().height() : 0);
+    if (m_columnsId)
+        r.setLentValues(m_columnsId->values);
+    return r;
 }
 
 // ---- data ---------------------------------------------------------------------------------------------
 
 void Chart::setData(ChartData data)
 {
+    m_columnsId = ChartGrowth::columnsOf(data);
     m_model.columns().set(std::move(data));
     m_model.dataChanged();
     invalidate();
@@ -64,16 +68,19 @@ void Chart::setData(ChartData data)
 void Chart::beginData(int seriesCount, int pointCount)
 {
     m_inBatch = true;
+    m_columnsId.reset();
     m_model.columns().reset(seriesCount, pointCount);
 }
 
 void Chart::setValue(int series, int point, double value)
 {
+    m_columnsId.reset(); // lent columns become the chart's own
     m_model.columns().setValue(series, point, value);
 }
 
 void Chart::setPoint(int point, double x, const QString& label)
 {
+    m_columnsId.reset();
     m_model.columns().setPoint(point, x, label);
 }
 
@@ -390,12 +397,23 @@ void Chart::paintEvent(QPaintEvent*)
     if (!m_layerValid || m_dataLayer.size() != size() * dpr) {
         // A layer of the same size that an opaque background covers whole keeps its memory.
         const bool covered = m_model.background.alpha() == 255 && dpr == std::floor(dpr);
-        if (!covered || m_dataLayer.size() != size() * dpr || m_dataLayer.devicePixelRatio() != dpr) {
+        const bool kept = covered && m_dataLayer.size() == size() * dpr && m_dataLayer.devicePixelRatio() == dpr;
+        if (!kept) {
             m_dataLayer = layerImage(size() * dpr);
             m_dataLayer.setDevicePixelRatio(dpr);
         }
+        // Points added to the end of the data (a file followed as it grows) redraw only the end
+        // of the plot and the X labels on the picture kept.
+        const std::optional<std::vector<QRect>> stale = kept ? m_growth.staleParts(m_model, l, size(), m_columnsId)
+                                                             : std::nullopt;
         QPainter lp(&m_dataLayer);
-        r.render(lp, l, size(), false);
+        if (!stale)
+            r.render(lp, l, size(), false);
+        for (const QRect& part : stale.value_or(std::vector<QRect>{})) {
+            lp.setClipRect(part);
+            r.render(lp, l, size(), false);
+        }
+        m_growth.drawn(m_model, l, size(), m_columnsId, !stale);
         m_layerValid = true;
     }
     QPainter p(this);

@@ -1,5 +1,6 @@
 #pragma once
 #include "ChartData.h"
+#include "ChartGrowth.h"
 #include "ChartLayout.h"
 #include "ChartModel.h"
 
@@ -138,7 +139,9 @@ private:
     QScrollBar* m_scrollBar = nullptr;
     QImage m_dataLayer; ///< everything but cursors and the zoom band
     bool m_layerValid = false;
-    mutable std::optional<ChartLayout> m_layout; ///< of m_layoutSize; dropped with the layer
+    ChartGrowth m_growth;                            ///< what the layer was drawn from
+    std::optional<ChartGrowth::Columns> m_columnsId; ///< of the data set last
+    mutable std::optional<ChartLayout> m_layout;     ///< of m_layoutSize; dropped with the layer
     mutable QSize m_layoutSize;
     QPoint m_bandStart;
     QPoint m_bandEnd;

@@ -8,12 +8,39 @@
 #include <QPrinter>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace {
 
 double sane(double v, double fallback)
 {
     return std::isfinite(v) ? v : fallback;
+}
+
+// The part of a line that draws anything between the pixel columns clip, when every point is drawn
+// at most reach pixels to the right of its place or reach to the left: from the first segment that
+// reaches clip to the last. It starts on a piece of drawLine()'s, so that it is stroked in the same
+// pieces as the whole line, and its ends lie outside clip by reach, where they are joined or capped.
+QPolygonF reaching(const QPolygonF& line, std::pair<double, double> clip, double reach)
+{
+    const auto reaches = [&](double left, double right) {
+        return right + reach >= clip.first && left - reach <= clip.second;
+    };
+    const qsizetype n = line.size();
+    if (n == 1)
+        return reaches(line[0].x(), line[0].x()) ? line : QPolygonF();
+    qsizetype first = n, last = -1;
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        if (reaches(std::min(line[i].x(), line[i + 1].x()), std::max(line[i].x(), line[i + 1].x()))) {
+            first = std::min(first, i);
+            last = i;
+        }
+    }
+    if (last < 0)
+        return {};
+    first -= first % (kLinePiece - 1);
+    return line.mid(first, last + 2 - first);
 }
 
 } // namespace
@@ -227,14 +254,23 @@ void ChartRenderer::paintData(QPainter& p, const ChartLayout& l) const
     const ChartColumns& data = m_model.columns();
     const QRectF f = l.front;
     const int columns = std::max(1, int(std::ceil(f.width())));
+    // Under a clip (a repaint of part of the picture) only the points that can reach it are drawn.
+    std::optional<std::pair<double, double>> clipX;
+    if (p.hasClipping()) {
+        const QRectF c = p.clipBoundingRect();
+        if (!c.intersects(f.united(f.translated(l.depth)).adjusted(-1, -1, 1, 1)))
+            return;
+        clipX = std::pair(c.left(), c.right());
+    }
     p.save();
     if (m_model.threeD) {
         const QRectF back = f.translated(l.depth);
         p.setClipRegion(QRegion(QPolygonF({f.bottomLeft(), f.bottomRight(), back.bottomRight(), back.topRight(),
                                            back.topLeft(), f.topLeft()})
-                                    .toPolygon()));
+                                    .toPolygon()),
+                        Qt::IntersectClip);
     } else {
-        p.setClipRect(f.adjusted(-1, -1, 1, 1));
+        p.setClipRect(f.adjusted(-1, -1, 1, 1), Qt::IntersectClip);
     }
     p.setRenderHint(QPainter::Antialiasing, true);
 
@@ -252,7 +288,6 @@ void ChartRenderer::paintData(QPainter& p, const ChartLayout& l) const
     for (int s : drawOrder) {
         const bool secondary = m_model.isSeriesOnSecondary(s);
         const AxisMap& ym = secondary ? l.zMap : l.yMap;
-        const DecimatedSeries& ds = data.decimated(s, l.view.x0, l.view.x1, columns);
         const QColor color = m_model.seriesColor(s);
         const int width = m_model.seriesLineWidth(s);
         QPointF near, far;
@@ -263,6 +298,14 @@ void ChartRenderer::paintData(QPainter& p, const ChartLayout& l) const
             near = l.depth * (z0 + (z1 - z0) * 0.15);
             far = l.depth * (z0 + (z1 - z0) * 0.85);
         }
+        const double reach = far.x() + width + 4;
+        // A clip on the right of a 3D plot of lent columns: the points from the pixel column before
+        // the first that can reach it on are reduced as the whole series would be there. (Thin
+        // lines only: a wide one is stroked in pieces counted from its start.)
+        std::optional<DecimatedSeries> end;
+        if (clipX && m_model.threeD && width <= 1 && std::size_t(s) < m_lentValues.size())
+            end = endOfSeries(s, l, columns, l.xMap.toValue(clipX->first - reach));
+        const DecimatedSeries& ds = end ? *end : data.decimated(s, l.view.x0, l.view.x1, columns);
         for (std::size_t r = 0; r < ds.runStarts.size(); ++r) {
             const std::size_t a = ds.runStarts[r];
             const std::size_t b = r + 1 < ds.runStarts.size() ? ds.runStarts[r + 1] : ds.points.size();
@@ -271,6 +314,12 @@ void ChartRenderer::paintData(QPainter& p, const ChartLayout& l) const
                 const double px = l.xMap.toPixel(ds.points[i].x());
                 const double py = std::clamp(ym.toPixel(ds.points[i].y()), -1e6, 1e6);
                 line[qsizetype(i - a)] = QPointF(sane(px, 0), sane(py, 0));
+            }
+            const bool dense = !m_model.threeD && line.size() > 1 && isDense(line);
+            if (clipX) {
+                line = reaching(line, *clipX, reach);
+                if (line.isEmpty())
+                    continue;
             }
             if (m_model.threeD) {
                 const QBrush top(color.lighter(150));
@@ -298,7 +347,7 @@ void ChartRenderer::paintData(QPainter& p, const ChartLayout& l) const
                     p.setBrush(color);
                     p.drawEllipse(line[0], 1.5 + width, 1.5 + width);
                     p.setBrush(Qt::NoBrush);
-                } else if (isDense(line)) {
+                } else if (dense) {
                     drawDense(p, line, color, width);
                 } else {
                     drawLine(p, line);
@@ -307,6 +356,26 @@ void ChartRenderer::paintData(QPainter& p, const ChartLayout& l) const
         }
     }
     p.restore();
+}
+
+std::optional<DecimatedSeries> ChartRenderer::endOfSeries(int s, const ChartLayout& l, int columns, double from) const
+{
+    const ChartColumns& data = m_model.columns();
+    const double* x = data.x();
+    const std::size_t n = data.seriesPoints(s);
+    const double lo = l.view.x0, hi = l.view.x1;
+    if (!x || !data.isXSorted() || !(hi > lo) || n == 0)
+        return std::nullopt;
+    // Columns as the reduction numbers them: the points of a whole column, and what follows it.
+    const double perColumn = double(columns) / (hi - lo);
+    const auto columnOf = [&](double v) { return std::floor((v - lo) * perColumn); };
+    const std::size_t reaching = std::size_t(std::lower_bound(x, x + n, from) - x);
+    if (reaching >= n || columnOf(x[reaching]) < 2)
+        return std::nullopt;
+    const double first = columnOf(x[reaching]) - 1;
+    const std::size_t start = std::size_t(std::partition_point(x, x + n, [&](double v) { return columnOf(v) < first; })
+                                          - x);
+    return decimateM4(x + start, m_lentValues[std::size_t(s)] + start, n - start, true, lo, hi, columns);
 }
 
 void ChartRenderer::paintLegend(QPainter& p, const ChartLayout& l) const

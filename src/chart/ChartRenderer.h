@@ -3,6 +3,8 @@
 
 #include <QFont>
 #include <QImage>
+#include <optional>
+#include <vector>
 
 class QPainter;
 class QPrinter;
@@ -14,6 +16,9 @@ public:
     explicit ChartRenderer(const ChartModel& model, QFont font = QFont(), double dpi = 96, double reservedBottom = 0);
 
     ChartLayout layout(QSizeF size) const;
+    /// The values of lent columns per series (those of the model's data): a repaint of the end of
+    /// the plot then reduces only the points near it instead of the whole series.
+    void setLentValues(std::vector<const double*> values) { m_lentValues = std::move(values); }
     /// The whole chart as it looks at size, cursors optional.
     void render(QPainter& p, QSizeF size, bool withCursors = true) const;
     /// The same with a layout already worked out for size.
@@ -30,9 +35,12 @@ private:
     void paintAxes(QPainter& p, const ChartLayout& l) const;
     void paintData(QPainter& p, const ChartLayout& l) const;
     void paintLegend(QPainter& p, const ChartLayout& l) const;
+    /// Series s reduced to the pixel columns of the view from the one before the column of X from.
+    std::optional<DecimatedSeries> endOfSeries(int s, const ChartLayout& l, int columns, double from) const;
 
     const ChartModel& m_model;
     QFont m_font;
     double m_dpi;
     double m_reservedBottom;
+    std::vector<const double*> m_lentValues;
 };

@@ -54,13 +54,12 @@ bool fillOnImage(QPainter& p, const std::vector<QRect>& rects, const QColor& col
 // zigzag line; short pieces keep the cost in proportion to the points. Thin pens draw it whole.
 void drawLine(QPainter& p, const QPolygonF& line)
 {
-    constexpr qsizetype kPiece = 48;
-    if (p.pen().widthF() <= 1 || line.size() <= kPiece) {
+    if (p.pen().widthF() <= 1 || line.size() <= kLinePiece) {
         p.drawPolyline(line);
         return;
     }
-    for (qsizetype i = 0; i + 1 < line.size(); i += kPiece - 1)
-        p.drawPolyline(line.constData() + i, int(std::min(kPiece, line.size() - i)));
+    for (qsizetype i = 0; i + 1 < line.size(); i += kLinePiece - 1)
+        p.drawPolyline(line.constData() + i, int(std::min(kLinePiece, line.size() - i)));
 }
 
 // A run with several points per pixel column zigzags up and down each column; stroking that costs

@@ -4,6 +4,10 @@
 
 class QPainter;
 
+/// Points per piece of a polyline that drawLine() strokes with a wide pen (a piece begins at every
+/// (kLinePiece - 1)-th point).
+inline constexpr qsizetype kLinePiece = 48;
+
 /// Strokes a polyline with the painter's pen; a wide pen goes piece by piece so that the cost stays in
 /// proportion to the points.
 void drawLine(QPainter& p, const QPolygonF& line);

@@ -3,9 +3,20 @@
 #include "viewer/TimeStamp.h"
 #include "viewer/XLabelText.h"
 
+#include <algorithm>
+
 void SelectedRange::selectAll(std::shared_ptr<const SampleStore> store)
 {
-    m_store = store ? std::move(store) : std::make_shared<SampleStore>();
+    m_orderKnown = 0;
+    m_ascending = true;
+    selectLonger(std::move(store));
+}
+
+void SelectedRange::selectLonger(std::shared_ptr<const SampleStore> longer)
+{
+    const qsizetype known = m_orderKnown;
+    const bool ascending = m_ascending;
+    m_store = longer ? std::move(longer) : std::make_shared<SampleStore>();
     RangeStart = m_store->FirstTime();
     RangeEnd = m_store->LastTime();
     m_first = 0;
@@ -13,6 +24,19 @@ void SelectedRange::selectAll(std::shared_ptr<const SampleStore> store)
     m_indices.reset();
     m_format = XLabelFormat::DateTime;
     setOrigin();
+    m_orderKnown = std::min(known, m_store->SampleCount());
+    m_ascending = ascending;
+}
+
+bool SelectedRange::timesAscending()
+{
+    const qsizetype n = m_store->SampleCount();
+    for (qsizetype i = m_orderKnown; i < n && m_ascending; ++i) {
+        const auto t = m_store->seconds(i);
+        m_ascending = t && (i == 0 || *t >= *m_store->seconds(i - 1));
+    }
+    m_orderKnown = n;
+    return m_ascending;
 }
 
 bool SelectedRange::ApplyRange()
@@ -21,6 +45,29 @@ bool SelectedRange::ApplyRange()
     const auto to = TimeStamp::parse(QStringView(RangeEnd));
     if (!from || !to)
         return false;
+    if (timesAscending()) {
+        // In time order the samples inside are one run, found by halving instead of reading them all.
+        const qsizetype n = m_store->SampleCount();
+        const auto firstLaterThan = [&](qint64 t, qsizetype a) {
+            for (qsizetype b = n; a < b;) {
+                const qsizetype mid = a + (b - a) / 2;
+                if (*m_store->seconds(mid) > t)
+                    b = mid;
+                else
+                    a = mid + 1;
+            }
+            return a;
+        };
+        const qsizetype first = firstLaterThan(*from - 1, 0);
+        const qsizetype end = firstLaterThan(*to, first);
+        if (first >= end)
+            return false;
+        m_first = first;
+        m_last = end - 1;
+        m_indices.reset();
+        setOrigin();
+        return true;
+    }
     std::vector<qsizetype> picked;
     qsizetype first = -1, last = -1;
     bool run = true;

@@ -24,6 +24,10 @@ public:
 
     /// Selects the whole store (after a load): the range is FirstTime..LastTime, labels DateTime.
     void selectAll(std::shared_ptr<const SampleStore> store);
+    /// selectAll for a store that begins with every sample of the current one (a file read on as it
+    /// grows): what is known of the time order of those samples is kept, so that a range applied
+    /// next reads only the new ones.
+    void selectLonger(std::shared_ptr<const SampleStore> longer);
     /// Selects the samples whose time lies in RangeStart..RangeEnd, both ends included, and labels
     /// them in the current format. When no sample lies there (or a bound is not a date and time) the
     /// selection stays as it was and false is returned; only the two range texts have changed.
@@ -54,10 +58,15 @@ public:
 
 private:
     void setOrigin();
+    /// Whether every sample has a date and time and none is earlier than the one before; learnt
+    /// once per store and then only for the samples added since.
+    bool timesAscending();
 
     std::shared_ptr<const SampleStore> m_store = std::make_shared<SampleStore>();
     qsizetype m_first = 0, m_last = -1;
     std::shared_ptr<const std::vector<qsizetype>> m_indices; ///< null when the selection is a run
     XLabelFormat m_format = XLabelFormat::DateTime;
     std::optional<qint64> m_origin; ///< the time elapsed labels count from
+    qsizetype m_orderKnown = 0;     ///< leading samples of the store whose order was looked at
+    bool m_ascending = true;        ///< of those samples
 };

@@ -1,5 +1,6 @@
 #include "viewer/DataFileLoader.h"
 #include "viewer/SelectedRange.h"
+#include "viewer/TimeStamp.h"
 
 #include <QTest>
 
@@ -17,6 +18,43 @@ std::shared_ptr<const SampleStore> storeOf(const QStringList& times)
         parser.feed(line.constData(), line.size());
     }
     return parser.finish();
+}
+
+// A store that grew as a followed file does: each later read's lines are added to the samples
+// read before. "date time=no value" stands for a line whose PV is the no value mark.
+std::shared_ptr<const SampleStore> grownStore(std::shared_ptr<const SampleStore> head, const QStringList& times)
+{
+    DataFileParser parser;
+    for (const QString& t : times) {
+        const QString when = t.section(u'=', 0, 0);
+        const QByteArray pv = t.contains(u'=') ? "1E+308" : "250";
+        const QByteArray line = when.section(u' ', 0, 0).toLatin1() + '\t' + when.section(u' ', 1).toLatin1()
+            + "\t240\t" + pv + "\t0\r\n";
+        parser.feed(line.constData(), line.size());
+    }
+    std::unique_ptr<SampleStore> tail = parser.finish();
+    if (!head)
+        return tail;
+    return SampleStore::extended(head, *tail);
+}
+
+// The store indices inside [from, to], read from every sample's time.
+QList<qsizetype> insideOf(const SampleStore& store, const QString& from, const QString& to)
+{
+    const auto a = TimeStamp::parse(QStringView(from)), b = TimeStamp::parse(QStringView(to));
+    QList<qsizetype> out;
+    for (qsizetype i = 0; i < store.SampleCount(); ++i)
+        if (const auto t = store.seconds(i); t && *t >= *a && *t <= *b)
+            out << i;
+    return out;
+}
+
+QList<qsizetype> indicesOf(const SelectedRange& r)
+{
+    QList<qsizetype> out;
+    for (qsizetype k = 0; k < r.Count(); ++k)
+        out << r.storeIndex(k);
+    return out;
 }
 
 QStringList labelsOf(const SelectedRange& r)
@@ -109,6 +147,72 @@ private Q_SLOTS:
         // Labels belong to the selected samples, also when they are not one run of the file.
         for (qsizetype k = 0; k < r.Count(); ++k)
             QCOMPARE(r.XLabel(k), times[qsizetype(selected[k]) - 1]);
+    }
+
+    // A file that grows while followed: after each read the range applied to the longer store
+    // selects exactly the samples whose time lies inside, as reading every time would. "end" as a
+    // window end is the last time read so far.
+    void growingStoreSelectsWhatAFullReadSelects_data()
+    {
+        QTest::addColumn<QList<QStringList>>("reads");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        const QStringList start{"2024-05-01 10:00:00", "2024-05-01 10:00:01", "2024-05-01 10:00:02"};
+        QTest::newRow("in order, window at the end")
+            << QList<QStringList>{start, {"2024-05-01 10:00:03"}, {"2024-05-01 10:00:04", "2024-05-01 10:00:05"}}
+            << "2024-05-01 10:00:00"
+            << "end";
+        QTest::newRow("a point without value")
+            << QList<QStringList>{start, {"2024-05-01 10:00:03=no value"}, {"2024-05-01 10:00:04"}}
+            << "2024-05-01 10:00:01"
+            << "end";
+        QTest::newRow("a gap in time, narrow window")
+            << QList<QStringList>{start, {"2024-05-01 12:00:00"}, {"2024-05-01 12:00:01"}} << "2024-05-01 10:00:02"
+            << "2024-05-01 12:00:00";
+        QTest::newRow("same times twice")
+            << QList<QStringList>{start, {"2024-05-01 10:00:02", "2024-05-01 10:00:02"}, {"2024-05-01 10:00:03"}}
+            << "2024-05-01 10:00:02"
+            << "end";
+        QTest::newRow("a point before the window comes late")
+            << QList<QStringList>{start, {"2024-05-01 10:00:03"}, {"2024-05-01 09:00:00"}, {"2024-05-01 10:00:04"}}
+            << "2024-05-01 10:00:01"
+            << "end";
+        QTest::newRow("a point inside the window comes late")
+            << QList<QStringList>{start, {"2024-05-01 10:00:05"}, {"2024-05-01 10:00:01"}, {"2024-05-01 10:00:06"}}
+            << "2024-05-01 10:00:01"
+            << "2024-05-01 10:00:05";
+        QTest::newRow("a text that is no time comes")
+            << QList<QStringList>{start, {"2024-05-01 10:00:03"}, {"soon later"}, {"2024-05-01 10:00:04"}}
+            << "2024-05-01 10:00:00"
+            << "end";
+        QTest::newRow("nothing new inside a window in the past")
+            << QList<QStringList>{start, {"2024-05-01 10:00:03"}, {"2024-05-01 10:00:04"}} << "2024-05-01 10:00:01"
+            << "2024-05-01 10:00:01";
+    }
+    void growingStoreSelectsWhatAFullReadSelects()
+    {
+        QFETCH(QList<QStringList>, reads);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        SelectedRange r;
+        std::shared_ptr<const SampleStore> store;
+        for (qsizetype step = 0; step < reads.size(); ++step) {
+            store = grownStore(store, reads[step]);
+            if (step == 0)
+                r.selectAll(store);
+            else
+                r.selectLonger(store);
+            const QString end = to == "end" ? store->lastRealTime() : to;
+            r.RangeStart = from;
+            r.RangeEnd = end;
+            const QList<qsizetype> inside = insideOf(*store, from, end);
+            QCOMPARE(r.ApplyRange(), !inside.isEmpty());
+            QCOMPARE(indicesOf(r), inside);
+            QCOMPARE(r.FirstIndex(), inside.first());
+            QCOMPARE(r.LastIndex(), inside.last());
+            QCOMPARE(r.isRun(), inside.last() - inside.first() + 1 == inside.size());
+            QCOMPARE(r.XLabel(0), store->TimeText(inside.first()));
+        }
     }
 
     void noSampleKeepsTheSelection_data()

@@ -50,7 +50,12 @@ bool FollowController::poll()
     const auto from = TimeStamp::parse(QStringView(m_document.range.RangeStart));
     const auto to = TimeStamp::parse(QStringView(m_document.range.RangeEnd));
 
-    std::vector<std::pair<int, std::shared_ptr<const SampleStore>>> grown;
+    struct Grown {
+        int file;
+        std::shared_ptr<const SampleStore> store;
+        bool appended; ///< only lines were added to the samples the document shows
+    };
+    std::vector<Grown> grown;
     qint64 bytes = 0;
     std::map<QString, std::unique_ptr<FollowReader>> kept;
     for (int f = 0; f < m_document.fileCount(); ++f) {
@@ -58,12 +63,15 @@ bool FollowController::poll()
         auto found = m_readers.find(path);
         std::unique_ptr<FollowReader> reader = found != m_readers.end() ? std::move(found->second)
                                                                         : std::make_unique<FollowReader>(path);
+        const std::shared_ptr<const SampleStore> before = reader->store();
         const FollowReader::Result r = reader->read();
         bytes += r.bytesRead;
         if (r.change == FollowReader::Change::Failed)
             emit failed(path, r.reason);
         if (r.change == FollowReader::Change::Appended || r.change == FollowReader::Change::Reloaded)
-            grown.emplace_back(f, reader->store());
+            grown.push_back({f, reader->store(),
+                             r.change == FollowReader::Change::Appended && before
+                                 && m_document.fileRange(f).sharedStore() == before});
         kept[path] = std::move(reader);
     }
     m_readers = std::move(kept); // files no longer on the chart are let go
@@ -71,12 +79,12 @@ bool FollowController::poll()
         return false;
 
     // A window that follows the end is applied once, after every file has its new samples.
-    const auto newLast = grown.front().first == 0 ? grown.front().second->lastSeconds() : oldLast;
+    const auto newLast = grown.front().file == 0 ? grown.front().store->lastSeconds() : oldLast;
     std::optional<FollowWindow> moved;
     if (from && to && fileFirst && oldLast && newLast)
         moved = FollowWindow::followed({*from, *to}, *fileFirst, *oldLast, *newLast);
-    for (auto& [f, store] : grown)
-        m_document.replaceStore(f, std::move(store), !moved);
+    for (Grown& g : grown)
+        m_document.replaceStore(g.file, std::move(g.store), !moved, g.appended);
     if (moved) {
         m_document.range.RangeStart = TimeStamp::toText(moved->from);
         m_document.range.RangeEnd = TimeStamp::toText(moved->to);
