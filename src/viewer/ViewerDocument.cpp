@@ -145,11 +145,12 @@ QColor ViewerDocument::fileColor(int file) const
     return m_overlay.colors[std::size_t(std::clamp(file, 0, kMaxFiles - 1))];
 }
 
-bool ViewerDocument::addFile(std::shared_ptr<const SampleStore> store)
+bool ViewerDocument::addFile(std::shared_ptr<const SampleStore> store, bool save)
 {
     if (!hasFile()) {
         selectAll(std::move(store));
-        saveOverlay();
+        if (save)
+            saveOverlay();
         return true;
     }
     if (fileCount() >= kMaxFiles)
@@ -160,7 +161,8 @@ bool ViewerDocument::addFile(std::shared_ptr<const SampleStore> store)
     m_added.push_back(std::move(added));
     if (m_rangeApplied)
         applyRangeTo(m_added.back(), dayOffset(fileCount() - 1));
-    saveOverlay();
+    if (save)
+        saveOverlay();
     return true;
 }
 

@@ -69,8 +69,11 @@ public:
     QString fileCaption(int file) const;
     QColor fileColor(int file) const;
     /// Adds a file after the others with the current labels and time window (as the first file when
-    /// none is loaded); false when kMaxFiles are loaded already.
-    bool addFile(std::shared_ptr<const SampleStore> store);
+    /// none is loaded); false when kMaxFiles are loaded already. Without save the files are not
+    /// written to the settings yet: several added at once are written once, by saveOverlay().
+    bool addFile(std::shared_ptr<const SampleStore> store, bool save = true);
+    /// Writes the files, their layout and colours to the settings.
+    bool saveOverlay();
     /// A file read again (Follow): its samples replaced, its time window and labels kept. Without
     /// applyWindow the window is only noted, for a caller that applies the range right after.
     /// grown: store begins with every sample of the file's current store (only lines were added).
@@ -129,7 +132,6 @@ private:
         bool inWindow = true;
     };
     void applyRangeTo(AddedFile& file, qint64 days);
-    bool saveOverlay();
 
     std::function<QString(const QString&)> m_cfgFile;
     std::vector<AddedFile> m_added;

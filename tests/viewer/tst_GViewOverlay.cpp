@@ -138,6 +138,9 @@ private Q_SLOTS:
         rig.run(GViewCommand::FileLoad, {rig.meter1, rig.meter2}, 2);
         QCOMPARE(rig.window->document().fileRange(0).store()->FilePath, rig.meter1);
         QCOMPARE(rig.window->document().fileRange(1).store()->FilePath, rig.meter2);
+        // The files are remembered, in their order, once they are all in.
+        const QString remembered = rig.window->document().cfgFile(kOverlayFile);
+        QCOMPARE(LoadOverlaySettings(remembered).files, (QStringList{rig.meter1, rig.meter2}));
 
         // Open Folder: both files picked at once and added.
         QTimer::singleShot(0, rig.window.get(), [] {

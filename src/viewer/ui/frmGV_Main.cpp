@@ -546,7 +546,8 @@ void frmGV_Main::loadFinished(const QString& path, const LoadResult& result)
         return;
     }
     if (m_loadingAdd && m_document.hasFile()) {
-        if (!m_document.addFile(result.store)) {
+        // The settings are written once the last of the files is in: each write waits for the disk.
+        if (!m_document.addFile(result.store, false)) {
             if (m_env.message)
                 m_env.message(
                     this, tr("At most %1 files are shown on one chart; %2 was not added.").arg(kMaxFiles).arg(path));

@@ -96,6 +96,7 @@ void frmGV_Main::drawAddedFiles()
     if (!m_filesAdded)
         return;
     m_filesAdded = false;
+    m_document.saveOverlay();
     RebuildChart();
     emit filesChanged();
 }
