@@ -4,11 +4,11 @@
 # "threaded", target vz3_threaded_tests). A worker hands its result over by a flag the window's thread
 # polls and a join, both of which the sanitizer sees; a hand-over through Qt's own locks it could not.
 set(VZ3_THREADED_TESTS
-    tst_DataFileLoader tst_GViewMain tst_ViewerOutputWindows tst_GViewOverlay tst_GViewFollow tst_ChartRenderer
-    tst_PasswordDialogs tst_MosquittoClient tst_Publisher)
+    tst_DataFileLoader tst_BackgroundLoad tst_GViewMain tst_ViewerOutputWindows tst_GViewOverlay tst_GViewFollow
+    tst_ChartRenderer tst_PasswordDialogs tst_MosquittoClient tst_Publisher)
 # Window tests that the sanitizer runs on one processor (see tests/one-cpu): Qt Gui then paints with a
 # single pooled thread, whose hand-overs with the window's thread tests/tsan.supp names.
-set(VZ3_TSAN_ONE_CPU_TESTS tst_GViewMain tst_ViewerOutputWindows tst_GViewOverlay tst_GViewFollow)
+set(VZ3_TSAN_ONE_CPU_TESTS tst_BackgroundLoad tst_GViewMain tst_ViewerOutputWindows tst_GViewOverlay tst_GViewFollow)
 
 # One Qt Test executable per test source; run offscreen by ctest.
 function(vz3_add_qtest name)

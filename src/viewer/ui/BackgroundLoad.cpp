@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <system_error>
+#include <utility>
 
 namespace {
 constexpr int kSteps = 1000;
@@ -11,9 +12,10 @@ constexpr int kSteps = 1000;
 constexpr int kPollsPerProgress = 10;
 } // namespace
 
-BackgroundLoad::BackgroundLoad(QWidget* window)
+BackgroundLoad::BackgroundLoad(QWidget* window, Loader loader)
     : QObject(window)
     , m_window(window)
+    , m_loader(std::move(loader))
     , m_delay(new QTimer(this))
     , m_poll(new QTimer(this))
 {
@@ -44,13 +46,13 @@ bool BackgroundLoad::start(const QString& path)
     LoadControl* control = m_control.get();
     try {
         m_worker = std::thread([this, path, control] {
-            m_result = LoadDataFile(path, control);
+            m_result = m_loader(path, control);
             m_loaded.store(true, std::memory_order_release);
         });
     } catch (const std::system_error&) {
         // No thread to be had: the window waits for this one file instead. The result still
         // arrives on the next poll, never inside start().
-        m_result = LoadDataFile(path, control);
+        m_result = m_loader(path, control);
         m_loaded.store(true, std::memory_order_release);
     }
     m_pollsSinceProgress = 0;

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -17,7 +18,10 @@ class QWidget;
 class BackgroundLoad final : public QObject {
     Q_OBJECT
 public:
-    explicit BackgroundLoad(QWidget* window);
+    /// Reads a file on the worker thread; tests hand in one they hold back.
+    using Loader = std::function<LoadResult(const QString& path, LoadControl* control)>;
+
+    explicit BackgroundLoad(QWidget* window, Loader loader = LoadDataFile);
     ~BackgroundLoad() override;
 
     /// Starts loading path; false while another load runs.
@@ -41,6 +45,7 @@ private:
     void done();
 
     QWidget* m_window;
+    Loader m_loader;
     // The worker writes m_result, then raises m_loaded; the window's thread sees the flag on its
     // poll and joins. No signal or event crosses the threads.
     std::thread m_worker;
