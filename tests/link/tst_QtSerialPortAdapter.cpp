@@ -70,7 +70,7 @@ private Q_SLOTS:
         QCOMPARE(atLowering, frame + QByteArray(1, '\0'));
         // The reply time-out covers the frame, the NUL and the longest answer on this line.
         QCOMPARE(tmrRecvErr->interval(),
-                 500 + int(std::ceil((frame.size() + 1 + 11 + 5 * 32) * 10 * 1000.0 / baud.toInt())));
+                 500 + int(std::ceil((frame.size() + 1 + 11 + qsizetype(5) * 32) * 10 * 1000.0 / baud.toInt())));
     }
 
     void ptyOpensWithAnySettingsAndCarriesBytes()

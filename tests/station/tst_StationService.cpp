@@ -79,14 +79,14 @@ private Q_SLOTS:
         // The operator presses Start Save as soon as the port is open; the station saves from the open.
         window.w().dataSaveFrame()->findChild<QPushButton*>("btnDSave_Start")->click();
         QVERIFY(window.w().logWriter().SavingActive());
-        window.clock.advance(seconds * 1000);
+        window.clock.advance(qint64(seconds) * 1000);
 
         ServiceRig station(meters);
         if (silent)
             station.line.setSilent(silent);
         station.service->start();
         QVERIFY(station.service->station().logWriter().SavingActive());
-        station.clock.advance(seconds * 1000);
+        station.clock.advance(qint64(seconds) * 1000);
 
         const auto expected = dataFiles(window.dir.filePath("data"));
         const auto got = dataFiles(station.dir.filePath("data"));
@@ -187,7 +187,7 @@ private Q_SLOTS:
 
         from = r.said.size();
         r.service->stop();
-        r.clock.advance(StationService::kReopenMs * 2);
+        r.clock.advance(qint64(StationService::kReopenMs) * 2);
         QVERIFY(!r.port->isOpen());
         QCOMPARE(r.saidSince(from), QStringList{"stopped"});
     }

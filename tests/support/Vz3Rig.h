@@ -27,7 +27,7 @@ struct Vz3Rig {
 
     static QByteArray setEnv(const QList<int>& meters) { return rosterFile(meters); }
 
-    explicit Vz3Rig(QList<int> meters = {1, 2}, bool writeSettings = true)
+    explicit Vz3Rig(const QList<int>& meters = {1, 2}, bool writeSettings = true)
         : line(meters)
     {
         if (writeSettings) {

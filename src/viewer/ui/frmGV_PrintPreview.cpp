@@ -89,7 +89,7 @@ void frmGV_PrintPreview::build()
 
     // Left: header, the pages, footer.
     auto* left = new QVBoxLayout;
-    auto textRow = [this, left](const QString& caption, QLineEdit*& field, QPushButton*& apply, const QString& name) {
+    auto textRow = [this](const QString& caption, QLineEdit*& field, QPushButton*& apply, const QString& name) {
         auto* row = new QHBoxLayout;
         auto* label = new QLabel(caption, this);
         label->setFixedWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("Footer")) + 8);
@@ -136,11 +136,11 @@ void frmGV_PrintPreview::build()
         txtMultiCnt[std::size_t(i)] = numberField(QStringLiteral("txtMultiCnt_%1").arg(i), QStringLiteral("0"), 3,
                                                   this);
         keepDigits(txtMultiCnt[std::size_t(i)]);
-        lblMulti[std::size_t(2 * i)] = new QLabel(QLatin1String(countCaptions[i]), this);
-        lblMulti[std::size_t(2 * i + 1)] = new QLabel(QStringLiteral("EA"), this);
-        multi->addWidget(lblMulti[std::size_t(2 * i)], i, 0);
+        lblMulti[std::size_t(i) * 2] = new QLabel(QLatin1String(countCaptions[i]), this);
+        lblMulti[std::size_t(i) * 2 + 1] = new QLabel(QStringLiteral("EA"), this);
+        multi->addWidget(lblMulti[std::size_t(i) * 2], i, 0);
         multi->addWidget(txtMultiCnt[std::size_t(i)], i, 1);
-        multi->addWidget(lblMulti[std::size_t(2 * i + 1)], i, 2);
+        multi->addWidget(lblMulti[std::size_t(i) * 2 + 1], i, 2);
     }
     btnMultiApply = new QPushButton(QStringLiteral("Apply"), this);
     btnMultiApply->setObjectName(QStringLiteral("btnMultiApply"));
