@@ -266,7 +266,7 @@ QString frmGV_Main::statusText(int panel) const
 
 void frmGV_Main::setCommandHandler(GViewCommand command, CommandHandler handler)
 {
-    m_handlers.insert(int(command), std::move(handler));
+    m_handlers[int(command)] = std::move(handler);
 }
 
 void frmGV_Main::run(GViewCommand command)
