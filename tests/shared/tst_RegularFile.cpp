@@ -18,7 +18,7 @@ class tst_RegularFile : public QObject {
 
     static QString make(const QTemporaryDir& dir, const QString& kind)
     {
-        const QString path = dir.filePath(QStringLiteral("x"));
+        QString path = dir.filePath(QStringLiteral("x"));
         const QString token = dir.filePath(QStringLiteral("token"));
         QFile t(token);
         if (!t.open(QIODevice::WriteOnly) || t.write(kToken) != qint64(sizeof kToken - 1))

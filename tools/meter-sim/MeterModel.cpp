@@ -68,7 +68,7 @@ const Profile kProfiles[MeterModel::kProfileCount] = {
 const int kScaledRegisters[] = {301, 302, 303, 318, 328, 416, 417, 418, 604, 612, 613, 615, 616, 618};
 
 /// Alarm type codes as this simulator reads them; every other non-zero code is a high alarm.
-enum AlarmType { kAlarmOff = 0, kAlarmLow = 2, kDeviationHigh = 3, kDeviationLow = 4 };
+enum AlarmType { AlarmOff = 0, AlarmLow = 2, DeviationHigh = 3, DeviationLow = 4 };
 
 } // namespace
 
@@ -106,8 +106,8 @@ MeterModel::MeterModel(int address, int profile, const Clock& clock)
     m_plain[401] = 0;
     m_plain[402] = 0;
     m_plain[410] = 1;
-    m_plain[411] = kAlarmLow;
-    m_plain[412] = kAlarmOff;
+    m_plain[411] = AlarmLow;
+    m_plain[412] = AlarmOff;
     m_plain[413] = 2;
     m_plain[414] = 2;
     m_plain[415] = 0;
@@ -384,16 +384,16 @@ void MeterModel::updateAlarm(int bit, int typeReg, int pointReg, int bandReg)
     // How far the PV stands beyond the alarm point, positive on the alarm side.
     double beyond = 0;
     switch (type) {
-    case kAlarmOff:
+    case AlarmOff:
         m_alarmBits &= ~(1 << bit);
         return;
-    case kAlarmLow:
+    case AlarmLow:
         beyond = point - m_shownPv;
         break;
-    case kDeviationHigh:
+    case DeviationHigh:
         beyond = (m_shownPv - setValue()) - point;
         break;
-    case kDeviationLow:
+    case DeviationLow:
         beyond = (setValue() - m_shownPv) - point;
         break;
     default:
