@@ -386,10 +386,29 @@ void Chart::invalidate()
         return;
     dropLayer();
     updateScrollBar();
-    update();
+    // Several changes in a row are shown once; what to show again is known when they are done.
+    if (!m_showQueued) {
+        m_showQueued = true;
+        QMetaObject::invokeMethod(this, &Chart::showChanges, Qt::QueuedConnection);
+    }
 }
 
-void Chart::paintEvent(QPaintEvent*)
+void Chart::showChanges()
+{
+    m_showQueued = false;
+    if (m_layerValid)
+        return; // painted meanwhile
+    const qreal dpr = devicePixelRatioF();
+    const std::optional<std::vector<QRect>> parts = m_dataLayer.size() == size() * dpr
+        ? m_growth.staleParts(m_model, layout(), size(), m_columnsId)
+        : std::nullopt;
+    if (!parts)
+        return update();
+    for (const QRect& part : *parts)
+        update(part);
+}
+
+void Chart::paintEvent(QPaintEvent* event)
 {
     const ChartRenderer r = renderer();
     const qreal dpr = devicePixelRatioF();
@@ -417,7 +436,8 @@ void Chart::paintEvent(QPaintEvent*)
         m_layerValid = true;
     }
     QPainter p(this);
-    p.drawImage(0, 0, m_dataLayer);
+    for (const QRect& r : event->region())
+        p.drawImage(QRectF(r), m_dataLayer, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
     r.paintCursors(p, l);
     if (m_banding) {
         p.setPen(QPen(QColor(0x20, 0x60, 0xc0), 1, Qt::DashLine));

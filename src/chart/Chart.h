@@ -126,6 +126,9 @@ private:
     /// The renderer for this widget's font, resolution and scroll bar.
     ChartRenderer renderer() const;
     void invalidate();
+    /// Asks for the paint of what changed since the last one: the parts of the picture a growth
+    /// leaves out of date, else all of it.
+    void showChanges();
     /// Marks the drawn layer and the layout out of date.
     void dropLayer();
     const ChartLayout& layout() const;
@@ -139,6 +142,7 @@ private:
     QScrollBar* m_scrollBar = nullptr;
     QImage m_dataLayer; ///< everything but cursors and the zoom band
     bool m_layerValid = false;
+    bool m_showQueued = false;
     ChartGrowth m_growth;                            ///< what the layer was drawn from
     std::optional<ChartGrowth::Columns> m_columnsId; ///< of the data set last
     mutable std::optional<ChartLayout> m_layout;     ///< of m_layoutSize; dropped with the layer

@@ -166,6 +166,12 @@ void ChartRenderer::paintAxes(QPainter& p, const ChartLayout& l) const
     p.setFont(l.font);
     const QFontMetricsF fm(l.font);
     p.setPen(QColor(0x30, 0x30, 0x30));
+    // A repaint of part of the picture sets out no text outside it.
+    const std::optional<QRectF> clip = p.hasClipping() ? std::optional(p.clipBoundingRect()) : std::nullopt;
+    const auto drawLabel = [&](const QRectF& r, int flags, const QString& text) {
+        if (!clip || clip->intersects(r.adjusted(-4, -4, 4, 4)))
+            p.drawText(r, flags, text);
+    };
     const int d1 = m_model.axis(ChartAxisId::Primary).decimals;
     double leftLabels = 0;
     for (double t : yTicks) {
@@ -176,7 +182,7 @@ void ChartRenderer::paintAxes(QPainter& p, const ChartLayout& l) const
         leftLabels = std::max(leftLabels, w);
         const double y = l.yMap.toPixel(t);
         p.drawLine(QPointF(f.left() - 4, y), QPointF(f.left(), y));
-        p.drawText(QRectF(f.left() - 8 - w, y - fm.height() / 2, w, fm.height()), Qt::AlignRight | Qt::AlignVCenter, s);
+        drawLabel(QRectF(f.left() - 8 - w, y - fm.height() / 2, w, fm.height()), Qt::AlignRight | Qt::AlignVCenter, s);
     }
     const QRectF backFront = m_model.threeD ? f.translated(d) : f;
     double rightLabels = 0;
@@ -189,10 +195,10 @@ void ChartRenderer::paintAxes(QPainter& p, const ChartLayout& l) const
             if (y < backFront.top() - 0.5 || y > backFront.bottom() + 0.5)
                 continue;
             const QString s = chartNumber(t, d2);
-            rightLabels = std::max(rightLabels, fm.horizontalAdvance(s));
+            const double w = fm.horizontalAdvance(s);
+            rightLabels = std::max(rightLabels, w);
             p.drawLine(QPointF(x, y), QPointF(x + 4, y));
-            p.drawText(QRectF(x + 8, y - fm.height() / 2, fm.horizontalAdvance(s), fm.height()),
-                       Qt::AlignLeft | Qt::AlignVCenter, s);
+            drawLabel(QRectF(x + 8, y - fm.height() / 2, w, fm.height()), Qt::AlignLeft | Qt::AlignVCenter, s);
         }
     }
 
@@ -201,7 +207,7 @@ void ChartRenderer::paintAxes(QPainter& p, const ChartLayout& l) const
         const double w = fm.horizontalAdvance(s);
         p.drawLine(QPointF(px, f.bottom()), QPointF(px, f.bottom() + 4));
         if (angle == 0) {
-            p.drawText(QRectF(px - w / 2, f.bottom() + 6, w, fm.height()), Qt::AlignCenter, s);
+            drawLabel(QRectF(px - w / 2, f.bottom() + 6, w, fm.height()), Qt::AlignCenter, s);
             return;
         }
         p.save();
