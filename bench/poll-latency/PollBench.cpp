@@ -104,12 +104,12 @@ int main(int argc, char** argv)
         if (ctx.poll.PendingCode != 0)
             return;
         if (++round % 2) {
-            ctx.poll.PendingCode = RequestCode::ParamBlock1;
+            ctx.poll.PendingCode = RequestCode::kParamBlock1;
         } else {
             // Writes the set values the meter holds, so nothing changes.
             ctx.write.Values = {int(ctx.parameters.raw(300)), int(ctx.parameters.raw(301)),
                                 int(ctx.parameters.raw(302)), int(ctx.parameters.raw(303))};
-            ctx.poll.PendingCode = RequestCode::WriteSetValues;
+            ctx.poll.PendingCode = RequestCode::kWriteSetValues;
         }
     });
 

@@ -45,9 +45,9 @@ QPolygonF reaching(const QPolygonF& line, std::pair<double, double> clip, double
 
 } // namespace
 
-ChartRenderer::ChartRenderer(const ChartModel& model, QFont font, double dpi, double reservedBottom)
+ChartRenderer::ChartRenderer(const ChartModel& model, const QFont& font, double dpi, double reservedBottom)
     : m_model(model)
-    , m_font(std::move(font))
+    , m_font(font)
     , m_dpi(dpi)
     , m_reservedBottom(reservedBottom)
 {

@@ -13,7 +13,8 @@ class QPrinter;
 /// export. Needs no widget; text is sized from font and dpi as ChartLayout describes.
 class ChartRenderer {
 public:
-    explicit ChartRenderer(const ChartModel& model, QFont font = QFont(), double dpi = 96, double reservedBottom = 0);
+    explicit ChartRenderer(const ChartModel& model, const QFont& font = QFont(), double dpi = 96,
+                           double reservedBottom = 0);
 
     ChartLayout layout(QSizeF size) const;
     /// The values of lent columns per series (those of the model's data): a repaint of the end of

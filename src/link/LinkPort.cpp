@@ -17,10 +17,10 @@ LinkPort::~LinkPort() = default;
 
 SerialPort::OpenResult LinkPort::OpenPort(const LinkSettings& settings)
 {
-    const QString device = DevicePathForPort(settings.Port);
+    const QString device = devicePathForPort(settings.Port);
     if (device.isEmpty())
         return {SerialPort::OpenError::NotFound, QString()};
-    return m_port.open(device, settings.PortSettingsText());
+    return m_port.open(device, settings.portSettingsText());
 }
 
 bool LinkPort::ClosePort()
@@ -42,7 +42,7 @@ bool LinkPort::SendFrame(const QByteArray& frame, int replyThreshold, const Link
     const bool rts = settings.rtsSwitching();
     const qint64 onLine = frame.size() + (rts ? 1 : 0);
     const WireTime::Line line = settings.wireLine();
-    m_tmrRecvErr.start(WireTime::ReplyTimeoutMs(line, onLine, longestReply));
+    m_tmrRecvErr.start(WireTime::replyTimeoutMs(line, onLine, longestReply));
     if (rts) {
         m_port.setRts(true);
         m_rtsRaised = true;
@@ -51,8 +51,8 @@ bool LinkPort::SendFrame(const QByteArray& frame, int replyThreshold, const Link
     if (rts) {
         m_port.write(QByteArray(1, '\0'));
         // Nothing can have left before its wire time; after that, look again every character.
-        m_characterMs = WireTime::WholeMs(1, line);
-        m_rtsWatch->start(WireTime::WholeMs(onLine, line));
+        m_characterMs = WireTime::wholeMs(1, line);
+        m_rtsWatch->start(WireTime::wholeMs(onLine, line));
     }
     return true;
 }

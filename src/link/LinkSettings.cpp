@@ -5,17 +5,17 @@
 
 #include <QDir>
 
-QString LinkSettings::PortSettingsText() const
+QString LinkSettings::portSettingsText() const
 {
     return Baudrate + u',' + ParityBit + u',' + DataBit + u',' + StopBit;
 }
 
 WireTime::Line LinkSettings::wireLine() const
 {
-    return WireLineOf(Baudrate, ParityBit, DataBit, StopBit);
+    return wireLineOf(Baudrate, ParityBit, DataBit, StopBit);
 }
 
-WireTime::Line WireLineOf(QStringView baudrate, QStringView parity, QStringView dataBits, QStringView stopBits)
+WireTime::Line wireLineOf(QStringView baudrate, QStringView parity, QStringView dataBits, QStringView stopBits)
 {
     const int baud = NumberText::wholeNumber(baudrate);
     const QString p = parity.trimmed().toString().toUpper();
@@ -34,22 +34,22 @@ LinkSettings LoadLinkSettings(const QString& cfgDir)
     return LinkSettings{l[0], l[1], l[2], l[3], l[4], l[5], l[6]};
 }
 
-bool SaveLinkSettings(const QString& cfgDir, const LinkSettings& s)
+bool saveLinkSettings(const QString& cfgDir, const LinkSettings& s)
 {
     return SettingsFile::saveLines(QDir(cfgDir).filePath(QLatin1String(kCommCfgName)),
                                    {s.Port, s.Baudrate, s.ParityBit, s.DataBit, s.StopBit, s.Protocol, s.RtsControl});
 }
 
-int PortNumber(const QString& portText)
+int portNumber(const QString& portText)
 {
     return NumberText::wholeNumber(QStringView(portText).mid(qMin<qsizetype>(3, portText.size())));
 }
 
-QString DevicePathForPort(const QString& portText)
+QString devicePathForPort(const QString& portText)
 {
     if (portText.startsWith(u'/'))
         return portText;
-    const int n = PortNumber(portText);
+    const int n = portNumber(portText);
     if (n < 1)
         return {};
     return QStringLiteral("/dev/ttyS%1").arg(n - 1);

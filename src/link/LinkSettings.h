@@ -17,7 +17,7 @@ struct LinkSettings {
     int ChecksumLength() const { return Protocol == QLatin1String("STD") ? 0 : 2; }
     bool rtsSwitching() const { return RtsControl == QLatin1String("ON"); }
     /// Baud rate, parity, data bits and stop bits joined by commas ("9600,N,8,1").
-    QString PortSettingsText() const;
+    QString portSettingsText() const;
     /// The line these settings run the port at.
     WireTime::Line wireLine() const;
 
@@ -27,17 +27,17 @@ struct LinkSettings {
 /// The line that the texts of port settings give, read as the port adapter reads them: the baud rate
 /// (9600, the port's own default which it keeps, when the text holds no number above 0), a parity bit
 /// for "E" or "O", 7 data bits and 2 stop bits only when they say so.
-WireTime::Line WireLineOf(QStringView baudrate, QStringView parity, QStringView dataBits, QStringView stopBits);
+WireTime::Line wireLineOf(QStringView baudrate, QStringView parity, QStringView dataBits, QStringView stopBits);
 
 inline constexpr const char* kCommCfgName = "Comm.CFG";
 
 /// Reads Comm.CFG from cfgDir; a missing, short or unreadable file gives all seven defaults.
 LinkSettings LoadLinkSettings(const QString& cfgDir);
 /// Rewrites Comm.CFG whole (seven CR LF lines). False when it could not be written.
-bool SaveLinkSettings(const QString& cfgDir, const LinkSettings& settings);
+bool saveLinkSettings(const QString& cfgDir, const LinkSettings& settings);
 
 /// The device a port text names: a text starting with "/" is a path used as it stands; "COMn"
 /// (the number after the first three characters) is /dev/ttyS{n-1}. Empty when n is below 1.
-QString DevicePathForPort(const QString& portText);
+QString devicePathForPort(const QString& portText);
 /// The port number of a "COMn" text: the numeric value from the fourth character on.
-int PortNumber(const QString& portText);
+int portNumber(const QString& portText);

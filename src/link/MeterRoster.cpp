@@ -50,7 +50,7 @@ MeterRoster LoadRoster(const QString& cfgDir)
     return roster;
 }
 
-QList<RosterRow> ReadRosterRows(const QString& cfgDir)
+QList<RosterRow> readRosterRows(const QString& cfgDir)
 {
     QList<RosterRow> rows(kMaxMeters);
     const auto lines = SettingsFile::readLines(setEnvPath(cfgDir));
@@ -66,7 +66,7 @@ QList<RosterRow> ReadRosterRows(const QString& cfgDir)
     return rows;
 }
 
-bool SaveRosterRows(const QString& cfgDir, const QList<RosterRow>& rows)
+bool saveRosterRows(const QString& cfgDir, const QList<RosterRow>& rows)
 {
     QStringList lines;
     for (const RosterRow& row : rows)
@@ -74,7 +74,7 @@ bool SaveRosterRows(const QString& cfgDir, const QList<RosterRow>& rows)
     return SettingsFile::saveLines(setEnvPath(cfgDir), lines);
 }
 
-MeterRoster RosterFromRows(const QList<RosterRow>& rows)
+MeterRoster rosterFromRows(const QList<RosterRow>& rows)
 {
     MeterRoster roster;
     const int count = int(qMin<qsizetype>(rows.size(), kMaxMeters));

@@ -35,8 +35,8 @@ inline constexpr int kMaxMeters = 99;
 /// the line number. A missing file or an "O" line without a description field gives the default roster.
 MeterRoster LoadRoster(const QString& cfgDir);
 /// The 99 dialog rows from SetEnv.INI; rows past a failure keep "X" and an empty description.
-QList<RosterRow> ReadRosterRows(const QString& cfgDir);
+QList<RosterRow> readRosterRows(const QString& cfgDir);
 /// Writes all rows as "use TAB description" CR LF lines. False when the file could not be written.
-bool SaveRosterRows(const QString& cfgDir, const QList<RosterRow>& rows);
+bool saveRosterRows(const QString& cfgDir, const QList<RosterRow>& rows);
 /// The roster the dialog's rows describe: every row (from 1) whose use reads exactly "O", not responding.
-MeterRoster RosterFromRows(const QList<RosterRow>& rows);
+MeterRoster rosterFromRows(const QList<RosterRow>& rows);

@@ -41,12 +41,12 @@ void moveToNextResponding(PollState& poll, const MeterRoster& roster)
 
 bool isParameterRead(int code)
 {
-    return code >= RequestCode::ParamBlock1 && code <= RequestCode::ParamBlock4;
+    return code >= RequestCode::kParamBlock1 && code <= RequestCode::kParamBlock4;
 }
 
 } // namespace
 
-Addressed AddressedMeter(const LinkContext& context, int polledAddress)
+Addressed addressedMeter(const LinkContext& context, int polledAddress)
 {
     const RequestCode::Entry& entry = RequestCode::entry(context.poll.CurrentCode);
     switch (entry.destination) {
@@ -76,7 +76,7 @@ int NextRespondingIndex(const MeterRoster& roster, int start)
     return -1;
 }
 
-Step AfterGoodFrame(LinkContext& context, const QByteArray& frame, const Addressed& meter)
+Step afterGoodFrame(LinkContext& context, const QByteArray& frame, const Addressed& meter)
 {
     PollState& poll = context.poll;
     MeterRoster& roster = context.tables.roster;
@@ -88,7 +88,7 @@ Step AfterGoodFrame(LinkContext& context, const QByteArray& frame, const Address
     poll.TimeoutCount = 0;
 
     switch (poll.CurrentCode) {
-    case RequestCode::Identify: {
+    case RequestCode::kIdentify: {
         if (!inRoster(roster, poll.PollIndex))
             break;
         if (poll.TargetMeter == 0) {
@@ -98,21 +98,21 @@ Step AfterGoodFrame(LinkContext& context, const QByteArray& frame, const Address
             step.targetChosen = true;
         }
         step.modelRow = poll.PollIndex + 1;
-        context.tables.meters.setModel(poll.PollIndex, mdlVZ3::ModelText(frame));
+        context.tables.meters.setModel(poll.PollIndex, mdlVZ3::modelText(frame));
         roster.Responding[poll.PollIndex] = true;
         const int n = NextRosterIndex(poll, roster);
         if (n != 0) {
             poll.NextIndex = n;
             poll.PollIndex = n;
-            poll.PendingCode = RequestCode::Identify;
+            poll.PendingCode = RequestCode::kIdentify;
         } else {
             step.goOnline = true;
             poll.PollIndex = firstResponding(roster);
-            poll.CurrentCode = RequestCode::ParamBlock1;
+            poll.CurrentCode = RequestCode::kParamBlock1;
         }
         break;
     }
-    case RequestCode::Monitor: {
+    case RequestCode::kMonitor: {
         if (!context.tables.meters.storeReading(meter.row - 1, frame, c)) {
             step.storeFailed = true;
             break;
@@ -120,7 +120,7 @@ Step AfterGoodFrame(LinkContext& context, const QByteArray& frame, const Address
         // The selected meter is back after a parameter read or write was given up: read it again.
         if (poll.ReadOwedMeter != 0 && poll.ReadOwedMeter == meter.meter) {
             if (poll.ReadOwedMeter == poll.TargetMeter && poll.PendingCode == 0) {
-                poll.PendingCode = RequestCode::ParamBlock1;
+                poll.PendingCode = RequestCode::kParamBlock1;
                 step.event = LinkEvent{.kind = LinkEvent::Kind::ReadAgain, .meter = meter.meter};
             }
             poll.ReadOwedMeter = 0;
@@ -129,10 +129,10 @@ Step AfterGoodFrame(LinkContext& context, const QByteArray& frame, const Address
         poll.PollIndex = next >= 0 ? next : firstResponding(roster);
         break;
     }
-    case RequestCode::ParamBlock1:
-    case RequestCode::ParamBlock2:
-    case RequestCode::ParamBlock3:
-    case RequestCode::ParamBlock4:
+    case RequestCode::kParamBlock1:
+    case RequestCode::kParamBlock2:
+    case RequestCode::kParamBlock3:
+    case RequestCode::kParamBlock4:
         // Asked before another meter was selected: the new meter's blocks are pending, this one is stale.
         if (meter.meter != poll.TargetMeter)
             break;
@@ -141,32 +141,32 @@ Step AfterGoodFrame(LinkContext& context, const QByteArray& frame, const Address
             step.storeFailed = true;
             break;
         }
-        if (++poll.CurrentCode > RequestCode::ParamBlock4) {
+        if (++poll.CurrentCode > RequestCode::kParamBlock4) {
             poll.ReadOwedMeter = 0;
             step.parameterReadComplete = context.ParameterWindowOpen;
             poll.PollIndex = firstResponding(roster);
-            poll.CurrentCode = RequestCode::Monitor;
+            poll.CurrentCode = RequestCode::kMonitor;
         }
         break;
-    case RequestCode::WriteAlarm:
-    case RequestCode::WriteAutoTuning:
-    case RequestCode::WriteControl:
-    case RequestCode::WriteHeaterBreak:
-    case RequestCode::WriteOutput:
-    case RequestCode::WritePid:
-    case RequestCode::WriteSetValues:
-    case RequestCode::WriteInputRange:
-        poll.CurrentCode = RequestCode::ParamBlock1;
+    case RequestCode::kWriteAlarm:
+    case RequestCode::kWriteAutoTuning:
+    case RequestCode::kWriteControl:
+    case RequestCode::kWriteHeaterBreak:
+    case RequestCode::kWriteOutput:
+    case RequestCode::kWritePid:
+    case RequestCode::kWriteSetValues:
+    case RequestCode::kWriteInputRange:
+        poll.CurrentCode = RequestCode::kParamBlock1;
         break;
-    case RequestCode::WriteInputType:
+    case RequestCode::kWriteInputType:
         // The meter needs time to take the new input type before its range is written.
         step.pauseBeforeNext = true;
-        poll.CurrentCode = RequestCode::WriteInputRange;
+        poll.CurrentCode = RequestCode::kWriteInputRange;
         break;
-    case RequestCode::WritePrinterKey:
-    case RequestCode::WriteClock:
-    case RequestCode::WriteOtherMeter:
-        poll.CurrentCode = RequestCode::ParamBlock3;
+    case RequestCode::kWritePrinterKey:
+    case RequestCode::kWriteClock:
+    case RequestCode::kWriteOtherMeter:
+        poll.CurrentCode = RequestCode::kParamBlock3;
         break;
     default:
         break;
@@ -174,13 +174,13 @@ Step AfterGoodFrame(LinkContext& context, const QByteArray& frame, const Address
     return step;
 }
 
-void AfterFailure(LinkContext& context, MeterCount counter, const Addressed& meter)
+void afterFailure(LinkContext& context, MeterCount counter, const Addressed& meter)
 {
     setLinkState(context, meter.row, LinkState::Ng);
     count(context, meter.row, counter);
 }
 
-Step AfterTimeout(LinkContext& context, const Addressed& meter)
+Step afterTimeout(LinkContext& context, const Addressed& meter)
 {
     PollState& poll = context.poll;
     MeterRoster& roster = context.tables.roster;
@@ -192,7 +192,7 @@ Step AfterTimeout(LinkContext& context, const Addressed& meter)
         return step;
     poll.TimeoutCount = 0;
 
-    if (poll.CurrentCode == RequestCode::Identify) {
+    if (poll.CurrentCode == RequestCode::kIdentify) {
         if (inRoster(roster, poll.PollIndex)) {
             step.event = LinkEvent{.kind = LinkEvent::Kind::IdentifyGivenUp, .meter = roster.Addresses[poll.PollIndex]};
             roster.Responding[poll.PollIndex] = false;
@@ -201,12 +201,12 @@ Step AfterTimeout(LinkContext& context, const Addressed& meter)
         poll.NextIndex = n;
         if (n != 0) {
             poll.PollIndex = n;
-            poll.PendingCode = RequestCode::Identify;
+            poll.PendingCode = RequestCode::kIdentify;
         } else if (context.tables.meters.countOk() == 0) {
             step.closePort = true;
         } else {
             step.goOnline = true;
-            poll.PendingCode = RequestCode::ParamBlock1;
+            poll.PendingCode = RequestCode::kParamBlock1;
             poll.PollIndex = firstResponding(roster);
         }
         return step;
@@ -218,9 +218,9 @@ Step AfterTimeout(LinkContext& context, const Addressed& meter)
         // kept for later, where it would go out with values the operator may no longer mean; the
         // selected meter's blocks are read again when it answers, so the windows show what it holds.
         step.event = LinkEvent{.kind = LinkEvent::Kind::RequestGivenUp, .meter = meter.meter, .code = code};
-        if (code != RequestCode::WriteOtherMeter)
+        if (code != RequestCode::kWriteOtherMeter)
             poll.ReadOwedMeter = poll.TargetMeter;
-        poll.CurrentCode = RequestCode::Monitor;
+        poll.CurrentCode = RequestCode::kMonitor;
     }
     moveToNextResponding(poll, roster);
     return step;

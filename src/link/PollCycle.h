@@ -25,7 +25,7 @@ struct Addressed {
     int row = 0;
 };
 /// The meter the current code sends to: the polled one, the selected one or the one handed over.
-Addressed AddressedMeter(const LinkContext& context, int polledAddress);
+Addressed addressedMeter(const LinkContext& context, int polledAddress);
 
 /// What the engine has to do after the bookkeeping.
 struct Step {
@@ -40,13 +40,13 @@ struct Step {
 };
 
 /// A good frame (checksum right, "OK" in it) answering the current code, sent to meter.
-Step AfterGoodFrame(LinkContext& context, const QByteArray& frame, const Addressed& meter);
+Step afterGoodFrame(LinkContext& context, const QByteArray& frame, const Addressed& meter);
 /// A refused, unusable or checksum-failed reply: the addressed meter goes "NG" and the counter
 /// rises; PollState stays, so the same request goes out again.
-void AfterFailure(LinkContext& context, MeterCount counter, const Addressed& meter);
+void afterFailure(LinkContext& context, MeterCount counter, const Addressed& meter);
 /// The reply time-out of the current request to meter, with the three-in-a-row rule. A parameter
 /// read or a write is given up after the third: monitoring goes on, the write is dropped, and the
 /// selected meter's parameters are read again once it answers a monitoring request.
-Step AfterTimeout(LinkContext& context, const Addressed& meter);
+Step afterTimeout(LinkContext& context, const Addressed& meter);
 
 } // namespace PollCycle

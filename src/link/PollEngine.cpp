@@ -63,7 +63,7 @@ void PollEngine::openLink()
         report({.kind = LinkEvent::Kind::PortOpenFailed,
                 .port = m_context.settings.Port,
                 .reason = result.message,
-                .device = DevicePathForPort(m_context.settings.Port),
+                .device = devicePathForPort(m_context.settings.Port),
                 .openError = result.error});
         setPhase(LinkPhase::Closed);
         return;
@@ -73,7 +73,7 @@ void PollEngine::openLink()
 
     poll.TargetMeter = 0;
     poll.PollIndex = 0;
-    poll.CurrentCode = RequestCode::Identify;
+    poll.CurrentCode = RequestCode::kIdentify;
     // Left over from the last link, these would send a stale write to meter 00 or drop a meter early.
     poll.PendingCode = 0;
     poll.NextIndex = 0;
@@ -128,7 +128,7 @@ void PollEngine::onResourceError(const QString& message)
 void PollEngine::dropWrite()
 {
     if (RequestCode::entry(m_context.poll.CurrentCode).kind == RequestCode::Kind::Write)
-        m_context.poll.CurrentCode = RequestCode::ParamBlock1;
+        m_context.poll.CurrentCode = RequestCode::kParamBlock1;
 }
 
 bool PollEngine::selectMeter(int row)
@@ -143,9 +143,9 @@ bool PollEngine::selectMeter(int row)
     Q_EMIT selectedMeterChanged(poll.TargetMeter);
     // During the identify pass the pass itself reads the target's blocks at its end; taking code 21
     // now would cut the pass short and leave the remaining meters unasked.
-    const bool identifying = poll.CurrentCode == RequestCode::Identify || poll.PendingCode == RequestCode::Identify;
+    const bool identifying = poll.CurrentCode == RequestCode::kIdentify || poll.PendingCode == RequestCode::kIdentify;
     if (!identifying)
-        poll.PendingCode = RequestCode::ParamBlock1;
+        poll.PendingCode = RequestCode::kParamBlock1;
     Q_EMIT trendRestartRequested();
     return true;
 }
@@ -196,13 +196,13 @@ void PollEngine::onSendTurn()
     m_buffer.clear();
     // The range write completes an input group write that went out before anything placed since;
     // what was placed meanwhile waits behind it, as if the screen had been frozen during the pause.
-    if (poll.PendingCode > 0 && poll.CurrentCode != RequestCode::WriteInputRange) {
+    if (poll.PendingCode > 0 && poll.CurrentCode != RequestCode::kWriteInputRange) {
         poll.CurrentCode = poll.PendingCode;
         poll.PendingCode = 0;
     }
     Q_EMIT requestSent();
 
-    OutgoingRequest request = BuildRequestFrame(m_context.poll, m_context.write, m_context.settings.ChecksumLength(),
+    OutgoingRequest request = buildRequestFrame(m_context.poll, m_context.write, m_context.settings.ChecksumLength(),
                                                 polled);
     if (request.frame.isEmpty() && RequestCode::entry(poll.CurrentCode).kind == RequestCode::Kind::Write) {
         // A write the window left unfinished or out of range is dropped; the meter's real values are
@@ -210,12 +210,12 @@ void PollEngine::onSendTurn()
         report({.kind = LinkEvent::Kind::WriteRefused,
                 .code = poll.CurrentCode,
                 .refusal = request.valueOutOfRange ? LinkEvent::Refusal::OutOfRange : LinkEvent::Refusal::Incomplete});
-        poll.CurrentCode = RequestCode::ParamBlock1;
-        request = BuildRequestFrame(m_context.poll, m_context.write, m_context.settings.ChecksumLength(), polled);
+        poll.CurrentCode = RequestCode::kParamBlock1;
+        request = buildRequestFrame(m_context.poll, m_context.write, m_context.settings.ChecksumLength(), polled);
     }
     if (request.frame.isEmpty())
         return; // nothing to send for this code: polling halts
-    m_addressed = PollCycle::AddressedMeter(m_context, polled);
+    m_addressed = PollCycle::addressedMeter(m_context, polled);
     m_awaited.clear();
     // Whatever came in since the last answer was sent before this request and cannot answer it; left
     // in the port it would be read with the answer.
@@ -237,7 +237,7 @@ void PollEngine::onRecvTimeout()
     // The request is no longer on the line: an answer that comes now answers nothing.
     m_awaited.clear();
     const LinkState before = linkStateOf(m_addressed);
-    const PollCycle::Step step = PollCycle::AfterTimeout(m_context, m_addressed);
+    const PollCycle::Step step = PollCycle::afterTimeout(m_context, m_addressed);
     Q_EMIT countersChanged();
     reportLinkState(m_addressed, before);
     apply(step);
@@ -346,11 +346,11 @@ bool PollEngine::handleFrame()
     m_awaited.clear();
     const LinkState before = linkStateOf(m_addressed);
     const int code = m_context.poll.CurrentCode;
-    const PollCycle::Step step = PollCycle::AfterGoodFrame(m_context, frame, m_addressed);
+    const PollCycle::Step step = PollCycle::afterGoodFrame(m_context, frame, m_addressed);
     Q_EMIT countersChanged();
     reportLinkState(m_addressed, before);
     apply(step);
-    if (code == RequestCode::ParamBlock4 && m_context.poll.CurrentCode == RequestCode::Monitor)
+    if (code == RequestCode::kParamBlock4 && m_context.poll.CurrentCode == RequestCode::kMonitor)
         Q_EMIT parametersRead(m_addressed.meter);
     if (step.storeFailed) {
         m_port.discardInput();
@@ -390,7 +390,7 @@ void PollEngine::failReply(MeterCount counter)
     // The same request goes out again; a second copy of this answer would answer nothing.
     m_awaited.clear();
     const LinkState before = linkStateOf(m_addressed);
-    PollCycle::AfterFailure(m_context, counter, m_addressed);
+    PollCycle::afterFailure(m_context, counter, m_addressed);
     Q_EMIT countersChanged();
     reportLinkState(m_addressed, before);
     m_port.discardInput();

@@ -11,7 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-void ApplyPortSettingsText(QSerialPort& port, const QString& settingsText)
+void applyPortSettingsText(QSerialPort& port, const QString& settingsText)
 {
     const QStringList parts = settingsText.split(u',');
     const int baud = NumberText::wholeNumber(parts.value(0));
@@ -48,10 +48,10 @@ SerialPort::OpenResult QtSerialPortAdapter::open(const QString& device, const QS
     close();
     m_resourceErrorReported = false;
     m_port.setPortName(device);
-    ApplyPortSettingsText(m_port, settingsText);
+    applyPortSettingsText(m_port, settingsText);
     const QStringList parts = settingsText.split(u',');
-    const WireTime::Line line = WireLineOf(parts.value(0), parts.value(1), parts.value(2), parts.value(3));
-    m_characterNs = qint64(WireTime::Ms(1, line) * 1e6);
+    const WireTime::Line line = wireLineOf(parts.value(0), parts.value(1), parts.value(2), parts.value(3));
+    m_characterNs = qint64(WireTime::ms(1, line) * 1e6);
     m_queueEmptyFor.invalidate();
     // One owner per device among every program that keeps to the lock files. A folder that takes no
     // lock does not stop the port: the open itself still refuses a second user of a busy tty.

@@ -56,4 +56,4 @@ private:
 };
 
 /// Applies "baud,parity,data,stop" to a port; parts the port refuses are skipped.
-void ApplyPortSettingsText(QSerialPort& port, const QString& settingsText);
+void applyPortSettingsText(QSerialPort& port, const QString& settingsText);

@@ -10,7 +10,7 @@ namespace {
 
 QString shown(qint64 registerValue, int decimals)
 {
-    return mdlVZ3::ScaledValueText(double(registerValue), decimals);
+    return mdlVZ3::scaledValueText(double(registerValue), decimals);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "protocol/RequestCode.h"
 
-void PlaceWrite(PollState& poll, WriteRequest& request, const PlacedWrite& write)
+void placeWrite(PollState& poll, WriteRequest& request, const PlacedWrite& write)
 {
     request.Values = write.values;
     if (!write.followUpValues.isEmpty())

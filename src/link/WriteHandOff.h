@@ -16,4 +16,4 @@ struct PlacedWrite {
 
 /// Fills WriteRequest with the write and sets the pending code; nothing else. A write placed before
 /// the scheduler's next turn replaces the one placed earlier.
-void PlaceWrite(PollState& poll, WriteRequest& request, const PlacedWrite& write);
+void placeWrite(PollState& poll, WriteRequest& request, const PlacedWrite& write);

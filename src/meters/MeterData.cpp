@@ -82,10 +82,10 @@ bool MeterData::storeReading(int index, const QByteArray& reply, int checksumLen
     QList<int> values;
     values.reserve(MeterReading::kValues);
     for (int k = 0; k < MeterReading::kValues; ++k) {
-        const QByteArray field = mdlVZ3::ReplyValueField(reply, k, checksumLength);
+        const QByteArray field = mdlVZ3::replyValueField(reply, k, checksumLength);
         if (field.isEmpty())
             break;
-        values.append(int(mdlVZ3::DecodeNumber(QString::fromLatin1(field))));
+        values.append(int(mdlVZ3::decodeNumber(QString::fromLatin1(field))));
     }
     m_meters[index].reading.setLeading(values);
     Q_EMIT readingChanged(index);

@@ -58,15 +58,15 @@ void MeterReading::update()
 
 QString MeterReading::svText() const
 {
-    return mdlVZ3::ScaledValueText(m_raw[Nsv], m_decimals);
+    return mdlVZ3::scaledValueText(m_raw[Nsv], m_decimals);
 }
 
 QString MeterReading::pvText() const
 {
-    return mdlVZ3::ScaledValueText(m_raw[Npv], m_decimals);
+    return mdlVZ3::scaledValueText(m_raw[Npv], m_decimals);
 }
 
 QString MeterReading::mvText() const
 {
-    return mdlVZ3::ScaledValueText(m_raw[Mvout], 1);
+    return mdlVZ3::scaledValueText(m_raw[Mvout], 1);
 }

@@ -65,10 +65,10 @@ bool ParameterMap::StoreParameterBlock(int block, const QByteArray& reply, int c
         return false;
     const QList<int>& regs = RequestCode::parameterBlock(block);
     for (int k = 0; k < regs.size(); ++k) {
-        const QByteArray field = mdlVZ3::ReplyValueField(reply, k, checksumLength);
+        const QByteArray field = mdlVZ3::replyValueField(reply, k, checksumLength);
         if (field.isEmpty())
             return false;
-        set(regs[k], mdlVZ3::DecodeNumber(QString::fromLatin1(field)));
+        set(regs[k], mdlVZ3::decodeNumber(QString::fromLatin1(field)));
     }
     m_blockRead[std::size_t(block - 1)] = true;
     return true;

@@ -56,7 +56,7 @@ public:
 private:
     static int slotOf(int registerAddress);
 
-    std::array<std::optional<qint64>, kGroups * kRows> m_values{}; // by group, then data row
+    std::array<std::optional<qint64>, std::size_t(kGroups) * kRows> m_values{}; // by group, then data row
     int m_meter = 0;
     std::array<bool, 4> m_blockRead{};
 };

@@ -37,7 +37,7 @@ std::optional<PlacedWrite> clockWrite(const QString& dateCell, const QString& ti
     if (!date.isValid() || !time.isValid() || date.year() < 1000 || date.year() > 9999)
         return std::nullopt;
     PlacedWrite w;
-    w.code = RequestCode::WriteClock;
+    w.code = RequestCode::kWriteClock;
     for (int i = 0; i < 6; ++i)
         w.addresses << kFirstRegister + i;
     w.values = {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};

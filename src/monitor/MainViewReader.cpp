@@ -27,5 +27,5 @@ std::optional<MainViewReading> MainViewReader::readIfChanged(const MeterData& me
     if (m_last && *m_last == now)
         return std::nullopt;
     m_last = std::move(now);
-    return ReadMainView(meters, parameters, targetMeter);
+    return readMainView(meters, parameters, targetMeter);
 }

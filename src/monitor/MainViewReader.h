@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-/// ReadMainView for the main view's refresh tick. The tick comes 20 times a second and the selected
+/// readMainView for the main view's refresh tick. The tick comes 20 times a second and the selected
 /// meter's data a few times at most, so the reading is worked out again only when something it is
 /// made of moved: the selected address, the registers of the rows with that address, the printer
 /// registers. Knows nothing of widgets.

@@ -3,7 +3,7 @@
 #include "meters/ParameterMap.h"
 #include "meters/MeterData.h"
 
-QString UnitText(int inp, int unit)
+QString unitText(int inp, int unit)
 {
     if (inp >= 1 && inp <= 29) {
         if (unit == 0)
@@ -17,12 +17,12 @@ QString UnitText(int inp, int unit)
     return QStringLiteral("㎷");
 }
 
-MainViewReading ReadMeterRow(const MeterReading& reading)
+MainViewReading readMeterRow(const MeterReading& reading)
 {
     MainViewReading r;
     const MeterLamps& lamps = reading.lamps();
     r.meterFound = true;
-    r.unitText = UnitText(reading.raw(MeterReading::Inp), reading.raw(MeterReading::Unit));
+    r.unitText = unitText(reading.raw(MeterReading::Inp), reading.raw(MeterReading::Unit));
     r.pvText = reading.pvText();
     r.svText = reading.svText();
     r.mvText = reading.mvText();
@@ -37,7 +37,7 @@ MainViewReading ReadMeterRow(const MeterReading& reading)
     return r;
 }
 
-MainViewReading ReadMainView(const MeterData& meters, const ParameterMap& parameters, int targetMeter)
+MainViewReading readMainView(const MeterData& meters, const ParameterMap& parameters, int targetMeter)
 {
     MainViewReading r;
     for (int i = 0; i < meters.size(); ++i) {
@@ -45,7 +45,7 @@ MainViewReading ReadMainView(const MeterData& meters, const ParameterMap& parame
             continue;
         // A unit code outside 0/1 keeps the unit shown so far, also the one an earlier matching row set.
         const QString keptUnit = r.unitText;
-        r = ReadMeterRow(meters.at(i).reading);
+        r = readMeterRow(meters.at(i).reading);
         if (r.unitText.isEmpty())
             r.unitText = keptUnit;
     }

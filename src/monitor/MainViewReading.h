@@ -34,11 +34,11 @@ struct MainViewReading {
 };
 
 /// The unit text of an input type and unit; empty when the unit is to stay as it is.
-QString UnitText(int inp, int unit);
+QString unitText(int inp, int unit);
 
 /// Reads one meter: values with its decimals and its lamps; the printer-key fields, which come from
 /// the parameter map, stay unset.
-MainViewReading ReadMeterRow(const MeterReading& reading);
+MainViewReading readMeterRow(const MeterReading& reading);
 
 /// Reads the meter of targetMeter (the last entry with that address decides) and the printer registers.
-MainViewReading ReadMainView(const MeterData& meters, const ParameterMap& parameters, int targetMeter);
+MainViewReading readMainView(const MeterData& meters, const ParameterMap& parameters, int targetMeter);

@@ -9,7 +9,7 @@ namespace {
 PlacedWrite oneRegister(int reg, int value, int meter)
 {
     PlacedWrite w;
-    w.code = meter > 0 ? RequestCode::WriteOtherMeter : RequestCode::WritePrinterKey;
+    w.code = meter > 0 ? RequestCode::kWriteOtherMeter : RequestCode::kWritePrinterKey;
     w.addresses = {reg};
     w.values = {value};
     w.meter = meter;

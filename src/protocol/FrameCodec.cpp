@@ -159,7 +159,7 @@ qint64 HexDigitsValue(const QByteArray& hex)
     return HexDigitsValue(QString::fromLatin1(hex));
 }
 
-qint64 DecodeNumber(QStringView hex)
+qint64 decodeNumber(QStringView hex)
 {
     // Unsigned arithmetic: a long text of "F"s has wrapped HexDigitsValue already, and the
     // subtraction must wrap the same way instead of overflowing.
@@ -171,7 +171,7 @@ qint64 DecodeNumber(QStringView hex)
 
 QString DecodeValue(QStringView hex)
 {
-    return QString::number(DecodeNumber(hex));
+    return QString::number(decodeNumber(hex));
 }
 
 QString DecodeValue(const QByteArray& hex)
@@ -179,42 +179,42 @@ QString DecodeValue(const QByteArray& hex)
     return DecodeValue(QString::fromLatin1(hex));
 }
 
-int ReadReplyThreshold()
+int readReplyThreshold()
 {
     return 1;
 }
 
-int WriteReplyThreshold(int checksumLength)
+int writeReplyThreshold(int checksumLength)
 {
     return 11 + (checksumLength > 0 ? checksumLength : 0);
 }
 
-int ReadReplyLength(int count, int checksumLength)
+int readReplyLength(int count, int checksumLength)
 {
     return 11 + 5 * count + (checksumLength > 0 ? checksumLength : 0);
 }
 
-int WriteReplyLength(int checksumLength)
+int writeReplyLength(int checksumLength)
 {
-    return WriteReplyThreshold(checksumLength);
+    return writeReplyThreshold(checksumLength);
 }
 
-int IdentifyReplyLength(int checksumLength)
+int identifyReplyLength(int checksumLength)
 {
     return 22 + (checksumLength > 0 ? checksumLength : 0);
 }
 
-QByteArray ReplyValueField(const QByteArray& reply, int k, int checksumLength)
+QByteArray replyValueField(const QByteArray& reply, int k, int checksumLength)
 {
     const int c = checksumLength > 0 ? checksumLength : 0;
     const qsizetype bodyEnd = reply.size() - 2 - c; // first byte of checksum or CR
-    const qsizetype first = ReplyValueOffset(k);
+    const qsizetype first = replyValueOffset(k);
     if (k < 0 || first + 4 > bodyEnd)
         return {};
     return reply.mid(first, 4);
 }
 
-QString ModelText(const QByteArray& identifyReply)
+QString modelText(const QByteArray& identifyReply)
 {
     return identifyReply.mid(16, 4) == "0033" ? QStringLiteral("VZ3-105") : QStringLiteral("VZ3-???");
 }

@@ -35,7 +35,7 @@ private:
 /// The values that DecodeValue gives back as themselves: "0000".."EFFF" and "F000".."FFFF".
 inline constexpr int kReadBackLowest = -4096;
 inline constexpr int kReadBackHighest = 61439;
-inline constexpr bool ReadsBackAsItself(qint64 value)
+inline constexpr bool readsBackAsItself(qint64 value)
 {
     return value >= kReadBackLowest && value <= kReadBackHighest;
 }
@@ -55,8 +55,8 @@ bool VerifyChecksum(const QByteArray& frame, int checksumLength);
 /// Four upper-case hexadecimal digits; negative values are taken modulo 65536.
 QString EncodeValue(RegisterValue value);
 /// The signed value of four hexadecimal characters; only a leading "F" makes it negative.
-qint64 DecodeNumber(QStringView hex);
-/// DecodeNumber as signed decimal text.
+qint64 decodeNumber(QStringView hex);
+/// decodeNumber as signed decimal text.
 QString DecodeValue(QStringView hex);
 QString DecodeValue(const QByteArray& hex);
 /// Σ digit × 16^position: "A".."F" count 10..15, decimal digits their value, anything else 0.
@@ -64,25 +64,25 @@ qint64 HexDigitsValue(QStringView hex);
 qint64 HexDigitsValue(const QByteArray& hex);
 
 /// Bytes after which the port reports a reply: 1 for "DRR" and "WHO", 11 + C for "DWR".
-int ReadReplyThreshold();
-int WriteReplyThreshold(int checksumLength);
+int readReplyThreshold();
+int writeReplyThreshold(int checksumLength);
 
 /// Lengths of the meters' answers: a read of count registers, a write acknowledgement, an identify
 /// reply (its 10-character identification field included).
-int ReadReplyLength(int count, int checksumLength);
-int WriteReplyLength(int checksumLength);
-int IdentifyReplyLength(int checksumLength);
+int readReplyLength(int count, int checksumLength);
+int writeReplyLength(int checksumLength);
+int identifyReplyLength(int checksumLength);
 
 /// Offset of the first character of value k (0-based) in a read reply.
-constexpr int ReplyValueOffset(int k)
+constexpr int replyValueOffset(int k)
 {
     return 10 + 5 * k;
 }
 /// Text of value k (0-based) of a read reply, or empty when the reply ends before it: a value must
 /// stand wholly before the checksum and CR LF.
-QByteArray ReplyValueField(const QByteArray& reply, int k, int checksumLength);
+QByteArray replyValueField(const QByteArray& reply, int k, int checksumLength);
 
 /// "VZ3-105" for the model code "0033" at offsets 16..19 of an identify reply, else "VZ3-???".
-QString ModelText(const QByteArray& identifyReply);
+QString modelText(const QByteArray& identifyReply);
 
 } // namespace mdlVZ3

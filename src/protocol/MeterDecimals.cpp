@@ -32,7 +32,7 @@ QString ValueFormat(int d)
     return QStringLiteral("0.") + QString(d, u'0');
 }
 
-QString ScaledValueText(double value, int d)
+QString scaledValueText(double value, int d)
 {
     // A damaged DP-P register must not turn one value into thousands of digits.
     const int decimals = qBound(0, d, 15);

@@ -10,6 +10,6 @@ int DecimalPlaces(int inp, int unit, int dpp);
 /// "0" for d < 1, else "0." and d zeros.
 QString ValueFormat(int d);
 /// value / 10^d with exactly d decimals, at least one integer digit, no separators.
-QString ScaledValueText(double value, int d);
+QString scaledValueText(double value, int d);
 
 } // namespace mdlVZ3

@@ -19,30 +19,30 @@ const std::map<int, Entry>& table()
         std::map<int, Entry> m;
         const auto read = [](Destination d, QList<int> regs) { return Entry{Kind::Read, d, std::move(regs), 0}; };
         const auto write = [](QList<int> regs) { return Entry{Kind::Write, Destination::Target, std::move(regs), 0}; };
-        m[Identify] = Entry{Kind::Identify, Destination::Polled, {}, 0};
-        m[Monitor] = read(Destination::Polled,
-                          {610, 611, 614, 1, 2, 3, 4, 5, 8, 9, 17, 18, 300, 501, 502, 503, 504, 505, 506});
-        m[ParamBlock1] = read(Destination::Target,
-                              range(1, 18) + QList<int>{100, 101, 102, 103, 104, 106, 108, 109, 110});
-        m[ParamBlock2] = read(Destination::Target,
-                              QList<int>{300, 301, 302, 303, 305, 306} + range(310, 318) + range(320, 328)
-                                  + range(330, 337));
-        m[ParamBlock3] = read(Destination::Target,
-                              QList<int>{400, 401, 402} + range(410, 418) + range(501, 506) + range(510, 516)
-                                  + range(520, 525));
-        m[ParamBlock4] = read(Destination::Target, range(600, 608) + range(610, 619));
-        m[WriteAlarm] = write({410, 411, 413, 414, 416, 417});
-        m[WriteAutoTuning] = write({305, 306});
-        m[WriteControl] = write({102, 103, 106, 108, 109, 110});
-        m[WriteHeaterBreak] = write({400, 401});
-        m[WriteInputType] = write({610, 611});
-        m[WriteOutput] = write(range(600, 608));
-        m[WritePid] = write(QList<int>{104} + range(310, 318) + range(320, 328) + range(330, 337));
-        m[WriteSetValues] = write({300, 301, 302, 303});
-        m[WriteInputRange] = Entry{Kind::Write, Destination::TypeWriteMeter, range(612, 619), 0};
-        m[WritePrinterKey] = Entry{Kind::Write, Destination::Target, {}, 1};
-        m[WriteClock] = Entry{Kind::Write, Destination::Target, {}, 6};
-        m[WriteOtherMeter] = Entry{Kind::Write, Destination::Handed, {}, 1};
+        m[kIdentify] = Entry{Kind::Identify, Destination::Polled, {}, 0};
+        m[kMonitor] = read(Destination::Polled,
+                           {610, 611, 614, 1, 2, 3, 4, 5, 8, 9, 17, 18, 300, 501, 502, 503, 504, 505, 506});
+        m[kParamBlock1] = read(Destination::Target,
+                               range(1, 18) + QList<int>{100, 101, 102, 103, 104, 106, 108, 109, 110});
+        m[kParamBlock2] = read(Destination::Target,
+                               QList<int>{300, 301, 302, 303, 305, 306} + range(310, 318) + range(320, 328)
+                                   + range(330, 337));
+        m[kParamBlock3] = read(Destination::Target,
+                               QList<int>{400, 401, 402} + range(410, 418) + range(501, 506) + range(510, 516)
+                                   + range(520, 525));
+        m[kParamBlock4] = read(Destination::Target, range(600, 608) + range(610, 619));
+        m[kWriteAlarm] = write({410, 411, 413, 414, 416, 417});
+        m[kWriteAutoTuning] = write({305, 306});
+        m[kWriteControl] = write({102, 103, 106, 108, 109, 110});
+        m[kWriteHeaterBreak] = write({400, 401});
+        m[kWriteInputType] = write({610, 611});
+        m[kWriteOutput] = write(range(600, 608));
+        m[kWritePid] = write(QList<int>{104} + range(310, 318) + range(320, 328) + range(330, 337));
+        m[kWriteSetValues] = write({300, 301, 302, 303});
+        m[kWriteInputRange] = Entry{Kind::Write, Destination::TypeWriteMeter, range(612, 619), 0};
+        m[kWritePrinterKey] = Entry{Kind::Write, Destination::Target, {}, 1};
+        m[kWriteClock] = Entry{Kind::Write, Destination::Target, {}, 6};
+        m[kWriteOtherMeter] = Entry{Kind::Write, Destination::Handed, {}, 1};
         return m;
     }();
     return t;
@@ -65,12 +65,12 @@ const QList<int>& registers(int code)
 
 const QList<int>& parameterBlock(int block)
 {
-    return registers(ParamBlock1 + block - 1);
+    return registers(kParamBlock1 + block - 1);
 }
 
 const QList<int>& monitoringRegisters()
 {
-    return registers(Monitor);
+    return registers(kMonitor);
 }
 
 } // namespace RequestCode

@@ -5,24 +5,24 @@
 /// The scheduler's request selector and the registers each request reads or writes. Pure data.
 namespace RequestCode {
 
-inline constexpr int Identify = 1;
-inline constexpr int Monitor = 11;
-inline constexpr int ParamBlock1 = 21;
-inline constexpr int ParamBlock2 = 22;
-inline constexpr int ParamBlock3 = 23;
-inline constexpr int ParamBlock4 = 24;
-inline constexpr int WriteAlarm = 101;
-inline constexpr int WriteAutoTuning = 102;
-inline constexpr int WriteControl = 103;
-inline constexpr int WriteHeaterBreak = 104;
-inline constexpr int WriteInputType = 105;
-inline constexpr int WriteOutput = 106;
-inline constexpr int WritePid = 107;
-inline constexpr int WriteSetValues = 109;
-inline constexpr int WriteInputRange = 110;
-inline constexpr int WritePrinterKey = 120;
-inline constexpr int WriteClock = 121;
-inline constexpr int WriteOtherMeter = 220;
+inline constexpr int kIdentify = 1;
+inline constexpr int kMonitor = 11;
+inline constexpr int kParamBlock1 = 21;
+inline constexpr int kParamBlock2 = 22;
+inline constexpr int kParamBlock3 = 23;
+inline constexpr int kParamBlock4 = 24;
+inline constexpr int kWriteAlarm = 101;
+inline constexpr int kWriteAutoTuning = 102;
+inline constexpr int kWriteControl = 103;
+inline constexpr int kWriteHeaterBreak = 104;
+inline constexpr int kWriteInputType = 105;
+inline constexpr int kWriteOutput = 106;
+inline constexpr int kWritePid = 107;
+inline constexpr int kWriteSetValues = 109;
+inline constexpr int kWriteInputRange = 110;
+inline constexpr int kWritePrinterKey = 120;
+inline constexpr int kWriteClock = 121;
+inline constexpr int kWriteOtherMeter = 220;
 
 enum class Kind { None, Identify, Read, Write };
 /// Where a request goes: the polled meter, the selected meter, the meter handed over with the request,

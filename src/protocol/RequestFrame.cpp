@@ -19,7 +19,7 @@ bool allFit(const QList<int>& values, int count)
 
 } // namespace
 
-OutgoingRequest BuildRequestFrame(const PollState& poll, WriteRequest& w, int checksumLength, int polledAddress)
+OutgoingRequest buildRequestFrame(const PollState& poll, WriteRequest& w, int checksumLength, int polledAddress)
 {
     const int code = poll.CurrentCode;
     const RequestCode::Entry& entry = RequestCode::entry(code);
@@ -48,26 +48,26 @@ OutgoingRequest BuildRequestFrame(const PollState& poll, WriteRequest& w, int ch
         return {};
     case RequestCode::Kind::Identify:
         out.frame = mdlVZ3::BuildIdentifyFrame(out.meter, c);
-        out.replyThreshold = mdlVZ3::ReadReplyThreshold();
-        out.longestReply = mdlVZ3::IdentifyReplyLength(c);
+        out.replyThreshold = mdlVZ3::readReplyThreshold();
+        out.longestReply = mdlVZ3::identifyReplyLength(c);
         return out;
     case RequestCode::Kind::Read:
         w.Addresses = entry.registers;
         out.frame = mdlVZ3::BuildReadFrame(out.meter, w.Addresses, int(w.Addresses.size()), c);
-        out.replyThreshold = mdlVZ3::ReadReplyThreshold();
-        out.longestReply = mdlVZ3::ReadReplyLength(int(w.Addresses.size()), c);
+        out.replyThreshold = mdlVZ3::readReplyThreshold();
+        out.longestReply = mdlVZ3::readReplyLength(int(w.Addresses.size()), c);
         return out;
     case RequestCode::Kind::Write: {
         if (!entry.registers.isEmpty())
             w.Addresses = entry.registers;
         const int n = entry.registers.isEmpty() ? entry.handedCount : int(entry.registers.size());
-        const QList<int>& values = code == RequestCode::WriteInputRange ? w.RangeValues : w.Values;
+        const QList<int>& values = code == RequestCode::kWriteInputRange ? w.RangeValues : w.Values;
         // A window that left a list short would make the frame read past it: such a write is not sent.
         if (w.Addresses.size() < n || values.size() < n)
             return {};
         // The type write goes out only when its range write can follow it.
-        const int followUps = int(RequestCode::registers(RequestCode::WriteInputRange).size());
-        const bool typeWrite = code == RequestCode::WriteInputType;
+        const int followUps = int(RequestCode::registers(RequestCode::kWriteInputRange).size());
+        const bool typeWrite = code == RequestCode::kWriteInputType;
         if (typeWrite && w.FollowUpValues.size() < followUps)
             return {};
         if (!allFit(values, n) || (typeWrite && !allFit(w.FollowUpValues, followUps))) {
@@ -80,8 +80,8 @@ OutgoingRequest BuildRequestFrame(const PollState& poll, WriteRequest& w, int ch
             w.RangeMeter = out.meter;
             w.RangeValues = w.FollowUpValues.mid(0, followUps);
         }
-        out.replyThreshold = mdlVZ3::WriteReplyThreshold(c);
-        out.longestReply = mdlVZ3::WriteReplyLength(c);
+        out.replyThreshold = mdlVZ3::writeReplyThreshold(c);
+        out.longestReply = mdlVZ3::writeReplyLength(c);
         return out;
     }
     }

@@ -18,4 +18,4 @@ struct OutgoingRequest {
 /// addresses or values, or a write with a value four hexadecimal digits cannot hold gives an empty
 /// frame. The range write of an input group goes to the meter its type write went to, with the values
 /// it was placed with.
-OutgoingRequest BuildRequestFrame(const PollState& poll, WriteRequest& write, int checksumLength, int polledAddress);
+OutgoingRequest buildRequestFrame(const PollState& poll, WriteRequest& write, int checksumLength, int polledAddress);

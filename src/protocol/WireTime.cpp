@@ -4,19 +4,19 @@
 
 namespace WireTime {
 
-double Ms(qint64 bytes, const Line& line)
+double ms(qint64 bytes, const Line& line)
 {
     return double(bytes) * line.characterBits * 1000.0 / line.baudRate;
 }
 
-int WholeMs(qint64 bytes, const Line& line)
+int wholeMs(qint64 bytes, const Line& line)
 {
-    return qMax(1, int(std::ceil(Ms(bytes, line))));
+    return qMax(1, int(std::ceil(ms(bytes, line))));
 }
 
-int ReplyTimeoutMs(const Line& line, qint64 requestBytes, qint64 replyBytes)
+int replyTimeoutMs(const Line& line, qint64 requestBytes, qint64 replyBytes)
 {
-    return kAnswerMs + int(std::ceil(Ms(requestBytes + replyBytes, line)));
+    return kAnswerMs + int(std::ceil(ms(requestBytes + replyBytes, line)));
 }
 
 } // namespace WireTime

@@ -13,9 +13,9 @@ struct Line {
 };
 
 /// Milliseconds that bytes characters take on the line.
-double Ms(qint64 bytes, const Line& line);
+double ms(qint64 bytes, const Line& line);
 /// Milliseconds, rounded up and at least 1, that bytes characters take on the line.
-int WholeMs(qint64 bytes, const Line& line);
+int wholeMs(qint64 bytes, const Line& line);
 
 /// The fixed part of the reply time-out: what a meter may take to start its answer.
 inline constexpr int kAnswerMs = 500;
@@ -23,6 +23,6 @@ inline constexpr int kAnswerMs = 500;
 /// The reply time-out of a request of requestBytes (with the NUL byte when RTS switching adds one)
 /// whose longest possible answer is replyBytes long: the fixed 500 ms plus the wire time of both,
 /// so that a slow line leaves a meter as long to answer as a fast one.
-int ReplyTimeoutMs(const Line& line, qint64 requestBytes, qint64 replyBytes);
+int replyTimeoutMs(const Line& line, qint64 requestBytes, qint64 replyBytes);
 
 } // namespace WireTime

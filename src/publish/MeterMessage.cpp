@@ -99,7 +99,7 @@ QByteArray jsonAt(const QString& time, const MeterRoster& roster, const MeterDat
         out += R"(,"sv":null,"pv":null,"mv":null})";
         return out;
     }
-    const MainViewReading r = ReadMeterRow(meter.reading);
+    const MainViewReading r = readMeterRow(meter.reading);
     // The value texts are valid JSON numbers and keep the meter's decimals (250.0, not 250).
     appendKey(out, "sv");
     out += r.svText.toLatin1();

@@ -54,7 +54,7 @@ const GroupForm& input()
     static const GroupForm f{"frmVZ3_P_IN",
                              "Input Group Setting",
                              14,
-                             RequestCode::WriteInputType,
+                             RequestCode::kWriteInputType,
                              {
                                  combo("cmbINP", "INP", "Input Signal", 11, S::Whole,
                                        numbers(1, 13) + QStringList{"20", "21", "30", "32", "33"}),
@@ -80,7 +80,7 @@ const GroupForm& output()
         "frmVZ3_P_OUT",
         "Output Group Setting",
         14,
-        RequestCode::WriteOutput,
+        RequestCode::kWriteOutput,
         {
             combo("cmbOUT", "OUT", "Out Signal", 1, S::Whole, numbers(0, 12)),
             coded("cmbOACT", "O.ACT", "Out Operation", 2, 601),
@@ -101,7 +101,7 @@ const GroupForm& alarm()
     static const GroupForm f{"frmVZ3_P_ALM",
                              "Alarm Group Setting",
                              10,
-                             RequestCode::WriteAlarm,
+                             RequestCode::kWriteAlarm,
                              {
                                  {"lblA1TY", "A1TY", "Alarm 1 Type", 11, FieldKind::AlarmType, S::Whole, {}},
                                  {"lblA2TY", "A2TY", "Alarm 2 Type", 12, FieldKind::AlarmType, S::Whole, {}},
@@ -119,7 +119,7 @@ const GroupForm& control()
     static const GroupForm f{"frmVZ3_P_Control",
                              "Control Group Setting",
                              4,
-                             RequestCode::WriteControl,
+                             RequestCode::kWriteControl,
                              {
                                  coded("cmbZONE", "ZONE", "Zone Control", 3, 102),
                                  coded("cmbFUZY", "FUZY", "Fuzzy Control", 4, 103),
@@ -137,7 +137,7 @@ const GroupForm& autoTuning()
         "frmVZ3_P_AT",
         "Auto Tuning Group Setting",
         8,
-        RequestCode::WriteAutoTuning,
+        RequestCode::kWriteAutoTuning,
         {
             coded("cmbATM", "AT.M", "Auto Tuning Mode", 6, 305),
             combo("cmbAT", "AT", "Auto Tuning Start", 7, FieldScale::WordsOrNumber, ParameterSheet::words(306)),
@@ -151,7 +151,7 @@ const GroupForm& setValue()
     static const GroupForm f{"frmVZ3_P_SV",
                              "Set Value Group",
                              8,
-                             RequestCode::WriteSetValues,
+                             RequestCode::kWriteSetValues,
                              {
                                  combo("cmbSV_No", "SV.NO", "", 1, S::Whole, numbers(1, 3)),
                                  number("txtSV1", "SV1", "", 2, S::Display),
@@ -163,13 +163,13 @@ const GroupForm& setValue()
 
 } // namespace GroupForms
 
-int ScaledWholeNumber(double v, int decimals)
+int scaledWholeNumber(double v, int decimals)
 {
     const double product = v * std::pow(10.0, qBound(0, decimals, 15));
     return NumberText::roundHalfEven(std::nearbyint(product * 1e6) / 1e6);
 }
 
-QStringList StartingTexts(const GroupForm& form, const ParameterTexts& window)
+QStringList startingTexts(const GroupForm& form, const ParameterTexts& window)
 {
     QStringList out;
     for (const GroupField& f : form.fields)
@@ -177,7 +177,7 @@ QStringList StartingTexts(const GroupForm& form, const ParameterTexts& window)
     return out;
 }
 
-int FormDecimals(const GroupForm& form, const QStringList& texts, const ParameterMap& map)
+int formDecimals(const GroupForm& form, const QStringList& texts, const ParameterMap& map)
 {
     if (!form.decimalsFromOwnFields)
         return ParameterSheet::displayDecimals(map);
@@ -187,23 +187,23 @@ int FormDecimals(const GroupForm& form, const QStringList& texts, const Paramete
         if (reg == u"INP")
             inp = NumberText::wholeNumber(texts.value(i));
         else if (reg == u"UNIT")
-            unit = FieldValue(form.fields[i], texts.value(i), 0);
+            unit = fieldValue(form.fields[i], texts.value(i), 0);
         else if (reg == u"DP-P")
             dpp = NumberText::wholeNumber(texts.value(i));
     }
     return mdlVZ3::DecimalPlaces(inp, unit, dpp);
 }
 
-int FieldValue(const GroupField& field, const QString& text, int m)
+int fieldValue(const GroupField& field, const QString& text, int m)
 {
     const double v = NumberText::leadingNumber(text);
     switch (field.scale) {
     case FieldScale::Whole:
         return NumberText::roundHalfEven(v);
     case FieldScale::Tenths:
-        return ScaledWholeNumber(v, 1);
+        return scaledWholeNumber(v, 1);
     case FieldScale::Display:
-        return ScaledWholeNumber(v, m);
+        return scaledWholeNumber(v, m);
     case FieldScale::Words:
     case FieldScale::WordsOrNumber: {
         const int code = int(field.choices.indexOf(text));
@@ -215,12 +215,12 @@ int FieldValue(const GroupField& field, const QString& text, int m)
     return 0;
 }
 
-PlacedWrite BuildGroupWrite(const GroupForm& form, const QStringList& texts, int m)
+PlacedWrite buildGroupWrite(const GroupForm& form, const QStringList& texts, int m)
 {
     PlacedWrite w;
     w.code = form.requestCode;
     for (int i = 0; i < form.fields.size(); ++i) {
-        const int value = FieldValue(form.fields[i], texts.value(i), m);
+        const int value = fieldValue(form.fields[i], texts.value(i), m);
         if (form.firstFollowUp >= 0 && i >= form.firstFollowUp)
             w.followUpValues << value;
         else
@@ -229,7 +229,7 @@ PlacedWrite BuildGroupWrite(const GroupForm& form, const QStringList& texts, int
     return w;
 }
 
-int FieldDecimals(const GroupField& field, int m)
+int fieldDecimals(const GroupField& field, int m)
 {
     switch (field.scale) {
     case FieldScale::Tenths:
@@ -259,13 +259,13 @@ QList<WriteCheck::Range> choiceRanges(const QStringList& choices)
 
 } // namespace
 
-QList<WriteCheck::Value> GroupWriteValues(const GroupForm& form, const QStringList& texts, const QStringList& starting,
+QList<WriteCheck::Value> groupWriteValues(const GroupForm& form, const QStringList& texts, const QStringList& starting,
                                           int m)
 {
     QList<WriteCheck::Value> out;
     for (int i = 0; i < form.fields.size(); ++i) {
         const GroupField& f = form.fields[i];
-        WriteCheck::Value v{f.shortLabel, FieldValue(f, texts.value(i), m), FieldDecimals(f, m), {}};
+        WriteCheck::Value v{f.shortLabel, fieldValue(f, texts.value(i), m), fieldDecimals(f, m), {}};
         const bool numericList = f.kind == FieldKind::Combo && f.scale == FieldScale::Whole;
         if (numericList && texts.value(i) != starting.value(i))
             v.limits = choiceRanges(f.choices);
@@ -274,8 +274,8 @@ QList<WriteCheck::Value> GroupWriteValues(const GroupForm& form, const QStringLi
     return out;
 }
 
-std::optional<QString> GroupWriteRefusal(const GroupForm& form, const QStringList& texts, const QStringList& starting,
+std::optional<QString> groupWriteRefusal(const GroupForm& form, const QStringList& texts, const QStringList& starting,
                                          int m)
 {
-    return WriteCheck::refusal(GroupWriteValues(form, texts, starting, m));
+    return WriteCheck::refusal(groupWriteValues(form, texts, starting, m));
 }

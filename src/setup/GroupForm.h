@@ -56,23 +56,23 @@ const GroupForm& setValue();
 
 /// v × 10^decimals to the nearest whole number, halves to the even neighbour. The product is first
 /// cut to six decimals, so that 1.15 × 10 counts as the half it was typed as, not as 11.4999….
-int ScaledWholeNumber(double v, int decimals);
+int scaledWholeNumber(double v, int decimals);
 /// The fields' starting texts: the parameter window's display texts at their rows.
-QStringList StartingTexts(const GroupForm& form, const ParameterTexts& window);
+QStringList startingTexts(const GroupForm& form, const ParameterTexts& window);
 /// The display decimals the form's values are scaled with.
-int FormDecimals(const GroupForm& form, const QStringList& texts, const ParameterMap& map);
+int formDecimals(const GroupForm& form, const QStringList& texts, const ParameterMap& map);
 /// One field's register value: the text's number (leading number, empty = 0) scaled and rounded to
 /// the nearest whole number, halves to the even neighbour; or the code of its word.
-int FieldValue(const GroupField& field, const QString& text, int m);
+int fieldValue(const GroupField& field, const QString& text, int m);
 /// The write the form's OK places.
-PlacedWrite BuildGroupWrite(const GroupForm& form, const QStringList& texts, int m);
+PlacedWrite buildGroupWrite(const GroupForm& form, const QStringList& texts, int m);
 /// The decimals of field i's register value: 1 for tenths, m for display decimals, else 0.
-int FieldDecimals(const GroupField& field, int m);
+int fieldDecimals(const GroupField& field, int m);
 /// The values of the form's write as they are checked: a numeric list field may take only its
 /// choices. A field's own limits hold where the operator changed its text (from starting); what the
 /// meter gave and nobody touched goes back as it came, held only to what its register gives back.
-QList<WriteCheck::Value> GroupWriteValues(const GroupForm& form, const QStringList& texts, const QStringList& starting,
+QList<WriteCheck::Value> groupWriteValues(const GroupForm& form, const QStringList& texts, const QStringList& starting,
                                           int m);
 /// Why the form's write cannot go (a field and its allowed range); none when it can.
-std::optional<QString> GroupWriteRefusal(const GroupForm& form, const QStringList& texts, const QStringList& starting,
+std::optional<QString> groupWriteRefusal(const GroupForm& form, const QStringList& texts, const QStringList& starting,
                                          int m);

@@ -14,13 +14,13 @@ namespace {
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 namespace Key {
-const QString format = QStringLiteral("format");
-const QString meter = QStringLiteral("meter");
-const QString description = QStringLiteral("description");
-const QString inputType = QStringLiteral("input type");
-const QString unit = QStringLiteral("unit");
-const QString decimals = QStringLiteral("decimals");
-const QString saved = QStringLiteral("saved");
+const QString kFormat = QStringLiteral("format");
+const QString kMeter = QStringLiteral("meter");
+const QString kDescription = QStringLiteral("description");
+const QString kInputType = QStringLiteral("input type");
+const QString kUnit = QStringLiteral("unit");
+const QString kDecimals = QStringLiteral("decimals");
+const QString kSaved = QStringLiteral("saved");
 } // namespace Key
 
 QString shownText(const ParameterMap& map, const SettingsRegister& r)
@@ -82,20 +82,20 @@ QStringList lines(const MeterSettings& settings)
     QStringList out{
         QStringLiteral("# VZ3 meter settings. The raw value is what is written to the meter; the value after"),
         QStringLiteral("# it is how the parameter sheet shows it. Edit both, or delete the shown value."),
-        QStringLiteral("%1: %2").arg(Key::format).arg(kFormat),
+        QStringLiteral("%1: %2").arg(Key::kFormat).arg(kFormat),
     };
     // A file cut down by hand may name no meter; written again, it still names none.
     if (settings.meter > 0)
-        out << QStringLiteral("%1: %2").arg(Key::meter).arg(settings.meter);
-    out << QStringLiteral("%1: %2").arg(Key::description, settings.description);
+        out << QStringLiteral("%1: %2").arg(Key::kMeter).arg(settings.meter);
+    out << QStringLiteral("%1: %2").arg(Key::kDescription, settings.description);
     if (settings.values.contains(SettingsRegisters::kInputType))
-        out << QStringLiteral("%1: %2").arg(Key::inputType,
+        out << QStringLiteral("%1: %2").arg(Key::kInputType,
                                             inputTypeText(settings.values[SettingsRegisters::kInputType]));
     if (settings.values.contains(SettingsRegisters::kUnit))
-        out << QStringLiteral("%1: %2").arg(Key::unit, unitText(settings.values[SettingsRegisters::kUnit]));
-    out << QStringLiteral("%1: %2").arg(Key::decimals).arg(ParameterSheet::displayDecimals(map));
+        out << QStringLiteral("%1: %2").arg(Key::kUnit, unitText(settings.values[SettingsRegisters::kUnit]));
+    out << QStringLiteral("%1: %2").arg(Key::kDecimals).arg(ParameterSheet::displayDecimals(map));
     if (settings.saved.isValid())
-        out << QStringLiteral("%1: %2").arg(Key::saved, settings.saved.toString(kTimeFormat));
+        out << QStringLiteral("%1: %2").arg(Key::kSaved, settings.saved.toString(kTimeFormat));
     out << QString() << QStringLiteral("# reg  name        raw  shown");
     for (auto it = settings.values.begin(); it != settings.values.end(); ++it) {
         const SettingsRegister* r = SettingsRegisters::find(it.key());
@@ -154,22 +154,22 @@ ReadResult parse(const QStringList& lines)
     }
 
     const auto has = [&header](const QString& key) { return header.contains(key); };
-    if (!has(Key::format))
+    if (!has(Key::kFormat))
         return {std::nullopt, QStringLiteral("not a meter settings file (no \"format:\" line)")};
-    if (header[Key::format].second != QString::number(kFormat))
-        return fail(header[Key::format].first,
-                    QStringLiteral("format %1 is not known").arg(header[Key::format].second));
+    if (header[Key::kFormat].second != QString::number(kFormat))
+        return fail(header[Key::kFormat].first,
+                    QStringLiteral("format %1 is not known").arg(header[Key::kFormat].second));
     if (s.values.isEmpty())
         return {std::nullopt, QStringLiteral("the file holds no register")};
-    if (has(Key::meter)) {
+    if (has(Key::kMeter)) {
         bool ok = false;
-        s.meter = header[Key::meter].second.toInt(&ok);
+        s.meter = header[Key::kMeter].second.toInt(&ok);
         if (!ok || s.meter < 1 || s.meter > 99)
-            return fail(header[Key::meter].first, QStringLiteral("the meter address must be 1 to 99"));
+            return fail(header[Key::kMeter].first, QStringLiteral("the meter address must be 1 to 99"));
     }
-    s.description = header.value(Key::description).second;
-    if (has(Key::saved))
-        s.saved = QDateTime::fromString(header[Key::saved].second, kTimeFormat);
+    s.description = header.value(Key::kDescription).second;
+    if (has(Key::kSaved))
+        s.saved = QDateTime::fromString(header[Key::kSaved].second, kTimeFormat);
 
     // What the file says twice must say the same both times. Without the input type, unit and decimal
     // point the file cannot say how a value with decimals shows: that one is not compared.
@@ -194,20 +194,20 @@ ReadResult parse(const QStringList& lines)
         if (!has(key) || (reg && !s.values.contains(reg)))
             return std::nullopt;
         const QString given = header[key].second;
-        const bool same = key == Key::inputType ? given.section(u' ', 0, 0) == expected.section(u' ', 0, 0)
-                                                : given == expected;
+        const bool same = key == Key::kInputType ? given.section(u' ', 0, 0) == expected.section(u' ', 0, 0)
+                                                 : given == expected;
         if (same)
             return std::nullopt;
         return fail(header[key].first,
                     QStringLiteral("%1 \"%2\" does not match the register lines (%3)").arg(key, given, expected));
     };
-    if (auto e = checkHeader(Key::inputType, SettingsRegisters::kInputType,
+    if (auto e = checkHeader(Key::kInputType, SettingsRegisters::kInputType,
                              inputTypeText(s.values.value(SettingsRegisters::kInputType))))
         return *e;
-    if (auto e = checkHeader(Key::unit, SettingsRegisters::kUnit, unitText(s.values.value(SettingsRegisters::kUnit))))
+    if (auto e = checkHeader(Key::kUnit, SettingsRegisters::kUnit, unitText(s.values.value(SettingsRegisters::kUnit))))
         return *e;
     if (setupGiven) {
-        if (auto e = checkHeader(Key::decimals, 0, QString::number(ParameterSheet::displayDecimals(map))))
+        if (auto e = checkHeader(Key::kDecimals, 0, QString::number(ParameterSheet::displayDecimals(map))))
             return *e;
     }
     return {s, {}};

@@ -45,7 +45,7 @@ const QList<Route>& routes()
 
 } // namespace
 
-ParameterClick RouteParameterClick(int column, int row)
+ParameterClick routeParameterClick(int column, int row)
 {
     if (column < 1 || column > 14 || row < 1 || row > 38)
         return {};

@@ -19,4 +19,4 @@ inline const QString kHintMainWindow = QStringLiteral("Go to Main-Window");
 inline const QString kHintReading = QStringLiteral("Reading Meter [%1] ...");
 
 /// The click routing table: column 1..14 and data row 1..38; anything else only clears the hint.
-ParameterClick RouteParameterClick(int column, int row);
+ParameterClick routeParameterClick(int column, int row);

@@ -213,9 +213,9 @@ QString displayText(const ParameterMap& map, int valueColumn, int row, int m)
     case Decode::Plain:
         return storedText(map, reg);
     case Decode::Decimals:
-        return mdlVZ3::ScaledValueText(v, m);
+        return mdlVZ3::scaledValueText(v, m);
     case Decode::Tenths:
-        return mdlVZ3::ScaledValueText(v, 1);
+        return mdlVZ3::scaledValueText(v, 1);
     case Decode::Words: {
         const QStringList w = words(reg);
         const int code = NumberText::roundHalfEven(v);
@@ -235,7 +235,7 @@ ParameterTexts RefreshParameterGrid(const ParameterMap& map)
     return out;
 }
 
-ParameterTexts SheetTexts(const ParameterMap& map, int selectedMeter)
+ParameterTexts sheetTexts(const ParameterMap& map, int selectedMeter)
 {
     if (map.holdsAllOf(selectedMeter))
         return RefreshParameterGrid(map);

@@ -57,6 +57,6 @@ ParameterTexts RefreshParameterGrid(const ParameterMap& map);
 /// What the sheet shows for the selected meter: its decoded values once all four of its blocks have
 /// been read; until then its named value cells stay empty, since the map may still hold another
 /// meter's values or none.
-ParameterTexts SheetTexts(const ParameterMap& map, int selectedMeter);
+ParameterTexts sheetTexts(const ParameterMap& map, int selectedMeter);
 
 } // namespace ParameterSheet

@@ -27,7 +27,7 @@ const std::array<RowSpec, kRowsPerSet>& rows()
     return r;
 }
 
-Texts StartingTexts(const ParameterTexts& window)
+Texts startingTexts(const ParameterTexts& window)
 {
     Texts t;
     t.arw = window.text(4, 5);
@@ -37,7 +37,7 @@ Texts StartingTexts(const ParameterTexts& window)
     return t;
 }
 
-Setup ReadSetup(const ParameterMap& map)
+Setup readSetup(const ParameterMap& map)
 {
     const auto whole = [&map](int reg) { return ParameterSheet::wholeValue(map, reg); };
     Setup s;
@@ -101,12 +101,12 @@ bool acceptsArw(const QString& newText)
     return v >= kArwLow && v <= kArwHigh;
 }
 
-PlacedWrite BuildPidWrite(const Texts& texts, int m)
+PlacedWrite buildPidWrite(const Texts& texts, int m)
 {
     PlacedWrite w;
-    w.code = RequestCode::WritePid;
+    w.code = RequestCode::kWritePid;
     const auto value = [](const QString& text, int decimals) {
-        return ScaledWholeNumber(NumberText::leadingNumber(text), decimals);
+        return scaledWholeNumber(NumberText::leadingNumber(text), decimals);
     };
     w.values << value(texts.arw, 1);
     for (int s = 1; s <= kSets; ++s)
@@ -115,9 +115,9 @@ PlacedWrite BuildPidWrite(const Texts& texts, int m)
     return w;
 }
 
-QList<WriteCheck::Value> PidWriteValues(const Texts& texts, const Texts& starting, const Setup& setup)
+QList<WriteCheck::Value> pidWriteValues(const Texts& texts, const Texts& starting, const Setup& setup)
 {
-    const QList<int> registers = BuildPidWrite(texts, setup.m).values;
+    const QList<int> registers = buildPidWrite(texts, setup.m).values;
     QList<WriteCheck::Value> out;
     WriteCheck::Value arw{QStringLiteral("ARW"), registers.value(0), 1, {}};
     if (texts.arw != starting.arw)
@@ -151,9 +151,9 @@ QList<WriteCheck::Value> PidWriteValues(const Texts& texts, const Texts& startin
     return out;
 }
 
-std::optional<QString> PidWriteRefusal(const Texts& texts, const Texts& starting, const Setup& setup)
+std::optional<QString> pidWriteRefusal(const Texts& texts, const Texts& starting, const Setup& setup)
 {
-    return WriteCheck::refusal(PidWriteValues(texts, starting, setup));
+    return WriteCheck::refusal(pidWriteValues(texts, starting, setup));
 }
 
 } // namespace PidGroup

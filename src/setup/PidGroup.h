@@ -42,7 +42,7 @@ struct Texts {
 };
 /// Starting texts from the parameter window: ARW from column 4 row 5, set s row j from column 8,
 /// data row 10s + j + 1 (j from 0).
-Texts StartingTexts(const ParameterTexts& window);
+Texts startingTexts(const ParameterTexts& window);
 
 /// The meter settings the rules look at.
 struct Setup {
@@ -51,7 +51,7 @@ struct Setup {
     int m = 0;                          ///< display decimals
     double rangeLow = 0, rangeHigh = 0; ///< FR-L..FR-H for sensor inputs, SL-L..SL-H for analog, scaled
 };
-Setup ReadSetup(const ParameterMap& map);
+Setup readSetup(const ParameterMap& map);
 
 /// "MR" applies with output types from 4 on, and with types 0..3 only while the set's I is 0.
 bool mrEnabled(int out, double i);
@@ -68,12 +68,12 @@ bool accepts(const Setup& setup, const Texts& texts, int set, Row row, const QSt
 bool acceptsArw(const QString& newText);
 
 /// The 27 values of request 107: ARW, then per set P, I, D, MR, Pc, Ic, Dc, DB (and RP for sets 1, 2).
-PlacedWrite BuildPidWrite(const Texts& texts, int m);
+PlacedWrite buildPidWrite(const Texts& texts, int m);
 /// The 27 values as they are checked, named as on the sheet ("ARW", "1.P" ... "3.DB"). A field's
 /// ranges (the reference points within the meter's range, the first not above the second) hold where
 /// the operator changed its text from starting; an untouched value goes back as the meter gave it.
-QList<WriteCheck::Value> PidWriteValues(const Texts& texts, const Texts& starting, const Setup& setup);
+QList<WriteCheck::Value> pidWriteValues(const Texts& texts, const Texts& starting, const Setup& setup);
 /// Why the PID write cannot go (a field and its allowed range); none when it can.
-std::optional<QString> PidWriteRefusal(const Texts& texts, const Texts& starting, const Setup& setup);
+std::optional<QString> pidWriteRefusal(const Texts& texts, const Texts& starting, const Setup& setup);
 
 } // namespace PidGroup

@@ -13,9 +13,10 @@ namespace {
 /// The groups in write order: the input group first, since every scaled value depends on it.
 const QList<int>& groupOrder()
 {
-    static const QList<int> order{RequestCode::WriteInputType, RequestCode::WriteOutput, RequestCode::WriteControl,
-                                  RequestCode::WritePid,       RequestCode::WriteAlarm,  RequestCode::WriteAutoTuning,
-                                  RequestCode::WriteSetValues};
+    static const QList<int> order{RequestCode::kWriteInputType, RequestCode::kWriteOutput,
+                                  RequestCode::kWriteControl,   RequestCode::kWritePid,
+                                  RequestCode::kWriteAlarm,     RequestCode::kWriteAutoTuning,
+                                  RequestCode::kWriteSetValues};
     return order;
 }
 
@@ -25,7 +26,7 @@ int groupOf(int reg)
     const SettingsRegister* r = SettingsRegisters::find(reg);
     if (!r)
         return 0;
-    return r->code == RequestCode::WriteInputRange ? RequestCode::WriteInputType : r->code;
+    return r->code == RequestCode::kWriteInputRange ? RequestCode::kWriteInputType : r->code;
 }
 
 qint64 meterValue(const ParameterMap& map, int reg)
@@ -48,7 +49,7 @@ QList<RestoreStep> steps(const QList<int>& ticked)
         // A new input type always goes with its range write, so that the range follows it.
         const bool typeWrite = std::any_of(regs.begin(), regs.end(), SettingsRegisters::isInputSetup);
         if (regs.size() == 1 && !typeWrite)
-            out << RestoreStep{RequestCode::WritePrinterKey, regs};
+            out << RestoreStep{RequestCode::kWritePrinterKey, regs};
         else
             out << RestoreStep{group, regs};
     }
@@ -62,15 +63,15 @@ PlacedWrite write(const RestoreStep& step, const ParameterMap& meter, const Mete
     };
     PlacedWrite w;
     w.code = step.code;
-    if (step.code == RequestCode::WritePrinterKey) {
+    if (step.code == RequestCode::kWritePrinterKey) {
         w.addresses = {step.registers.value(0)};
         w.values = {value(step.registers.value(0))};
         return w;
     }
     for (int reg : RequestCode::registers(step.code))
         w.values << value(reg);
-    if (step.code == RequestCode::WriteInputType)
-        for (int reg : RequestCode::registers(RequestCode::WriteInputRange))
+    if (step.code == RequestCode::kWriteInputType)
+        for (int reg : RequestCode::registers(RequestCode::kWriteInputRange))
             w.followUpValues << value(reg);
     return w;
 }

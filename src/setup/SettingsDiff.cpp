@@ -36,22 +36,22 @@ DialogView dialogsOf(const ParameterMap& now, const ParameterMap& after)
     const QList<const GroupForm*> forms{&GroupForms::input(),   &GroupForms::output(),     &GroupForms::alarm(),
                                         &GroupForms::control(), &GroupForms::autoTuning(), &GroupForms::setValue()};
     for (const GroupForm* form : forms) {
-        const QStringList texts = StartingTexts(*form, afterTexts);
-        const QStringList starting = StartingTexts(*form, nowTexts);
-        const int m = FormDecimals(*form, texts, after);
-        const QList<WriteCheck::Value> checks = GroupWriteValues(*form, texts, starting, m);
+        const QStringList texts = startingTexts(*form, afterTexts);
+        const QStringList starting = startingTexts(*form, nowTexts);
+        const int m = formDecimals(*form, texts, after);
+        const QList<WriteCheck::Value> checks = groupWriteValues(*form, texts, starting, m);
         const int base = ParameterMap::groups()[(form->windowColumn + 1) / 2 - 1].base;
         for (int i = 0; i < form->fields.size(); ++i) {
             const int reg = base + form->fields[i].windowRow - 1;
-            view.written[reg] = FieldValue(form->fields[i], texts.value(i), m);
+            view.written[reg] = fieldValue(form->fields[i], texts.value(i), m);
             view.checked[reg] = checks.value(i);
         }
     }
-    const PidGroup::Texts texts = PidGroup::StartingTexts(afterTexts);
-    const PidGroup::Setup setup = PidGroup::ReadSetup(after);
-    const QList<int> values = PidGroup::BuildPidWrite(texts, setup.m).values;
-    const QList<WriteCheck::Value> checks = PidGroup::PidWriteValues(texts, PidGroup::StartingTexts(nowTexts), setup);
-    const QList<int>& regs = RequestCode::registers(RequestCode::WritePid);
+    const PidGroup::Texts texts = PidGroup::startingTexts(afterTexts);
+    const PidGroup::Setup setup = PidGroup::readSetup(after);
+    const QList<int> values = PidGroup::buildPidWrite(texts, setup.m).values;
+    const QList<WriteCheck::Value> checks = PidGroup::pidWriteValues(texts, PidGroup::startingTexts(nowTexts), setup);
+    const QList<int>& regs = RequestCode::registers(RequestCode::kWritePid);
     for (int k = 0; k < regs.size(); ++k) {
         view.written[regs[k]] = values.value(k);
         view.checked[regs[k]] = checks.value(k);
@@ -161,7 +161,7 @@ QList<int> defaultTicks(const QList<SettingsDifference>& rows)
     return out;
 }
 
-QList<int> settleTicks(const QList<SettingsDifference>& rows, QList<int> ticked)
+QList<int> settleTicks(const QList<SettingsDifference>& rows, const QList<int>& ticked)
 {
     bool setupTicked = false;
     for (const SettingsDifference& d : rows)

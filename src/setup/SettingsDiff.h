@@ -47,6 +47,6 @@ std::optional<QString> setupChange(const ParameterMap& meter, const MeterSetting
 QList<int> defaultTicks(const QList<SettingsDifference>& rows);
 /// Ticks as they must stand: untickable rows off; while the input type or unit is ticked, the range
 /// rows that follow it are ticked too.
-QList<int> settleTicks(const QList<SettingsDifference>& rows, QList<int> ticked);
+QList<int> settleTicks(const QList<SettingsDifference>& rows, const QList<int>& ticked);
 
 } // namespace SettingsDiff

@@ -145,7 +145,7 @@ void SettingsJob::readMeter(int meter)
     }
     // The blocks are read again even for the selected meter: what was read earlier may be stale.
     if (link.poll.TargetMeter == meter) {
-        link.poll.PendingCode = RequestCode::ParamBlock1;
+        link.poll.PendingCode = RequestCode::kParamBlock1;
         return;
     }
     if (!m_engine.selectMeter(index + 1)) {
@@ -254,7 +254,7 @@ void SettingsJob::blocksRead()
     }
     case Phase::Writing:
         m_stepsDone = m_step;
-        if (m_steps.value(m_step - 1).code == RequestCode::WriteInputType)
+        if (m_steps.value(m_step - 1).code == RequestCode::kWriteInputType)
             followNewDecimals(map);
         nextStep();
         return;
@@ -286,7 +286,7 @@ void SettingsJob::followNewDecimals(const ParameterMap& map)
     // agreed with the file before may differ now, and is written as the file has it.
     const auto inInputGroup = [](int reg) {
         const SettingsRegister* r = SettingsRegisters::find(reg);
-        return r && (r->code == RequestCode::WriteInputType || r->code == RequestCode::WriteInputRange);
+        return r && (r->code == RequestCode::kWriteInputType || r->code == RequestCode::kWriteInputRange);
     };
     QList<int> shownBefore;
     for (const SettingsDifference& d : m_result.differences)
@@ -313,11 +313,11 @@ void SettingsJob::nextStep()
     if (m_step >= m_steps.size()) {
         // What the meter holds now, all four blocks, for the read-back.
         m_phase = Phase::ReadingBack;
-        link.poll.PendingCode = RequestCode::ParamBlock1;
+        link.poll.PendingCode = RequestCode::kParamBlock1;
         return;
     }
     const PlacedWrite write = RestorePlan::write(m_steps[m_step++], link.parameters, m_file);
-    PlaceWrite(link.poll, link.write, write);
+    placeWrite(link.poll, link.write, write);
 }
 
 void SettingsJob::finishMeter(MeterRestoreResult::Outcome outcome, const QString& detail)

@@ -30,11 +30,11 @@ QList<SettingsRegister> build()
             if (reg == kAutoTuningStart)
                 continue;
             const bool followUp = form->firstFollowUp >= 0 && i >= form->firstFollowUp;
-            out << entry(reg, followUp ? RequestCode::WriteInputRange : form->requestCode);
+            out << entry(reg, followUp ? RequestCode::kWriteInputRange : form->requestCode);
         }
     }
-    for (int reg : RequestCode::registers(RequestCode::WritePid))
-        out << entry(reg, RequestCode::WritePid);
+    for (int reg : RequestCode::registers(RequestCode::kWritePid))
+        out << entry(reg, RequestCode::kWritePid);
     std::sort(out.begin(), out.end(),
               [](const SettingsRegister& a, const SettingsRegister& b) { return a.reg < b.reg; });
     return out;
@@ -58,7 +58,7 @@ const SettingsRegister* find(int reg)
 
 bool isRange(int reg)
 {
-    const QList<int>& range = RequestCode::registers(RequestCode::WriteInputRange);
+    const QList<int>& range = RequestCode::registers(RequestCode::kWriteInputRange);
     return range.contains(reg);
 }
 

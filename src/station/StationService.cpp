@@ -99,13 +99,13 @@ StationService::Check StationService::check(const StationFolders& folders, const
     StationSettings s = loadStationSettings(folders);
     if (!portOverride.isEmpty())
         s.link.Port = portOverride;
-    const QString device = DevicePathForPort(s.link.Port);
+    const QString device = devicePathForPort(s.link.Port);
     if (device.isEmpty())
         fail(QStringLiteral("port %1 names no device").arg(s.link.Port));
     else
         c.lines << QStringLiteral("port %1%2 at %3, protocol %4, RTS switching %5%6")
                        .arg(device, device == s.link.Port ? QString() : QStringLiteral(" (%1)").arg(s.link.Port),
-                            s.link.PortSettingsText(), s.link.Protocol, s.link.RtsControl,
+                            s.link.portSettingsText(), s.link.Protocol, s.link.RtsControl,
                             QFileInfo::exists(device)
                                 ? QString()
                                 : QStringLiteral(" (not present now: tried every %1 s)").arg(kReopenMs / 1000));
@@ -166,7 +166,7 @@ void StationService::linkEvent(const LinkEvent& event)
     switch (event.kind) {
     case LinkEvent::Kind::PortOpened:
         if (!m_everOpened)
-            m_say(QStringLiteral("port %1 opened (%2)").arg(port, m_link.settings.PortSettingsText()));
+            m_say(QStringLiteral("port %1 opened (%2)").arg(port, m_link.settings.portSettingsText()));
         if (const auto* adapter = qobject_cast<const QtSerialPortAdapter*>(&m_station->port())) {
             if (!adapter->lockNotice().isEmpty() && adapter->lockNotice() != m_lockNotice)
                 m_say(QStringLiteral("%1; the port is open without a lock file").arg(adapter->lockNotice()));

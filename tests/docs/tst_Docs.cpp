@@ -121,7 +121,7 @@ private Q_SLOTS:
         }
         for (const QString& image : images) {
             const QFileInfo info(QDir(helpDir()).filePath(image));
-            QVERIFY2(info.size() < 200 * 1024, qPrintable(image + u" is too large"));
+            QVERIFY2(info.size() < qint64(200) * 1024, qPrintable(image + u" is too large"));
         }
     }
 

@@ -142,7 +142,7 @@ void tst_ParameterSetupE2E::changesReachTheMeterAndComeBack()
         return int(dt.set() ? QDialog::Accepted : QDialog::Rejected);
     });
     window.clickCell(12, 21);
-    QCOMPARE(link.poll.PendingCode, RequestCode::WriteClock);
+    QCOMPARE(link.poll.PendingCode, RequestCode::kWriteClock);
     QTRY_COMPARE_WITH_TIMEOUT(window.texts().text(12, 21), QStringLiteral("2030"), 10000);
     QCOMPARE(window.texts().text(12, 22), QStringLiteral("6"));
 

@@ -88,7 +88,7 @@ void tst_PollEngineE2E::pollsWritesAndSurvivesTheSimulatorsEnd()
     const int newSv2 = before == 123 ? 124 : 123;
     ctx.write.Values = {int(ctx.parameters.raw(300)), int(ctx.parameters.raw(301)), newSv2,
                         int(ctx.parameters.raw(303))};
-    ctx.poll.PendingCode = RequestCode::WriteSetValues;
+    ctx.poll.PendingCode = RequestCode::kWriteSetValues;
     QTRY_COMPARE_WITH_TIMEOUT(ctx.parameters.number(302), std::optional<qint64>(newSv2), 5000);
 
     // The simulator goes away: the link closes once, cleanly, and keeps what it had.

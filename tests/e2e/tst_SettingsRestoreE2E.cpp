@@ -198,7 +198,7 @@ private Q_SLOTS:
         const QStringList writes = r.writesTo(2);
         QVERIFY2(writes.size() >= 3, qPrintable(writes.join(u'\n')));
         // The write after the stop went out three times (one per time-out), then nothing more.
-        const QString failed = writes[2];
+        const QString& failed = writes[2];
         QCOMPARE(writes.mid(2), (QStringList{failed, failed, failed}));
         QVERIFY2(r.out.contains(QStringLiteral("meter 02: no answer: HYS not written")), qPrintable(r.out.join(u'\n')));
     }

@@ -20,8 +20,9 @@
 namespace {
 
 const QList<int> kRoster{1, 2, 5};
-const QList<int> kWriteCodes{RequestCode::WriteInputType,  RequestCode::WritePid,        RequestCode::WriteInputRange,
-                             RequestCode::WritePrinterKey, RequestCode::WriteOtherMeter, RequestCode::WriteAlarm};
+const QList<int> kWriteCodes{RequestCode::kWriteInputType,  RequestCode::kWritePid,
+                             RequestCode::kWriteInputRange, RequestCode::kWritePrinterKey,
+                             RequestCode::kWriteOtherMeter, RequestCode::kWriteAlarm};
 
 /// The input read front to back; zeros once it is used up.
 struct Bytes {

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)mdlVZ3::VerifyChecksum(frame, 2);
     (void)mdlVZ3::DecodeValue(frame);
     (void)mdlVZ3::HexDigitsValue(frame);
-    (void)mdlVZ3::ModelText(frame);
+    (void)mdlVZ3::modelText(frame);
     MonitoringTable monitoring;
     monitoring.addRow(1);
     ParameterMap parameters;

@@ -85,14 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                           QFile::ReadOwner | QFile::WriteOwner);
     const LinkSettings s = LoadLinkSettings(dir.path());
     (void)s.ChecksumLength();
-    (void)DevicePathForPort(s.Port);
+    (void)devicePathForPort(s.Port);
     const MeterRoster r = LoadRoster(dir.path());
     if (r.size() > kMaxMeters || r.Descriptions.size() != r.Addresses.size())
         __builtin_trap();
     for (int a : r.Addresses)
         if (a < 1 || a > kMaxMeters)
             __builtin_trap();
-    (void)RosterFromRows(ReadRosterRows(dir.path()));
+    (void)rosterFromRows(readRosterRows(dir.path()));
     // Only the reading half: the start-up load would create the folder the file names.
     (void)readLogSettingsText(dir.path());
     if (loadGraphMaxPoints(dir.path()) < TrendSampler::kMinPoints)

@@ -37,7 +37,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const LinkSettings s = LoadLinkSettings(dir.path());
         QCOMPARE(s, LinkSettings{});
-        QCOMPARE(s.PortSettingsText(), QStringLiteral("9600,N,8,1"));
+        QCOMPARE(s.portSettingsText(), QStringLiteral("9600,N,8,1"));
         QCOMPARE(s.ChecksumLength(), 0);
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("Comm.CFG")))); // nothing written
     }
@@ -46,12 +46,12 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const LinkSettings s{"COM12", "2400", "E", "7", "2", "SUM", "ON"};
-        QVERIFY(SaveLinkSettings(dir.path(), s));
+        QVERIFY(saveLinkSettings(dir.path(), s));
         QFile f(dir.filePath(QStringLiteral("Comm.CFG")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("COM12\r\n2400\r\nE\r\n7\r\n2\r\nSUM\r\nON\r\n"));
         QCOMPARE(LoadLinkSettings(dir.path()), s);
-        QCOMPARE(s.PortSettingsText(), QStringLiteral("2400,E,7,2"));
+        QCOMPARE(s.portSettingsText(), QStringLiteral("2400,E,7,2"));
     }
 
     void extraLinesAreIgnored()
@@ -106,7 +106,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, port);
         QFETCH(QString, device);
-        QCOMPARE(DevicePathForPort(port), device);
+        QCOMPARE(devicePathForPort(port), device);
     }
 
     /// The line the port runs at, read from the settings texts as the port adapter reads them.

@@ -104,28 +104,28 @@ private Q_SLOTS:
         rows[0] = {"O", "first"};
         rows[6] = {"O", QString::fromUtf8("가마 7")};
         rows[7] = {"X", "kept but unused"};
-        QVERIFY(SaveRosterRows(dir.path(), rows));
+        QVERIFY(saveRosterRows(dir.path(), rows));
         QFile f(dir.filePath(QStringLiteral("SetEnv.INI")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         QCOMPARE(bytes.count("\r\n"), 99);
         QVERIFY(bytes.startsWith("O\tfirst\r\nX\t\r\n"));
-        QCOMPARE(ReadRosterRows(dir.path()), rows);
+        QCOMPARE(readRosterRows(dir.path()), rows);
         const MeterRoster r = LoadRoster(dir.path());
         QCOMPARE(r.Addresses, (QList<int>{1, 7}));
-        QCOMPARE(RosterFromRows(rows).Addresses, r.Addresses);
+        QCOMPARE(rosterFromRows(rows).Addresses, r.Addresses);
     }
 
     void dialogReadStopsAtAFailure()
     {
         QTemporaryDir dir;
         writeFile(dir.filePath(QStringLiteral("SetEnv.INI")), "O\ta\r\nbroken line\r\nO\tc\r\n");
-        const QList<RosterRow> rows = ReadRosterRows(dir.path());
+        const QList<RosterRow> rows = readRosterRows(dir.path());
         QCOMPARE(rows.size(), 99);
         QCOMPARE(rows[0], (RosterRow{"O", "a"}));
         QCOMPARE(rows[1], RosterRow{});
         QCOMPARE(rows[2], RosterRow{});
-        QCOMPARE(ReadRosterRows(dir.filePath(QStringLiteral("none"))), QList<RosterRow>(99));
+        QCOMPARE(readRosterRows(dir.filePath(QStringLiteral("none"))), QList<RosterRow>(99));
     }
 
     void applyStep_data()

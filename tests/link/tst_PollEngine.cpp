@@ -330,17 +330,17 @@ void tst_PollEngine::whatIsPlacedDuringTheInputPauseWaitsBehindTheRange()
     QFETCH(QList<QByteArray>, frames);
     Rig rig({1, 2});
     rig.goMonitoring();
-    PlaceWrite(rig.ctx.poll, rig.ctx.write, {RequestCode::WriteInputType, {3, 0}, span(11, 18), {}, 0});
+    placeWrite(rig.ctx.poll, rig.ctx.write, {RequestCode::kWriteInputType, {3, 0}, span(11, 18), {}, 0});
     const int before = int(rig.sent().size());
     rig.runUntilFrames(before + 1);
     const qint64 t = rig.clock.elapsedMs();
     rig.clock.advance(at);
     if (what == u"write")
-        PlaceWrite(rig.ctx.poll, rig.ctx.write, {RequestCode::WriteAutoTuning, {1, 0}, {}, {}, 0});
+        placeWrite(rig.ctx.poll, rig.ctx.write, {RequestCode::kWriteAutoTuning, {1, 0}, {}, {}, 0});
     else if (what == u"select")
         QVERIFY(rig.engine->selectMeter(2));
     else
-        PlaceWrite(rig.ctx.poll, rig.ctx.write, {RequestCode::WriteInputType, {5, 1}, span(21, 28), {}, 0});
+        placeWrite(rig.ctx.poll, rig.ctx.write, {RequestCode::kWriteInputType, {5, 1}, span(21, 28), {}, 0});
     rig.runUntilFrames(before + int(frames.size()));
     QCOMPARE(rig.port.frames().mid(before), frames);
     // The range write keeps its time: 2000 ms after the type write's answer.
@@ -366,7 +366,7 @@ void tst_PollEngine::writeWithAValueNoRegisterHoldsIsNotSent()
     QFETCH(QList<int>, followUp);
     Rig rig({1});
     rig.goMonitoring();
-    PlaceWrite(rig.ctx.poll, rig.ctx.write, {code, values, followUp, {}, 0});
+    placeWrite(rig.ctx.poll, rig.ctx.write, {code, values, followUp, {}, 0});
     const int before = int(rig.sent().size());
     rig.runUntilFrames(before + 2);
     // The meter's own values are read back instead; nothing is written.
@@ -1039,7 +1039,7 @@ void tst_PollEngine::parameterResultsGoToTheAddressedRow()
     QCOMPARE(rig.port.frames().last(), drr(2, kMonitor)); // the poll index stands at meter 2
     const int ok1 = rig.counter(1, CounterTable::Ok);
     const int ok2 = rig.counter(2, CounterTable::Ok);
-    rig.ctx.poll.PendingCode = RequestCode::ParamBlock1;
+    rig.ctx.poll.PendingCode = RequestCode::kParamBlock1;
     rig.meters.setSilent(1);
     rig.runUntilFrames(int(rig.port.frames().size()) + 3);
     QCOMPARE(rig.port.frames().mid(rig.port.frames().size() - 3),
@@ -1055,7 +1055,7 @@ void tst_PollEngine::parameterResultsGoToTheAddressedRow()
 
     // Answered, a write and the blocks read after it are counted on meter 1's row as well.
     rig.ctx.write.Values = {1, 2, 3, 4};
-    rig.ctx.poll.PendingCode = RequestCode::WriteSetValues;
+    rig.ctx.poll.PendingCode = RequestCode::kWriteSetValues;
     const int ok1Before = rig.counter(1, CounterTable::Ok);
     const int ok2Before = rig.counter(2, CounterTable::Ok);
     rig.runUntilFrames(int(rig.port.frames().size()) + 6);
@@ -1072,9 +1072,9 @@ void tst_PollEngine::silentSelectedMeterIsGivenUpAndReadAgain_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QByteArray>("request");
     QTest::addColumn<QString>("message");
-    QTest::newRow("parameter read") << RequestCode::ParamBlock1 << drr(1, kBlock1)
+    QTest::newRow("parameter read") << RequestCode::kParamBlock1 << drr(1, kBlock1)
                                     << QStringLiteral("Meter [1] ==> No answer: parameters not read");
-    QTest::newRow("PID write") << RequestCode::WritePid
+    QTest::newRow("PID write") << RequestCode::kWritePid
                                << dwr(1, QList<int>{104} + span(310, 318) + span(320, 328) + span(330, 337),
                                       span(1, 27))
                                << QStringLiteral("Meter [1] ==> No answer: PID settings not written");
@@ -1165,7 +1165,7 @@ void tst_PollEngine::reportsPhasesAndEvents_data()
                                    << QList<LinkEvent>{kOpened,
                                                        meterEvent(Kind::MeterAnswering, 1),
                                                        {.kind = Kind::WriteRefused,
-                                                        .code = RequestCode::WriteSetValues,
+                                                        .code = RequestCode::kWriteSetValues,
                                                         .refusal = LinkEvent::Refusal::OutOfRange}};
     QTest::newRow("read given up, then read again")
         << "given up" << QList<P>{P::Checking, P::Polling}
@@ -1173,7 +1173,7 @@ void tst_PollEngine::reportsPhasesAndEvents_data()
                             meterEvent(Kind::MeterAnswering, 1),
                             meterEvent(Kind::MeterAnswering, 2),
                             meterEvent(Kind::MeterSilent, 1),
-                            meterEvent(Kind::RequestGivenUp, 1, RequestCode::ParamBlock1),
+                            meterEvent(Kind::RequestGivenUp, 1, RequestCode::kParamBlock1),
                             meterEvent(Kind::MeterAnswering, 1),
                             meterEvent(Kind::ReadAgain, 1)};
 }
@@ -1212,11 +1212,11 @@ void tst_PollEngine::reportsPhasesAndEvents()
     } else if (scenario == u"lost") {
         rig.port.loseDevice(QStringLiteral("Input/output error"));
     } else if (scenario == u"refused") {
-        PlaceWrite(rig.ctx.poll, rig.ctx.write, {RequestCode::WriteSetValues, {1, 1500, 70000, 2500}, {}, {}, 0});
+        placeWrite(rig.ctx.poll, rig.ctx.write, {RequestCode::kWriteSetValues, {1, 1500, 70000, 2500}, {}, {}, 0});
         rig.clock.advance(1000);
     } else if (scenario == u"given up") {
         rig.meters.setSilent(1);
-        rig.ctx.poll.PendingCode = RequestCode::ParamBlock1;
+        rig.ctx.poll.PendingCode = RequestCode::kParamBlock1;
         rig.runUntilFrames(int(rig.port.frames().size()) + 8);
         rig.meters.setSilent(1, false);
         rig.runUntilFrames(int(rig.port.frames().size()) + 10);

@@ -61,7 +61,7 @@ private Q_SLOTS:
             if (r % 10 != 9)
                 block2.append(r);
         const QByteArray frame = mdlVZ3::BuildReadFrame(1, block2, int(block2.size()), 0);
-        QVERIFY(link.SendFrame(frame, 1, settings, mdlVZ3::ReadReplyLength(int(block2.size()), 0)));
+        QVERIFY(link.SendFrame(frame, 1, settings, mdlVZ3::readReplyLength(int(block2.size()), 0)));
         QVERIFY(link.rtsRaised());
         QCOMPARE(lowered, 0); // not while the bytes are only handed over
         QTRY_COMPARE_WITH_TIMEOUT(lowered, 1, 5000);

@@ -32,11 +32,11 @@ private Q_SLOTS:
         QFETCH(int, current);
         QFETCH(int, value);
         const PlacedWrite selected = PrinterKeys::keyWrite(key, current);
-        QCOMPARE(selected.code, RequestCode::WritePrinterKey);
+        QCOMPARE(selected.code, RequestCode::kWritePrinterKey);
         QCOMPARE(selected.addresses, Values{501 + key});
         QCOMPARE(selected.values, Values{value});
         const PlacedWrite row = PrinterKeys::keyWrite(key, current, 7);
-        QCOMPARE(row.code, RequestCode::WriteOtherMeter);
+        QCOMPARE(row.code, RequestCode::kWriteOtherMeter);
         QCOMPARE(row.meter, 7);
         QCOMPARE(row.values, Values{value});
     }
@@ -74,15 +74,15 @@ private Q_SLOTS:
         WriteRequest request;
         request.Addresses = {1, 2, 3};
         request.FollowUpValues = {9, 9};
-        PlaceWrite(poll, request, PrinterKeys::speedWrite("50", 12));
-        QCOMPARE(poll.PendingCode, RequestCode::WriteOtherMeter);
+        placeWrite(poll, request, PrinterKeys::speedWrite("50", 12));
+        QCOMPARE(poll.PendingCode, RequestCode::kWriteOtherMeter);
         QCOMPARE(request.Addresses, Values{506});
         QCOMPARE(request.Values, Values{50});
         QCOMPARE(request.Meter, 12);
         QCOMPARE(request.FollowUpValues, (Values{9, 9}));
         // A fixed-list write leaves the addresses to the scheduler and the meter as it was.
-        PlaceWrite(poll, request, PlacedWrite{RequestCode::WriteAutoTuning, {1, 4}, {}, {}, 0});
-        QCOMPARE(poll.PendingCode, RequestCode::WriteAutoTuning);
+        placeWrite(poll, request, PlacedWrite{RequestCode::kWriteAutoTuning, {1, 4}, {}, {}, 0});
+        QCOMPARE(poll.PendingCode, RequestCode::kWriteAutoTuning);
         QCOMPARE(request.Values, (Values{1, 4}));
         QCOMPARE(request.Meter, 12);
     }
@@ -178,7 +178,7 @@ private Q_SLOTS:
         QCOMPARE(w.has_value(), !values.isEmpty());
         if (!w)
             return;
-        QCOMPARE(w->code, RequestCode::WriteClock);
+        QCOMPARE(w->code, RequestCode::kWriteClock);
         QCOMPARE(w->addresses, (Values{520, 521, 522, 523, 524, 525}));
         QCOMPARE(w->values, values);
     }

@@ -125,7 +125,7 @@ private Q_SLOTS:
         QFETCH(QString, pv);
         QFETCH(QString, unitText);
         QFETCH(QString, mv);
-        const MainViewReading r = ReadMainView(tableWith(7, row).meters(), ParameterMap{}, 7);
+        const MainViewReading r = readMainView(tableWith(7, row).meters(), ParameterMap{}, 7);
         QVERIFY(r.meterFound);
         QCOMPARE(r.pvText, pv);
         QCOMPARE(r.unitText, unitText);
@@ -175,7 +175,7 @@ private Q_SLOTS:
     {
         QFETCH(RowValues, row);
         QFETCH(QString, lit);
-        const MainViewReading r = ReadMainView(tableWith(7, row).meters(), ParameterMap{}, 7);
+        const MainViewReading r = readMainView(tableWith(7, row).meters(), ParameterMap{}, 7);
         QStringList names;
         const QList<QPair<bool, QString>> all{{r.al1, "AL1"},        {r.al2, "AL2"},         {r.at, "AT"},
                                               {r.sv2, "SV2"},        {r.sv3, "SV3"},         {r.out, "OUT"},
@@ -197,7 +197,7 @@ private Q_SLOTS:
         map.set(503, 0);
         map.set(505, 2);
         map.set(506, 50);
-        const MainViewReading r = ReadMainView(MeterData{}, map, 3);
+        const MainViewReading r = readMainView(MeterData{}, map, 3);
         QVERIFY(!r.meterFound);
         QVERIFY(r.textKey);
         QVERIFY(!r.listKey);
@@ -213,7 +213,7 @@ private Q_SLOTS:
         t.setCell(1, T::ColInp, QStringLiteral("3"));
         t.setCell(1, T::ColNpv, QStringLiteral("999"));
         t.setCell(2, T::ColUnit, QStringLiteral("5")); // INP empty = 0: millivolt
-        const MainViewReading r = ReadMainView(t.meters(), ParameterMap{}, 4);
+        const MainViewReading r = readMainView(t.meters(), ParameterMap{}, 4);
         QCOMPARE(r.pvText, QStringLiteral("0"));
         QCOMPARE(r.unitText, QStringLiteral("㎷"));
         QVERIFY(!r.out);
@@ -263,13 +263,13 @@ private Q_SLOTS:
         MainViewReader reader;
         const auto first = reader.readIfChanged(d.table.meters(), d.parameters, d.target);
         QVERIFY(first);
-        QVERIFY(*first == ReadMainView(d.table.meters(), d.parameters, d.target));
+        QVERIFY(*first == readMainView(d.table.meters(), d.parameters, d.target));
         QVERIFY(!reader.readIfChanged(d.table.meters(), d.parameters, d.target));
 
         change(d);
         const auto next = reader.readIfChanged(d.table.meters(), d.parameters, d.target);
         QCOMPARE(bool(next), readAgain);
-        const MainViewReading now = ReadMainView(d.table.meters(), d.parameters, d.target);
+        const MainViewReading now = readMainView(d.table.meters(), d.parameters, d.target);
         QCOMPARE(now == *first, !readAgain); // each change shows, or the case proves nothing
         if (next)
             QVERIFY(*next == now);

@@ -139,7 +139,7 @@ private Q_SLOTS:
         Line line;
         frmVZ3_Multi w(line.link, line.clock, line.hook());
         w.pressKey(24, 1); // TEXT is 1 on meter 1: toggles to 0
-        QCOMPARE(line.link.poll.PendingCode, RequestCode::WriteOtherMeter);
+        QCOMPARE(line.link.poll.PendingCode, RequestCode::kWriteOtherMeter);
         QCOMPARE(line.link.write.Addresses, Values{502});
         QCOMPARE(line.link.write.Values, Values{0});
         QCOMPARE(line.link.write.Meter, 1);
@@ -181,7 +181,7 @@ private Q_SLOTS:
         QCOMPARE(opened, 1);
         QCOMPARE(caption, QStringLiteral("Edit Print Speed"));
         QCOMPARE(old, QStringLiteral("120"));
-        QCOMPARE(line.link.poll.PendingCode, RequestCode::WriteOtherMeter);
+        QCOMPARE(line.link.poll.PendingCode, RequestCode::kWriteOtherMeter);
         QCOMPARE(line.link.write.Addresses, Values{506});
         QCOMPARE(line.link.write.Values, Values{24});
         QCOMPARE(line.link.write.Meter, 2); // the row's meter, not the selected one
@@ -250,7 +250,7 @@ private Q_SLOTS:
         QCOMPARE(d.timeCell(), QStringLiteral("13:05:09"));
         d.findChild<QPushButton*>(QStringLiteral("btnSet"))->click();
         QCOMPARE(placed.size(), 1);
-        QCOMPARE(placed[0].code, RequestCode::WriteClock);
+        QCOMPARE(placed[0].code, RequestCode::kWriteClock);
         QCOMPARE(placed[0].addresses, (Values{520, 521, 522, 523, 524, 525}));
         QCOMPARE(placed[0].values, (Values{2024, 5, 1, 13, 5, 9}));
         shot(d, QStringLiteral("frmVZ3_SetDT"));

@@ -128,7 +128,7 @@ private Q_SLOTS:
         QFETCH(bool, readsBack);
         const std::optional<RegisterValue> v = RegisterValue::of(value);
         QCOMPARE(v.has_value(), encodable);
-        QCOMPARE(ReadsBackAsItself(value), readsBack);
+        QCOMPARE(readsBackAsItself(value), readsBack);
         // The rule and the codec agree: exactly these values come back as themselves.
         if (v)
             QCOMPARE(DecodeValue(EncodeValue(*v)) == QString::number(value), readsBack);
@@ -185,28 +185,28 @@ private Q_SLOTS:
     void replyValueFields()
     {
         const QByteArray reply = frame("01DRR,OK,0001,FFFF,04D2");
-        QCOMPARE(ReplyValueField(reply, 0, 0), QByteArray("0001"));
-        QCOMPARE(ReplyValueField(reply, 2, 0), QByteArray("04D2"));
-        QVERIFY(ReplyValueField(reply, 3, 0).isEmpty());
+        QCOMPARE(replyValueField(reply, 0, 0), QByteArray("0001"));
+        QCOMPARE(replyValueField(reply, 2, 0), QByteArray("04D2"));
+        QVERIFY(replyValueField(reply, 3, 0).isEmpty());
         // With a checksum the last value must stand before it.
         const QByteArray summed = frame("01DRR,OK,0001,FFFFAB");
-        QCOMPARE(ReplyValueField(summed, 1, 2), QByteArray("FFFF"));
-        QVERIFY(ReplyValueField(summed, 2, 2).isEmpty());
-        QVERIFY(ReplyValueField(QByteArray("\x02"), 0, 0).isEmpty());
+        QCOMPARE(replyValueField(summed, 1, 2), QByteArray("FFFF"));
+        QVERIFY(replyValueField(summed, 2, 2).isEmpty());
+        QVERIFY(replyValueField(QByteArray("\x02"), 0, 0).isEmpty());
     }
 
     void modelText()
     {
-        QCOMPARE(ModelText(frame("01WHO,OK,VZ31050033")), QStringLiteral("VZ3-105"));
-        QCOMPARE(ModelText(frame("01WHO,OK,VZ31050034")), QStringLiteral("VZ3-???"));
-        QCOMPARE(ModelText(frame("01WHO,OK")), QStringLiteral("VZ3-???"));
+        QCOMPARE(mdlVZ3::modelText(frame("01WHO,OK,VZ31050033")), QStringLiteral("VZ3-105"));
+        QCOMPARE(mdlVZ3::modelText(frame("01WHO,OK,VZ31050034")), QStringLiteral("VZ3-???"));
+        QCOMPARE(mdlVZ3::modelText(frame("01WHO,OK")), QStringLiteral("VZ3-???"));
     }
 
     void thresholds()
     {
-        QCOMPARE(ReadReplyThreshold(), 1);
-        QCOMPARE(WriteReplyThreshold(0), 11);
-        QCOMPARE(WriteReplyThreshold(2), 13);
+        QCOMPARE(readReplyThreshold(), 1);
+        QCOMPARE(writeReplyThreshold(0), 11);
+        QCOMPARE(writeReplyThreshold(2), 13);
     }
 };
 

@@ -65,7 +65,7 @@ private Q_SLOTS:
         QFETCH(double, value);
         QFETCH(int, d);
         QFETCH(QString, text);
-        QCOMPARE(ScaledValueText(value, d), text);
+        QCOMPARE(scaledValueText(value, d), text);
     }
 };
 

@@ -27,16 +27,16 @@ private Q_SLOTS:
         QFETCH(double, ms);
         QFETCH(int, wholeMs);
         const WireTime::Line line{baud, bits};
-        QCOMPARE(WireTime::Ms(bytes, line), ms);
-        QCOMPARE(WireTime::WholeMs(bytes, line), wholeMs);
+        QCOMPARE(WireTime::ms(bytes, line), ms);
+        QCOMPARE(WireTime::wholeMs(bytes, line), wholeMs);
     }
 
     void replyTimeoutIsTheAnswerTimePlusBothWireTimes()
     {
         // A 23-byte request and its 106-byte answer at 9600 baud: 129 characters of 10 bits, 134.4 ms.
-        QCOMPARE(WireTime::ReplyTimeoutMs({9600, 10}, 23, 106), 500 + 135);
-        QCOMPARE(WireTime::ReplyTimeoutMs({600, 11}, 23, 106), 500 + 2365);
-        QCOMPARE(WireTime::ReplyTimeoutMs({}, 0, 0), WireTime::kAnswerMs);
+        QCOMPARE(WireTime::replyTimeoutMs({9600, 10}, 23, 106), 500 + 135);
+        QCOMPARE(WireTime::replyTimeoutMs({600, 11}, 23, 106), 500 + 2365);
+        QCOMPARE(WireTime::replyTimeoutMs({}, 0, 0), WireTime::kAnswerMs);
     }
 };
 

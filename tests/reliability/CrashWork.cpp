@@ -83,8 +83,8 @@ QStringList settingsFileNames()
 
 void saveSettings(const QString& cfgDir, int variant)
 {
-    SaveLinkSettings(cfgDir, linkVariant(variant));
-    SaveRosterRows(cfgDir, rosterVariant(variant));
+    saveLinkSettings(cfgDir, linkVariant(variant));
+    saveRosterRows(cfgDir, rosterVariant(variant));
     saveLogSettingsText(cfgDir, logVariant(variant));
     PasswordFile passwords(QDir(cfgDir).filePath(QLatin1String(kPasswordFileName)), lockSettings(), kRounds);
     passwords.change({kMaster, variantPassword(variant), variantPassword(variant)});

@@ -150,10 +150,10 @@ private Q_SLOTS:
         QVERIFY(!reopened.accepts(QStringLiteral("New-1")));
 
         // Confirmed settings stay in force for the run although the files keep their old text.
-        QVERIFY(!SaveLinkSettings(folder.cfgDir(), link));
-        QVERIFY(!SaveRosterRows(folder.cfgDir(), rows));
+        QVERIFY(!saveLinkSettings(folder.cfgDir(), link));
+        QVERIFY(!saveRosterRows(folder.cfgDir(), rows));
         QCOMPARE(LoadLinkSettings(folder.cfgDir()), link);
-        QCOMPARE(ReadRosterRows(folder.cfgDir()), rows);
+        QCOMPARE(readRosterRows(folder.cfgDir()), rows);
         QCOMPARE(LoadRoster(folder.cfgDir()).Addresses, QList<int>{5});
         QVERIFY(!QFile::exists(QDir(cfg).filePath(QStringLiteral("Comm.CFG"))));
     }
@@ -169,10 +169,10 @@ private Q_SLOTS:
             const ReadOnlyFolder readOnly(cfg);
             if (!readOnly.active())
                 QSKIP("the CFG folder cannot be made read-only here");
-            QVERIFY(!SaveLinkSettings(cfg, link));
+            QVERIFY(!saveLinkSettings(cfg, link));
         }
         link.Baudrate = QStringLiteral("4800");
-        QVERIFY(SaveLinkSettings(cfg, link));
+        QVERIFY(saveLinkSettings(cfg, link));
         QCOMPARE(LoadLinkSettings(cfg), link);
         QVERIFY(readFile(QDir(cfg).filePath(QStringLiteral("Comm.CFG"))).contains("4800\r\n"));
     }
@@ -219,7 +219,7 @@ private Q_SLOTS:
         QVERIFY(roster.size() <= kMaxMeters);
         for (int a : roster.Addresses)
             QVERIFY(a >= 1 && a <= kMaxMeters);
-        QCOMPARE(ReadRosterRows(dir.path()).size(), kMaxMeters);
+        QCOMPARE(readRosterRows(dir.path()).size(), kMaxMeters);
         QVERIFY(graphPoints >= TrendSampler::kMinPoints);
         QCOMPARE(passwords.accepts(QStringLiteral("VZ3")), noPassword);
         if (tooShort) {

@@ -76,12 +76,12 @@ QByteArray driveTo(Rig& rig, State state)
         return drr(2, kMonitor);
     if (state == State::Write) {
         rig.ctx.write.Values = {1, 2, 3, 4};
-        rig.ctx.poll.PendingCode = RequestCode::WriteSetValues;
+        rig.ctx.poll.PendingCode = RequestCode::kWriteSetValues;
         return dwr(1, {300, 301, 302, 303}, {1, 2, 3, 4});
     }
     rig.ctx.write.Values = {3, 0};
     rig.ctx.write.FollowUpValues = span(11, 18);
-    rig.ctx.poll.PendingCode = RequestCode::WriteInputType;
+    rig.ctx.poll.PendingCode = RequestCode::kWriteInputType;
     return dwr(1, {610, 611}, {3, 0});
 }
 

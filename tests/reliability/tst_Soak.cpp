@@ -193,7 +193,7 @@ private Q_SLOTS:
               days, wall.elapsed() / 1000.0, exchanges, faults, data.files, data.lines, heapStart / 1048576.0,
               heapPeak / 1048576.0, heapEnd / 1048576.0, rssStart / 1048576.0, residentBytes() / 1048576.0);
         // Flat: nothing grows with the running time beyond noise.
-        QVERIFY2(heapEnd - heapStart < 2 * 1048576, "the heap grew");
+        QVERIFY2(heapEnd - heapStart < qint64(2) * 1048576, "the heap grew");
     }
 
     void realTime()
@@ -256,7 +256,7 @@ private Q_SLOTS:
         QCOMPARE(counters, QStringList());
         QCOMPARE(data.faults, QStringList());
         QVERIFY(data.lines > 0);
-        QVERIFY2(heapEnd - heapStart < 4 * 1048576, "the heap grew");
+        QVERIFY2(heapEnd - heapStart < qint64(4) * 1048576, "the heap grew");
     }
 };
 

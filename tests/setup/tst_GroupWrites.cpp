@@ -23,7 +23,7 @@ ParameterMap meter(int inp, int unit, int dpp)
 /// The write of a form from its texts, with the decimals the form itself works out.
 PlacedWrite write(const GroupForm& form, const QStringList& texts, const ParameterMap& map = meter(3, 0, 0))
 {
-    return BuildGroupWrite(form, texts, FormDecimals(form, texts, map));
+    return buildGroupWrite(form, texts, formDecimals(form, texts, map));
 }
 
 } // namespace
@@ -103,9 +103,9 @@ private Q_SLOTS:
         QCOMPARE(w.followUpValues, followUp);
         // What the scheduler sends: as many values as the code has registers.
         const int registers = int(RequestCode::registers(code).size());
-        QCOMPARE(int(w.values.size()), code == RequestCode::WriteInputType ? 2 : registers);
-        if (code == RequestCode::WriteInputType)
-            QCOMPARE(int(w.followUpValues.size()), int(RequestCode::registers(RequestCode::WriteInputRange).size()));
+        QCOMPARE(int(w.values.size()), code == RequestCode::kWriteInputType ? 2 : registers);
+        if (code == RequestCode::kWriteInputType)
+            QCOMPARE(int(w.followUpValues.size()), int(RequestCode::registers(RequestCode::kWriteInputRange).size()));
     }
 
     void unchangedTextsWriteBackWhatWasRead_data()
@@ -128,13 +128,13 @@ private Q_SLOTS:
         // A Pt100 meter in °C (one decimal) with a value in every register of the form.
         ParameterMap map = meter(21, 0, 1);
         const QList<int> regs = RequestCode::registers(f.requestCode)
-            + (f.firstFollowUp >= 0 ? RequestCode::registers(RequestCode::WriteInputRange) : QList<int>{});
+            + (f.firstFollowUp >= 0 ? RequestCode::registers(RequestCode::kWriteInputRange) : QList<int>{});
         int k = 0;
         for (int reg : regs)
             if (reg != 610 && reg != 611 && reg != 614)
                 // Coded registers hold one of their codes; the others any value, some negative.
                 map.set(reg, !ParameterSheet::words(reg).isEmpty() ? reg % 2 : reg % 3 == 0 ? -(++k) : ++k * 7);
-        const QStringList texts = StartingTexts(f, ParameterSheet::RefreshParameterGrid(map));
+        const QStringList texts = startingTexts(f, ParameterSheet::RefreshParameterGrid(map));
         const PlacedWrite w = write(f, texts, map);
         QList<int> expected;
         for (int reg : regs)
@@ -217,7 +217,7 @@ private Q_SLOTS:
         map.set(613, -200);
         map.set(615, 50);
         map.set(616, 0);
-        const PidGroup::Setup setup = PidGroup::ReadSetup(map);
+        const PidGroup::Setup setup = PidGroup::readSetup(map);
         PidGroup::Texts t;
         t.sets[0][PidGroup::RP] = "100";
         t.sets[1][PidGroup::RP] = "500";
@@ -240,7 +240,7 @@ private Q_SLOTS:
         analog.set(613, 100);
         analog.set(615, 10000);
         analog.set(616, -500);
-        const PidGroup::Setup a = PidGroup::ReadSetup(analog);
+        const PidGroup::Setup a = PidGroup::readSetup(analog);
         PidGroup::Texts low;
         low.sets[1][PidGroup::RP] = "100.00";
         QVERIFY(PidGroup::accepts(a, low, 1, PidGroup::RP, "-5.00"));
@@ -261,16 +261,16 @@ private Q_SLOTS:
             if (j < 8)
                 t.sets[2][j] = set3[j];
         }
-        const PlacedWrite w = PidGroup::BuildPidWrite(t, 1);
-        QCOMPARE(w.code, RequestCode::WritePid);
+        const PlacedWrite w = PidGroup::buildPidWrite(t, 1);
+        QCOMPARE(w.code, RequestCode::kWritePid);
         QCOMPARE(w.values, (Values{0,                                               // ARW
                                    35,   240, 60, -50,  122, 120,  30, -1000, 125,  // set 1, RP × 10
                                    0,    0,   0,  1050, 0,   6000, 0,  500,   2500, // set 2, 2500.5 -> 2500
                                    9999, 2,   2,  0,    0,   0,    0,  0}));        // set 3, no RP
-        QCOMPARE(w.values.size(), RequestCode::registers(RequestCode::WritePid).size());
+        QCOMPARE(w.values.size(), RequestCode::registers(RequestCode::kWritePid).size());
         t.arw = "50.0";
-        QCOMPARE(PidGroup::BuildPidWrite(t, 0).values.value(0), 500);
-        QCOMPARE(PidGroup::BuildPidWrite(t, 0).values.value(9), 12); // 1.RP 12.5 with m = 0
+        QCOMPARE(PidGroup::buildPidWrite(t, 0).values.value(0), 500);
+        QCOMPARE(PidGroup::buildPidWrite(t, 0).values.value(9), 12); // 1.RP 12.5 with m = 0
     }
 
     void refusedGroupWrites_data()
@@ -343,8 +343,8 @@ private Q_SLOTS:
                                                      {"alm", &GroupForms::alarm()},
                                                      {"in", &GroupForms::input()}};
         const GroupForm& f = *forms.value(form);
-        const int m = FormDecimals(f, texts, meter(inp, 0, dpp));
-        QCOMPARE(GroupWriteRefusal(f, texts, starting, m).value_or(QString()), refusal);
+        const int m = formDecimals(f, texts, meter(inp, 0, dpp));
+        QCOMPARE(groupWriteRefusal(f, texts, starting, m).value_or(QString()), refusal);
     }
 
     void refusedPidWrites_data()
@@ -386,7 +386,7 @@ private Q_SLOTS:
         ParameterMap map = meter(1, 0, 0);
         map.set(612, 1370);
         map.set(613, -200);
-        const PidGroup::Setup setup = PidGroup::ReadSetup(map);
+        const PidGroup::Setup setup = PidGroup::readSetup(map);
         PidGroup::Texts starting;
         starting.arw = "0.0";
         for (int s = 0; s < 3; ++s)
@@ -399,9 +399,9 @@ private Q_SLOTS:
             t.arw = text;
         else
             t.sets[field.section(u'.', 0, 0).toInt() - 1][field.section(u'.', 1).toInt()] = text;
-        QCOMPARE(PidGroup::PidWriteRefusal(t, starting, setup).value_or(QString()), refusal);
+        QCOMPARE(PidGroup::pidWriteRefusal(t, starting, setup).value_or(QString()), refusal);
         // What the meter gave and nobody touched goes back as it came.
-        QVERIFY(!PidGroup::PidWriteRefusal(t, t, setup));
+        QVERIFY(!PidGroup::pidWriteRefusal(t, t, setup));
     }
 
     void pidStartingTextsComeFromTheirCells()
@@ -412,7 +412,7 @@ private Q_SLOTS:
         map.set(318, 2505);
         map.set(320, 12);
         map.set(337, -7);
-        const PidGroup::Texts t = PidGroup::StartingTexts(ParameterSheet::RefreshParameterGrid(map));
+        const PidGroup::Texts t = PidGroup::startingTexts(ParameterSheet::RefreshParameterGrid(map));
         QCOMPARE(t.arw, QStringLiteral("0.0"));
         QCOMPARE(t.sets[0][PidGroup::P], QStringLiteral("3.5"));
         QCOMPARE(t.sets[0][PidGroup::RP], QStringLiteral("250.5"));

@@ -75,7 +75,7 @@ private Q_SLOTS:
             regs << r.reg;
         QCOMPARE(regs, expected);
         QCOMPARE(SettingsRegisters::find(104)->name, QStringLiteral("ARW"));
-        QCOMPARE(SettingsRegisters::find(612)->code, RequestCode::WriteInputRange);
+        QCOMPARE(SettingsRegisters::find(612)->code, RequestCode::kWriteInputRange);
         QCOMPARE(SettingsRegisters::find(337)->name, QStringLiteral("3.DB"));
         QVERIFY(!SettingsRegisters::find(306));
     }
@@ -251,20 +251,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<Regs>("ticked");
         QTest::addColumn<QList<RestoreStep>>("steps");
-        const int single = RequestCode::WritePrinterKey;
+        const int single = RequestCode::kWritePrinterKey;
         QTest::newRow("one register alone") << Regs{313} << QList<RestoreStep>{{single, {313}}};
         QTest::newRow("two of a group in its frame")
-            << Regs{313, 104} << QList<RestoreStep>{{RequestCode::WritePid, {104, 313}}};
+            << Regs{313, 104} << QList<RestoreStep>{{RequestCode::kWritePid, {104, 313}}};
         QTest::newRow("one range register") << Regs{617} << QList<RestoreStep>{{single, {617}}};
         QTest::newRow("range registers with the type write")
-            << Regs{613, 612} << QList<RestoreStep>{{RequestCode::WriteInputType, {612, 613}}};
+            << Regs{613, 612} << QList<RestoreStep>{{RequestCode::kWriteInputType, {612, 613}}};
         QTest::newRow("a type alone still writes its range")
-            << Regs{610} << QList<RestoreStep>{{RequestCode::WriteInputType, {610}}};
+            << Regs{610} << QList<RestoreStep>{{RequestCode::kWriteInputType, {610}}};
         QTest::newRow("input group first") << Regs{301, 302, 410, 612, 611, 604}
-                                           << QList<RestoreStep>{{RequestCode::WriteInputType, {611, 612}},
+                                           << QList<RestoreStep>{{RequestCode::kWriteInputType, {611, 612}},
                                                                  {single, {604}},
                                                                  {single, {410}},
-                                                                 {RequestCode::WriteSetValues, {301, 302}}};
+                                                                 {RequestCode::kWriteSetValues, {301, 302}}};
         QTest::newRow("nothing") << Regs{} << QList<RestoreStep>{};
     }
     void restoreOrderAndGrouping()
@@ -278,13 +278,13 @@ private Q_SLOTS:
     {
         const MeterSettings file = changed({{301, 1600}, {303, 2600}, {302, 1}, {610, 7}, {612, 1800}, {613, 0}});
         // The set value frame: SV2 unticked keeps the meter's value.
-        PlacedWrite sv = RestorePlan::write({RequestCode::WriteSetValues, {301, 303}}, jMeter(), file);
-        QCOMPARE(sv.code, RequestCode::WriteSetValues);
+        PlacedWrite sv = RestorePlan::write({RequestCode::kWriteSetValues, {301, 303}}, jMeter(), file);
+        QCOMPARE(sv.code, RequestCode::kWriteSetValues);
         QCOMPARE(sv.values, (Values{1, 1600, 2000, 2600}));
-        PlacedWrite one = RestorePlan::write({RequestCode::WritePrinterKey, {302}}, jMeter(), file);
+        PlacedWrite one = RestorePlan::write({RequestCode::kWritePrinterKey, {302}}, jMeter(), file);
         QCOMPARE(one.addresses, Values{302});
         QCOMPARE(one.values, Values{1});
-        PlacedWrite type = RestorePlan::write({RequestCode::WriteInputType, {610, 612, 613}}, jMeter(), file);
+        PlacedWrite type = RestorePlan::write({RequestCode::kWriteInputType, {610, 612, 613}}, jMeter(), file);
         QCOMPARE(type.values, (Values{7, 0}));
         QCOMPARE(type.followUpValues, (Values{1800, 0, 1, 9999, -1999, 0, 0, 1}));
     }

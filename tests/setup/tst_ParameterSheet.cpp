@@ -222,7 +222,7 @@ private Q_SLOTS:
         QFETCH(int, row);
         QFETCH(int, dialog);
         QFETCH(QString, hint);
-        const ParameterClick c = RouteParameterClick(column, row);
+        const ParameterClick c = routeParameterClick(column, row);
         QCOMPARE(int(c.dialog), dialog);
         QCOMPARE(c.hint, hint);
     }

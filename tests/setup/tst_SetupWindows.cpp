@@ -75,7 +75,7 @@ private Q_SLOTS:
         Fixture f;
         auto* w = new frmVZ3_Parameter(f.link, f.clock, QStringLiteral("5"), QStringLiteral("VZ3-105"));
         QVERIFY(f.link.ParameterWindowOpen);
-        QCOMPARE(f.link.poll.PendingCode, RequestCode::ParamBlock1);
+        QCOMPARE(f.link.poll.PendingCode, RequestCode::kParamBlock1);
         Grid* sheet = w->sheet();
         QCOMPARE(sheet->columnCount(), 14);
         QCOMPARE(sheet->rowCount(), 38);
@@ -138,7 +138,7 @@ private Q_SLOTS:
                  (QStringList{"frmVZ3_P_Control", "frmVZ3_P_PID", "frmVZ3_P_SV", "frmVZ3_P_AT", "frmVZ3_P_PID",
                               "frmVZ3_P_ALM", "frmVZ3_SetDT", "frmVZ3_P_OUT", "frmVZ3_P_IN"}));
         // Cancel places nothing beyond the opening's read.
-        QCOMPARE(f.link.poll.PendingCode, RequestCode::ParamBlock1);
+        QCOMPARE(f.link.poll.PendingCode, RequestCode::kParamBlock1);
     }
 
     void eachDialogStartsFromTheWindowsTextsAndItsOkPlacesTheWrite_data()
@@ -253,7 +253,7 @@ private Q_SLOTS:
         if (byOk)
             QCOMPARE(result, int(QDialog::Rejected)); // the dialog stays open for the operator to mend
         // Nothing of the dialog is sent: only the opening's read is pending.
-        QCOMPARE(f.link.poll.PendingCode, RequestCode::ParamBlock1);
+        QCOMPARE(f.link.poll.PendingCode, RequestCode::kParamBlock1);
         QVERIFY(f.link.write.Values.isEmpty());
     }
 
@@ -282,7 +282,7 @@ private Q_SLOTS:
         w.clickCell(14, 11);
         QVERIFY(opened.isEmpty());
         QCOMPARE(w.hint(), QStringLiteral("Reading Meter [2] ..."));
-        QCOMPARE(f.link.poll.PendingCode, RequestCode::ParamBlock1);
+        QCOMPARE(f.link.poll.PendingCode, RequestCode::kParamBlock1);
 
         // Meter 2's blocks come in: its own values show, and its dialogs start from them.
         QHash<int, int> values = meterValues();
@@ -295,7 +295,7 @@ private Q_SLOTS:
         QCOMPARE(w.hint(), QString());
         w.clickCell(8, 3);
         QCOMPARE(opened, QStringList{"frmVZ3_P_SV"});
-        QCOMPARE(f.link.poll.PendingCode, RequestCode::WriteSetValues);
+        QCOMPARE(f.link.poll.PendingCode, RequestCode::kWriteSetValues);
         QCOMPARE(f.link.write.Values, (Values{1, 1500, 3000, 2500}));
     }
 
@@ -325,7 +325,7 @@ private Q_SLOTS:
     {
         Fixture f;
         const ParameterTexts texts = ParameterSheet::RefreshParameterGrid(f.link.parameters);
-        frmVZ3_P_IN d(StartingTexts(GroupForms::input(), texts), f.link.parameters);
+        frmVZ3_P_IN d(startingTexts(GroupForms::input(), texts), f.link.parameters);
         QCOMPARE(d.text("cmbINP"), QStringLiteral("3"));
         QCOMPARE(d.text("txtFRH"), QStringLiteral("999.9"));
         QVERIFY(!d.field("cmbDPP")->isEnabled());
@@ -364,7 +364,7 @@ private Q_SLOTS:
     {
         Fixture f;
         const ParameterTexts texts = ParameterSheet::RefreshParameterGrid(f.link.parameters);
-        GroupDialog d(GroupForms::alarm(), StartingTexts(GroupForms::alarm(), texts), f.link.parameters);
+        GroupDialog d(GroupForms::alarm(), startingTexts(GroupForms::alarm(), texts), f.link.parameters);
         std::optional<int> next = 8;
         d.setAlarmCodePicker([&next](QWidget*) { return next; });
         qobject_cast<QPushButton*>(d.field("lblA1TY"))->click();
@@ -380,7 +380,7 @@ private Q_SLOTS:
     {
         Fixture f; // OUT 2, ZONE 1, set 1 I = 240, set 2 I = 0
         const ParameterTexts texts = ParameterSheet::RefreshParameterGrid(f.link.parameters);
-        frmVZ3_P_PID d(PidGroup::StartingTexts(texts), PidGroup::ReadSetup(f.link.parameters));
+        frmVZ3_P_PID d(PidGroup::startingTexts(texts), PidGroup::readSetup(f.link.parameters));
         shot(d, QStringLiteral("frmVZ3_P_PID"));
         QVERIFY(d.autoBox()->isChecked());
         QVERIFY(!d.arw()->isEnabled());
@@ -418,7 +418,7 @@ private Q_SLOTS:
         type(d.arw(), QStringLiteral("20"));
         QCOMPARE(d.arw()->text(), QStringLiteral("50.0"));
         const PlacedWrite w = d.write();
-        QCOMPARE(w.code, RequestCode::WritePid);
+        QCOMPARE(w.code, RequestCode::kWritePid);
         QCOMPARE(w.values.mid(0, 10), (Values{500, 35, 5, 60, 0, 50, 120, 30, 0, 5000}));
         QCOMPARE(w.values.value(18), 9999); // 2.RP 999.9 × 10
         d.autoBox()->setChecked(true);
@@ -433,7 +433,7 @@ private Q_SLOTS:
         f.link.parameters.set(102, 0);
         f.link.parameters.set(104, 800);
         const ParameterTexts texts = ParameterSheet::RefreshParameterGrid(f.link.parameters);
-        frmVZ3_P_PID d(PidGroup::StartingTexts(texts), PidGroup::ReadSetup(f.link.parameters));
+        frmVZ3_P_PID d(PidGroup::startingTexts(texts), PidGroup::readSetup(f.link.parameters));
         QVERIFY(!d.autoBox()->isChecked());
         QVERIFY(d.arw()->isEnabled());
         QCOMPARE(d.arw()->text(), QStringLiteral("80.0"));

@@ -91,13 +91,13 @@ private Q_SLOTS:
         QVERIFY(r.w().engine().selectMeter(2));
         // The toggles wait for the newly selected meter's own state.
         view->findChild<QPushButton*>(QStringLiteral("btnPrint1"))->click();
-        QCOMPARE(link.poll.PendingCode, RequestCode::ParamBlock1);
+        QCOMPARE(link.poll.PendingCode, RequestCode::kParamBlock1);
         for (int i = 0; i < 100 && !link.parameters.holdsAllOf(2); ++i)
             r.clock.advance(50);
         QVERIFY(link.parameters.holdsAllOf(2));
         link.poll.PendingCode = 0;
         view->findChild<QPushButton*>(QStringLiteral("btnPrint1"))->click();
-        QCOMPARE(link.poll.PendingCode, RequestCode::WritePrinterKey);
+        QCOMPARE(link.poll.PendingCode, RequestCode::kWritePrinterKey);
         QCOMPARE(link.write.Addresses, QList<int>{502});
         QCOMPARE(link.write.Values, QList<int>{0});
 
@@ -107,7 +107,7 @@ private Q_SLOTS:
         view->findChild<QPushButton*>(QStringLiteral("btnPrint3"))->click();
         QCOMPARE(link.poll.PendingCode, 0);
         Q_EMIT view->speedEntered(QStringLiteral("1000"));
-        QCOMPARE(link.poll.PendingCode, RequestCode::WritePrinterKey);
+        QCOMPARE(link.poll.PendingCode, RequestCode::kWritePrinterKey);
         QCOMPARE(link.write.Addresses, QList<int>{506});
         QCOMPARE(link.write.Values, QList<int>{900});
     }
@@ -131,7 +131,7 @@ private Q_SLOTS:
         r.w().run(MainCommand::ParameterSetup);
         QCOMPARE(caption, QStringLiteral("Parameter Setup"));
         QVERIFY(openWhileShown);
-        QCOMPARE(pendingWhileShown, RequestCode::ParamBlock1);
+        QCOMPARE(pendingWhileShown, RequestCode::kParamBlock1);
         QVERIFY(!link.ParameterWindowOpen);
         QVERIFY(r.messages.isEmpty());
     }

@@ -19,7 +19,7 @@ SerialPort::OpenResult FakeSerialPort::open(const QString& device, const QString
     m_device = device;
     m_settingsText = settingsText;
     if (m_openFailure) {
-        const OpenResult r = *m_openFailure;
+        OpenResult r = *m_openFailure;
         m_openFailure.reset();
         return r;
     }

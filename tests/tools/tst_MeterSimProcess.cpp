@@ -107,7 +107,7 @@ private Q_SLOTS:
                                      "01DRR,OK,"));
         QVERIFY(longReply.endsWith("\r\n"));
         QVERIFY(mdlVZ3::VerifyChecksum(longReply, c));
-        QCOMPARE(mdlVZ3::ReplyValueField(longReply, 0, c), QByteArray("0001")); // SVNO
+        QCOMPARE(mdlVZ3::replyValueField(longReply, 0, c), QByteArray("0001")); // SVNO
         QVERIFY2(tookMs >= minimumLongReplyMs, qPrintable(QStringLiteral("%1 ms").arg(tookMs)));
 
         const QByteArray ack = withFrame("03DWR,OK", c);

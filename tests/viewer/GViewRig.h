@@ -41,7 +41,7 @@ struct GViewRig {
     /// Writes a data file into the folder data; its path.
     QString data(const QString& name, const QByteArray& bytes)
     {
-        const QString path = dir.filePath("data/" + name);
+        QString path = dir.filePath("data/" + name);
         writeFile(path, bytes);
         return path;
     }

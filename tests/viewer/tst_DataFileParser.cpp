@@ -29,6 +29,7 @@ private Q_SLOTS:
             double expected = 0;
             std::from_chars(text.data(), text.data() + text.size(), expected);
             const double read = fieldNumber(text);
+            // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): bit for bit, as from_chars reads it
             QVERIFY2(std::memcmp(&read, &expected, sizeof read) == 0, text.c_str());
         }
     }

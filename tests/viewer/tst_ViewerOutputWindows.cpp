@@ -71,7 +71,7 @@ void clickRadio(QRadioButton* button)
 // Runs action once the next modal dialog is up, then lets the caller's exec() return.
 void whenModal(QObject* context, std::function<void(QDialog*)> action)
 {
-    QTimer::singleShot(0, context, [action] {
+    QTimer::singleShot(0, context, [action = std::move(action)] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         action(dialog);
@@ -85,7 +85,7 @@ void whenModal(QObject* context, std::function<void(QDialog*)> action)
 void whenModalAppears(QObject* context, std::function<void(QDialog*)> action)
 {
     auto* poll = new QTimer(context);
-    QObject::connect(poll, &QTimer::timeout, context, [poll, action] {
+    QObject::connect(poll, &QTimer::timeout, context, [poll, action = std::move(action)] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return;

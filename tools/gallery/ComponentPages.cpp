@@ -55,7 +55,7 @@ ChartData trendData(int points, bool gaps)
     for (int k = 0; k < points; ++k) {
         const double t = k / double(std::max(1, points - 1));
         d.x.push_back(k);
-        d.labels << start.addSecs(k * 5).toString(QStringLiteral("HH:mm:ss"));
+        d.labels << start.addSecs(qint64(k) * 5).toString(QStringLiteral("HH:mm:ss"));
         d.values[0].push_back(60 + 25 * std::sin(t * 6.3) + 4 * std::sin(t * 55));
         d.values[1].push_back(t < 0.5 ? 60 : 75);
         d.values[2].push_back(50 + 40 * std::cos(t * 9));

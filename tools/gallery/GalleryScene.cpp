@@ -22,7 +22,7 @@ QByteArray furnaceDay()
         const double sv = t < 0.3 ? 250 : t < 0.7 ? 320 : 280;
         const double pv = sv - 12 * std::exp(-std::fmod(t, 0.35) * 40) + 2.5 * std::sin(k / 90.0);
         const double mv = std::clamp(45 + 30 * std::cos(k / 140.0) + (sv - pv) * 2, 0.0, 100.0);
-        const QDateTime at = start.addSecs(k * 10);
+        const QDateTime at = start.addSecs(qint64(k) * 10);
         bytes += at.toString(QStringLiteral("yyyy-MM-dd\tHH:mm:ss\t")).toLatin1() + QByteArray::number(sv, 'f', 1)
             + '\t' + QByteArray::number(pv, 'f', 1) + '\t' + QByteArray::number(mv, 'f', 1) + "\r\n";
     }
@@ -52,7 +52,7 @@ QString GalleryScene::dataFile()
 
 QString GalleryScene::writeScratch(const QString& name, const QByteArray& bytes) const
 {
-    const QString path = scratch(name);
+    QString path = scratch(name);
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))
         f.write(bytes);

@@ -29,7 +29,7 @@ QByteArray meterDay(QDate day, double hours, double sv, double lift, double phas
         const double target = h < 1.5 ? 25 + (sv - 25) * h / 1.5 : sv;
         const double pv = target - 8 * std::exp(-std::fmod(h, 3.0) * 3) + lift + 2 * std::sin(k / 40.0 + phase);
         const double mv = std::clamp(40 + 25 * std::cos(k / 70.0 + phase) + (target - pv), 0.0, 100.0);
-        bytes += start.addSecs(k * 30).toString(QStringLiteral("yyyy-MM-dd\tHH:mm:ss\t")).toLatin1()
+        bytes += start.addSecs(qint64(k) * 30).toString(QStringLiteral("yyyy-MM-dd\tHH:mm:ss\t")).toLatin1()
             + QByteArray::number(target, 'f', 1) + '\t' + QByteArray::number(pv, 'f', 1) + '\t'
             + QByteArray::number(mv, 'f', 1) + "\r\n";
     }

@@ -133,7 +133,7 @@ std::unique_ptr<QWidget> allData(GalleryScene& scene)
 /// output: where Print writes the list (empty: the printer's default).
 std::unique_ptr<frmGV_PrintPreview> preview(
     GalleryScene& scene, const QString& viewMode, const QString& output = {},
-    MessageHook message = [](QWidget*, const QString&) {})
+    const MessageHook& message = [](QWidget*, const QString&) {})
 {
     frmGV_DataList* list = scene.keep(dataList(scene));
     list->sheet()->printSettings().outputFile = output;

@@ -36,7 +36,7 @@ void LinkStatusPresenter::showSettings()
 {
     const LinkSettings& settings = m_engine.context().settings;
     setPanel(PanelPort, settings.Port);
-    setPanel(PanelPortSettings, settings.PortSettingsText());
+    setPanel(PanelPortSettings, settings.portSettingsText());
     setPanel(PanelProtocol, settings.Protocol);
 }
 
@@ -115,28 +115,28 @@ std::optional<QString> LinkStatusPresenter::message(const LinkEvent& event)
 QString LinkStatusPresenter::writeWhat(int code)
 {
     switch (code) {
-    case RequestCode::WriteAlarm:
+    case RequestCode::kWriteAlarm:
         return QStringLiteral("alarm settings");
-    case RequestCode::WriteAutoTuning:
+    case RequestCode::kWriteAutoTuning:
         return QStringLiteral("auto tuning");
-    case RequestCode::WriteControl:
+    case RequestCode::kWriteControl:
         return QStringLiteral("control settings");
-    case RequestCode::WriteHeaterBreak:
+    case RequestCode::kWriteHeaterBreak:
         return QStringLiteral("heater break alarm");
-    case RequestCode::WriteInputType:
+    case RequestCode::kWriteInputType:
         return QStringLiteral("input type");
-    case RequestCode::WriteOutput:
+    case RequestCode::kWriteOutput:
         return QStringLiteral("output settings");
-    case RequestCode::WritePid:
+    case RequestCode::kWritePid:
         return QStringLiteral("PID settings");
-    case RequestCode::WriteSetValues:
+    case RequestCode::kWriteSetValues:
         return QStringLiteral("set values");
-    case RequestCode::WriteInputRange:
+    case RequestCode::kWriteInputRange:
         return QStringLiteral("input range");
-    case RequestCode::WritePrinterKey:
-    case RequestCode::WriteOtherMeter:
+    case RequestCode::kWritePrinterKey:
+    case RequestCode::kWriteOtherMeter:
         return QStringLiteral("printer key");
-    case RequestCode::WriteClock:
+    case RequestCode::kWriteClock:
         return QStringLiteral("clock");
     default:
         return QStringLiteral("write %1").arg(code);

@@ -8,7 +8,7 @@ namespace {
 constexpr int kComPorts = 16;
 }
 
-QStringList SystemPortPaths()
+QStringList systemPortPaths()
 {
     QStringList paths;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
@@ -17,13 +17,13 @@ QStringList SystemPortPaths()
     return paths;
 }
 
-QStringList PortChoices(const QStringList& systemPorts)
+QStringList portChoices(const QStringList& systemPorts)
 {
     QStringList choices;
     QStringList comDevices;
     for (int n = 1; n <= kComPorts; ++n) {
         choices.append(QStringLiteral("COM%1").arg(n));
-        comDevices.append(DevicePathForPort(choices.last()));
+        comDevices.append(devicePathForPort(choices.last()));
     }
     for (const QString& path : systemPorts)
         if (!comDevices.contains(path) && !choices.contains(path))

@@ -35,7 +35,7 @@ QList<ComboField> comboFields(const QStringList& portChoices)
 
 } // namespace
 
-frmVZ3_SetPort::frmVZ3_SetPort(const LinkSettings& settings, PortFactory makePort, QWidget* parent,
+frmVZ3_SetPort::frmVZ3_SetPort(const LinkSettings& settings, const PortFactory& makePort, QWidget* parent,
                                const QStringList& systemPorts)
     : QDialog(parent)
     , MSComm1(makePort())
@@ -48,7 +48,7 @@ frmVZ3_SetPort::frmVZ3_SetPort(const LinkSettings& settings, PortFactory makePor
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     form->setHorizontalSpacing(12);
     const QString longestChoice = QStringLiteral("/dev/ttyUSB00");
-    for (const ComboField& f : comboFields(PortChoices(systemPorts))) {
+    for (const ComboField& f : comboFields(portChoices(systemPorts))) {
         auto* combo = new QComboBox(this);
         combo->setObjectName(QLatin1String(f.objectName));
         combo->addItems(f.choices);
@@ -120,7 +120,7 @@ QString frmVZ3_SetPort::message() const
 
 void frmVZ3_SetPort::testPort(const QString& portText)
 {
-    const SerialPort::OpenResult result = MSComm1->open(DevicePathForPort(portText), settings().PortSettingsText());
+    const SerialPort::OpenResult result = MSComm1->open(devicePathForPort(portText), settings().portSettingsText());
     switch (result.error) {
     case SerialPort::OpenError::None:
         MSComm1->close();
@@ -136,9 +136,10 @@ void frmVZ3_SetPort::testPort(const QString& portText)
     }
 }
 
-std::optional<LinkSettings> frmVZ3_SetPort::edit(const LinkSettings& settings, PortFactory makePort, QWidget* parent)
+std::optional<LinkSettings> frmVZ3_SetPort::edit(const LinkSettings& settings, const PortFactory& makePort,
+                                                 QWidget* parent)
 {
-    frmVZ3_SetPort dialog(settings, std::move(makePort), parent);
+    frmVZ3_SetPort dialog(settings, makePort, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.settings();

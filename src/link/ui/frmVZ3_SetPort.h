@@ -19,8 +19,8 @@ public:
     using PortFactory = std::function<std::unique_ptr<SerialPort>()>;
 
     /// Shows settings and, when the port text is not empty, tests that port at once.
-    frmVZ3_SetPort(const LinkSettings& settings, PortFactory makePort, QWidget* parent = nullptr,
-                   const QStringList& systemPorts = SystemPortPaths());
+    frmVZ3_SetPort(const LinkSettings& settings, const PortFactory& makePort, QWidget* parent = nullptr,
+                   const QStringList& systemPorts = systemPortPaths());
     ~frmVZ3_SetPort() override;
 
     /// The seven texts as the combos show them, typed texts included.
@@ -28,7 +28,7 @@ public:
     QString message() const;
 
     /// Runs the dialog modally: the edited settings on OK, nothing on Cancel.
-    static std::optional<LinkSettings> edit(const LinkSettings& settings, PortFactory makePort,
+    static std::optional<LinkSettings> edit(const LinkSettings& settings, const PortFactory& makePort,
                                             QWidget* parent = nullptr);
 
 private:

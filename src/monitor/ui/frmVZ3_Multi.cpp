@@ -237,7 +237,7 @@ void frmVZ3_Multi::pressKey(int column, int row)
         return;
     const int key = column - FirstKey;
     const int current = m_link.tables.meters.at(row - 1).reading.raw(MeterReading::Value(MeterReading::Print + key));
-    PlaceWrite(m_link.poll, m_link.write, PrinterKeys::keyWrite(key, current, meterOf(row)));
+    placeWrite(m_link.poll, m_link.write, PrinterKeys::keyWrite(key, current, meterOf(row)));
 }
 
 void frmVZ3_Multi::clickSpeed(int row)
@@ -246,5 +246,5 @@ void frmVZ3_Multi::clickSpeed(int row)
         return;
     frmD_Edit edit(QStringLiteral("Edit Print Speed"), sprdMonitoring->text(Speed, row), meterOf(row), m_message, this);
     if (m_run(edit) == QDialog::Accepted)
-        PlaceWrite(m_link.poll, m_link.write, edit.write());
+        placeWrite(m_link.poll, m_link.write, edit.write());
 }

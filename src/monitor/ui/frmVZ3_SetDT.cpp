@@ -37,7 +37,7 @@ QIcon clockIcon()
 
 } // namespace
 
-frmVZ3_SetDT::frmVZ3_SetDT(Clock& clock, PlaceWrite place, QWidget* parent)
+frmVZ3_SetDT::frmVZ3_SetDT(Clock& clock, placeWrite place, QWidget* parent)
     : QDialog(parent)
     , m_clock(clock)
     , m_place(std::move(place))

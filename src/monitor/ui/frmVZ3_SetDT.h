@@ -17,10 +17,10 @@ class Timer;
 class frmVZ3_SetDT final : public QDialog {
     Q_OBJECT
 public:
-    using PlaceWrite = std::function<void(const PlacedWrite&)>;
+    using placeWrite = std::function<void(const PlacedWrite&)>;
     static inline const QColor kSyncOn{0xFF, 0xC0, 0xFF};
 
-    frmVZ3_SetDT(Clock& clock, PlaceWrite place, QWidget* parent = nullptr);
+    frmVZ3_SetDT(Clock& clock, placeWrite place, QWidget* parent = nullptr);
     ~frmVZ3_SetDT() override;
 
     /// One tick of tmrDT.
@@ -43,7 +43,7 @@ private:
     void showSync();
 
     Clock& m_clock;
-    PlaceWrite m_place;
+    placeWrite m_place;
     QLabel* lblDT;
     QPushButton* btnSameDT1;
     Grid* sprdDT;

@@ -153,13 +153,13 @@ QStringList GroupDialog::texts() const
 PlacedWrite GroupDialog::write() const
 {
     const QStringList t = texts();
-    return BuildGroupWrite(m_form, t, FormDecimals(m_form, t, m_map));
+    return buildGroupWrite(m_form, t, formDecimals(m_form, t, m_map));
 }
 
 std::optional<QString> GroupDialog::refusal() const
 {
     const QStringList t = texts();
-    return GroupWriteRefusal(m_form, t, m_starting, FormDecimals(m_form, t, m_map));
+    return groupWriteRefusal(m_form, t, m_starting, formDecimals(m_form, t, m_map));
 }
 
 void GroupDialog::accept()

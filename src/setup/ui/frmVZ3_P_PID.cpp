@@ -126,12 +126,12 @@ PidGroup::Texts frmVZ3_P_PID::texts() const
 
 PlacedWrite frmVZ3_P_PID::write() const
 {
-    return PidGroup::BuildPidWrite(texts(), m_setup.m);
+    return PidGroup::buildPidWrite(texts(), m_setup.m);
 }
 
 std::optional<QString> frmVZ3_P_PID::refusal() const
 {
-    return PidGroup::PidWriteRefusal(texts(), m_starting, m_setup);
+    return PidGroup::pidWriteRefusal(texts(), m_starting, m_setup);
 }
 
 void frmVZ3_P_PID::accept()

@@ -184,7 +184,7 @@ frmVZ3_Parameter::frmVZ3_Parameter(LinkContext& link, Clock& clock, const QStrin
     setHint(QString());
     RefreshParameterGrid();
     m_link.ParameterWindowOpen = true;
-    m_link.poll.PendingCode = RequestCode::ParamBlock1;
+    m_link.poll.PendingCode = RequestCode::kParamBlock1;
     tmrToggleColor->start();
 }
 
@@ -431,7 +431,7 @@ bool frmVZ3_Parameter::parametersRead() const
 
 void frmVZ3_Parameter::RefreshParameterGrid()
 {
-    m_texts = ParameterSheet::SheetTexts(m_link.parameters, m_link.poll.TargetMeter);
+    m_texts = ParameterSheet::sheetTexts(m_link.parameters, m_link.poll.TargetMeter);
     const QString reading = kHintReading.arg(m_link.poll.TargetMeter);
     if (!parametersRead())
         setHint(reading);
@@ -470,7 +470,7 @@ void frmVZ3_Parameter::toggleHintColour()
 
 void frmVZ3_Parameter::clickCell(int column, int row)
 {
-    const ParameterClick click = RouteParameterClick(column, row);
+    const ParameterClick click = routeParameterClick(column, row);
     // A settings job places its own writes one after the other; a dialog's would cut in between.
     if (click.dialog != ParameterDialog::None && settingsBusy()) {
         m_lastOpened = ParameterDialog::None;
@@ -496,20 +496,20 @@ void frmVZ3_Parameter::placeChecked(const PlacedWrite& write, const std::optiona
         m_message(this, *refusal);
         return;
     }
-    PlaceWrite(m_link.poll, m_link.write, write);
+    placeWrite(m_link.poll, m_link.write, write);
 }
 
 void frmVZ3_Parameter::openDialog(ParameterDialog dialog)
 {
     const ParameterMap& map = m_link.parameters;
-    const auto place = [this](const PlacedWrite& w) { PlaceWrite(m_link.poll, m_link.write, w); };
+    const auto place = [this](const PlacedWrite& w) { placeWrite(m_link.poll, m_link.write, w); };
     const auto runGroup = [&](GroupDialog& d) {
         d.setMessageHook(m_message);
         if (m_run(d) == QDialog::Accepted)
             placeChecked(d.write(), d.refusal());
     };
     const auto runForm = [&](const GroupForm& form) {
-        GroupDialog d(form, StartingTexts(form, m_texts), map, this);
+        GroupDialog d(form, startingTexts(form, m_texts), map, this);
         runGroup(d);
     };
     switch (dialog) {
@@ -531,12 +531,12 @@ void frmVZ3_Parameter::openDialog(ParameterDialog dialog)
         runForm(GroupForms::output());
         break;
     case ParameterDialog::Input: {
-        frmVZ3_P_IN d(StartingTexts(GroupForms::input(), m_texts), map, this);
+        frmVZ3_P_IN d(startingTexts(GroupForms::input(), m_texts), map, this);
         runGroup(d);
         break;
     }
     case ParameterDialog::Pid: {
-        frmVZ3_P_PID d(PidGroup::StartingTexts(m_texts), PidGroup::ReadSetup(map), this);
+        frmVZ3_P_PID d(PidGroup::startingTexts(m_texts), PidGroup::readSetup(map), this);
         d.setMessageHook(m_message);
         if (m_run(d) == QDialog::Accepted)
             placeChecked(d.write(), d.refusal());

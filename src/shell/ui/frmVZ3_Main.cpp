@@ -223,11 +223,11 @@ void frmVZ3_Main::buildLayout()
         if (PrinterKeys::togglesMetersState(key) && !link.parameters.holdsAllOf(link.poll.TargetMeter))
             return;
         if (m_context.lock.allows(ShellAction::PrinterKeys))
-            PlaceWrite(link.poll, link.write,
+            placeWrite(link.poll, link.write,
                        PrinterKeys::keyWrite(key, link.parameters.number(PrinterKeys::keyRegister(key)).value_or(0)));
     });
     connect(view, &MeterViewPanel::speedEntered, this,
-            [&link](const QString& text) { PlaceWrite(link.poll, link.write, PrinterKeys::speedWrite(text)); });
+            [&link](const QString& text) { placeWrite(link.poll, link.write, PrinterKeys::speedWrite(text)); });
     // The shared tick stays at one second: the chart samples at the interval in its box by itself,
     // and the save cadence must not follow the graph interval.
     connect(trend, &TrendPanel::autoScaleToggled, this, [this, trend](bool on) {
@@ -368,10 +368,10 @@ void frmVZ3_Main::run(MainCommand command)
     const QString cfg = m_env.folder.cfgDir();
     switch (command) {
     case MainCommand::UsableMeter:
-        if (const auto rows = frmVZ3_SetEnv::edit(ReadRosterRows(cfg), this)) {
-            if (!SaveRosterRows(cfg, *rows))
+        if (const auto rows = frmVZ3_SetEnv::edit(readRosterRows(cfg), this)) {
+            if (!saveRosterRows(cfg, *rows))
                 m_env.message(this, SettingsFile::notSavedText(QLatin1String(kSetEnvName)));
-            m_engine->applyRosterChange(RosterFromRows(*rows));
+            m_engine->applyRosterChange(rosterFromRows(*rows));
         }
         break;
     case MainCommand::DataSave: {
@@ -395,7 +395,7 @@ void frmVZ3_Main::run(MainCommand command)
         break;
     case MainCommand::PortSetup:
         if (const auto settings = frmVZ3_SetPort::edit(m_context.link.settings, m_env.makePort, this)) {
-            if (!SaveLinkSettings(cfg, *settings))
+            if (!saveLinkSettings(cfg, *settings))
                 m_env.message(this, SettingsFile::notSavedText(QLatin1String(kCommCfgName)));
             m_context.link.settings = *settings;
             m_engine->setLinkSettings(*settings);

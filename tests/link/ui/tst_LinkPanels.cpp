@@ -104,12 +104,12 @@ private Q_SLOTS:
         QFETCH(QString, text);
         MeterStatusTable status;
         MeterSelectPanel panel(status);
-        auto* lblMC_No = panel.findChild<QLabel*>("lblMC_No");
-        QVERIFY(lblMC_No);
-        QCOMPARE(lblMC_No->toolTip(), QStringLiteral("Selected Meter"));
+        auto* meterNo = panel.findChild<QLabel*>("lblMC_No");
+        QVERIFY(meterNo);
+        QCOMPARE(meterNo->toolTip(), QStringLiteral("Selected Meter"));
         panel.setSelectedMeter(42);
         panel.setSelectedMeter(address);
-        QCOMPARE(lblMC_No->text(), text);
+        QCOMPARE(meterNo->text(), text);
     }
 
     void lampsShowTheirState_data()

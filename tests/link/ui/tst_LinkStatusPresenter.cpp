@@ -60,24 +60,24 @@ private Q_SLOTS:
         QTest::newRow("identify given up") << LinkEvent{.kind = Kind::IdentifyGivenUp, .meter = 5}
                                            << std::optional<QString>(QStringLiteral("Meter [5] ==> Communication NG"));
         QTest::newRow("read given up")
-            << LinkEvent{.kind = Kind::RequestGivenUp, .meter = 3, .code = RequestCode::ParamBlock3}
+            << LinkEvent{.kind = Kind::RequestGivenUp, .meter = 3, .code = RequestCode::kParamBlock3}
             << std::optional<QString>(QStringLiteral("Meter [3] ==> No answer: parameters not read"));
         QTest::newRow("PID write given up")
-            << LinkEvent{.kind = Kind::RequestGivenUp, .meter = 12, .code = RequestCode::WritePid}
+            << LinkEvent{.kind = Kind::RequestGivenUp, .meter = 12, .code = RequestCode::kWritePid}
             << std::optional<QString>(QStringLiteral("Meter [12] ==> No answer: PID settings not written"));
         QTest::newRow("other meter's printer key given up")
-            << LinkEvent{.kind = Kind::RequestGivenUp, .meter = 2, .code = RequestCode::WriteOtherMeter}
+            << LinkEvent{.kind = Kind::RequestGivenUp, .meter = 2, .code = RequestCode::kWriteOtherMeter}
             << std::optional<QString>(QStringLiteral("Meter [2] ==> No answer: printer key not written"));
         QTest::newRow("read again") << LinkEvent{.kind = Kind::ReadAgain, .meter = 3}
                                     << std::optional<QString>(QString());
         QTest::newRow("write out of range")
             << LinkEvent{.kind = Kind::WriteRefused,
-                         .code = RequestCode::WriteSetValues,
+                         .code = RequestCode::kWriteSetValues,
                          .refusal = LinkEvent::Refusal::OutOfRange}
             << std::optional<QString>(QStringLiteral("Write request holds a value no register can hold: not sent"));
         QTest::newRow("write incomplete")
             << LinkEvent{.kind = Kind::WriteRefused,
-                         .code = RequestCode::WritePid,
+                         .code = RequestCode::kWritePid,
                          .refusal = LinkEvent::Refusal::Incomplete}
             << std::optional<QString>(QStringLiteral("Write request incomplete: not sent"));
         for (Kind kind : {Kind::PortOpened, Kind::MeterAnswering, Kind::MeterSilent})

@@ -39,7 +39,7 @@ QComboBox* combo(QWidget& dialog, const QString& name)
 
 /// A dialog whose own port is a fake; the fake's first open fails as scripted.
 struct FakeDialog {
-    explicit FakeDialog(const LinkSettings& settings, std::optional<SerialPort::OpenResult> firstOpen = {})
+    explicit FakeDialog(const LinkSettings& settings, const std::optional<SerialPort::OpenResult>& firstOpen = {})
         : dialog(settings,
                  [this, firstOpen] {
                      auto port = std::make_unique<FakeSerialPort>(clock);
@@ -169,7 +169,7 @@ private Q_SLOTS:
         settings.Port = portText;
         FakeDialog f(settings, SerialPort::OpenResult{atLoad, text(atLoad)});
         if (!portText.isEmpty())
-            QCOMPARE(f.fake->device(), DevicePathForPort(portText));
+            QCOMPARE(f.fake->device(), devicePathForPort(portText));
         if (choose) {
             if (atChoice != OpenError::None)
                 f.fake->failNextOpen(atChoice, text(atChoice));
