@@ -2,7 +2,7 @@
 
 #include "shared/SettingsFile.h"
 
-OverlaySettings LoadOverlaySettings(const QString& path)
+OverlaySettings loadOverlaySettings(const QString& path)
 {
     OverlaySettings s;
     const std::optional<QStringList> lines = path.isEmpty() ? std::nullopt : SettingsFile::readLines(path);

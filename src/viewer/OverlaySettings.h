@@ -24,5 +24,5 @@ struct OverlaySettings {
 
 /// "Key=value" lines: Layout=Time|TimeOfDay, Color1..Color8=#rrggbb, File1..File8=path. A missing
 /// file or key keeps the default; an unreadable colour too.
-OverlaySettings LoadOverlaySettings(const QString& path);
+OverlaySettings loadOverlaySettings(const QString& path);
 bool saveOverlaySettings(const QString& path, const OverlaySettings& settings);

@@ -33,7 +33,7 @@ void ViewerDocument::loadSettings()
         m_shown.title = scales.title;
     if (const auto table = loadDisplayEnable(cfgFile(kDisplayEnableFile)))
         m_displayEnable = *table;
-    m_overlay = LoadOverlaySettings(cfgFile(kOverlayFile));
+    m_overlay = loadOverlaySettings(cfgFile(kOverlayFile));
     const std::optional<SeriesColorTable> colors = loadSeriesColors(cfgFile(kSeriesColorFile));
     for (std::size_t s = 0; s < std::size_t(ChartPlan::kSeriesCount); ++s) {
         if (colors && colors->colors[s].isValid())

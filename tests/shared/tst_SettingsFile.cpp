@@ -16,7 +16,7 @@ class tst_SettingsFile : public QObject {
     Q_OBJECT
     QString write(const QTemporaryDir& dir, const QByteArray& bytes)
     {
-        const QString path = dir.filePath(QStringLiteral("x.CFG"));
+        QString path = dir.filePath(QStringLiteral("x.CFG"));
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly))
             qFatal("cannot write fixture");

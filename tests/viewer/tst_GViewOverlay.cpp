@@ -140,7 +140,7 @@ private Q_SLOTS:
         QCOMPARE(rig.window->document().fileRange(1).store()->FilePath, rig.meter2);
         // The files are remembered, in their order, once they are all in.
         const QString remembered = rig.window->document().cfgFile(kOverlayFile);
-        QCOMPARE(LoadOverlaySettings(remembered).files, (QStringList{rig.meter1, rig.meter2}));
+        QCOMPARE(loadOverlaySettings(remembered).files, (QStringList{rig.meter1, rig.meter2}));
 
         // Open Folder: both files picked at once and added.
         QTimer::singleShot(0, rig.window.get(), [] {

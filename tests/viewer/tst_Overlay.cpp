@@ -272,7 +272,7 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("Layout=sideways\r\nColor1=not a colour\r\n");
         f.close();
-        const OverlaySettings junk = LoadOverlaySettings(dir.filePath(kOverlayFile));
+        const OverlaySettings junk = loadOverlaySettings(dir.filePath(kOverlayFile));
         QCOMPARE(junk.layout, XLayout::ByTime);
         QCOMPARE(junk.colors[0], OverlaySettings().colors[0]);
     }
