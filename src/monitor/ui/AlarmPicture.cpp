@@ -157,8 +157,10 @@ void drawAlarmPicture(QPainter& p, const QRect& area, const AlarmTypes::Type& ty
         p.setPen(QPen(kAxis, 2));
         p.drawArc(loop, 40 * 16, 280 * 16);
         QPolygon head;
+        // NOLINTBEGIN(bugprone-integer-division): half sizes in whole pixels
         const QPoint end(loop.center().x() + int(loop.width() / 2 * 0.77),
                          loop.center().y() - int(loop.height() / 2 * 0.64));
+        // NOLINTEND(bugprone-integer-division)
         head << end << end + QPoint(-7, -1) << end + QPoint(-2, 6);
         p.setBrush(kAxis);
         p.drawPolygon(head);
