@@ -77,8 +77,7 @@ public:
     /// A file read again (Follow): its samples replaced, its time window and labels kept. Without
     /// applyWindow the window is only noted, for a caller that applies the range right after.
     /// grown: store begins with every sample of the file's current store (only lines were added).
-    void replaceStore(int file, std::shared_ptr<const SampleStore> store, bool applyWindow = true,
-                      bool grown = false);
+    void replaceStore(int file, std::shared_ptr<const SampleStore> store, bool applyWindow = true, bool grown = false);
     /// Removes a file; removing the only one leaves none.
     void removeFile(int file);
     /// Moves a file to another place in the order (its colour is its place's).
