@@ -88,7 +88,8 @@ private:
     }
     void flood(QTcpSocket* s)
     {
-        while (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() < 64 * 1024 && sent < kMaxMessages) {
+        while (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() < qint64{64} * 1024
+               && sent < kMaxMessages) {
             const QByteArray topic = "plant/unasked";
             QByteArray body;
             body += char(0);
