@@ -190,9 +190,9 @@ private Q_SLOTS:
         QTest::newRow("binary") << binary(4096) << false << false << false;
         QTest::newRow("NULs") << QByteArray(3000, '\0') << false << true << false;
         QTest::newRow("invalid UTF-8") << QByteArray("O\t\xff\xfe\xc3(\r\n\xed\xa0\x80\r\n") << false << true << false;
-        QTest::newRow("one long line") << QByteArray(900 * 1024, 'O') << false << true << false;
-        QTest::newRow("many lines") << hugeLines(900 * 1024) << false << false << false;
-        QTest::newRow("huge") << hugeLines(3 * 1024 * 1024) << true << true << true;
+        QTest::newRow("one long line") << QByteArray(qsizetype{900} * 1024, 'O') << false << true << false;
+        QTest::newRow("many lines") << hugeLines(qint64{900} * 1024) << false << false << false;
+        QTest::newRow("huge") << hugeLines(qint64{3} * 1024 * 1024) << true << true << true;
     }
     void badSettingsFiles()
     {

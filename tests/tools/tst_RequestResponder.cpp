@@ -13,7 +13,7 @@ using Writes = QList<QPair<int, int>>;
 
 /// Meters 1 to 4 with the four input profiles, on a clock that stands still at 2026-01-01 00:00:00.
 struct Line {
-    explicit Line(int checksumLength, QSet<int> silent = {}, QSet<int> refusing = {})
+    explicit Line(int checksumLength, const QSet<int>& silent = {}, const QSet<int>& refusing = {})
         : responder(checksumLength)
     {
         for (int address = 1; address <= 4; ++address) {

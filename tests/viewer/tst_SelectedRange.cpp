@@ -22,7 +22,7 @@ std::shared_ptr<const SampleStore> storeOf(const QStringList& times)
 
 // A store that grew as a followed file does: each later read's lines are added to the samples
 // read before. "date time=no value" stands for a line whose PV is the no value mark.
-std::shared_ptr<const SampleStore> grownStore(std::shared_ptr<const SampleStore> head, const QStringList& times)
+std::shared_ptr<const SampleStore> grownStore(const std::shared_ptr<const SampleStore>& head, const QStringList& times)
 {
     DataFileParser parser;
     for (const QString& t : times) {
