@@ -210,9 +210,9 @@ QByteArray faultBytes(Fault fault, const QByteArray& answer, const QByteArray& r
     case Fault::OtherMeter:
         return otherMetersAnswer(request);
     case Fault::FloodWithoutLf:
-        return QByteArray(2 * 1024 * 1024, 'z');
+        return QByteArray(qsizetype{2} * 1024 * 1024, 'z');
     case Fault::FloodAfterTheAnswer:
-        return answer + QByteArray(1024 * 1024, 'z');
+        return answer + QByteArray(qsizetype{1024} * 1024, 'z');
     case Fault::BurstOfOtherFrames:
         return otherMetersAnswer(request).repeated(500);
     case Fault::BurstOfTheAnswer:

@@ -23,7 +23,7 @@ namespace {
 
 // Once the next modal dialog runs, hands it to act; a dialog that act leaves open is closed, so a
 // test fails rather than hangs.
-void onModal(QObject* context, std::function<void(QDialog*)> act)
+void onModal(QObject* context, const std::function<void(QDialog*)>& act)
 {
     QTimer::singleShot(0, context, [act] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
