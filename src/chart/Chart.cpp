@@ -425,12 +425,14 @@ void Chart::paintEvent(QPaintEvent* event)
         // of the plot and the X labels on the picture kept.
         const std::optional<std::vector<QRect>> stale = kept ? m_growth.staleParts(m_model, l, size(), m_columnsId)
                                                              : std::nullopt;
-        QPainter lp(&m_dataLayer);
-        if (!stale)
-            r.render(lp, l, size(), false);
-        for (const QRect& part : stale.value_or(std::vector<QRect>{})) {
-            lp.setClipRect(part);
-            r.render(lp, l, size(), false);
+        if (!stale) {
+            r.renderImage(m_dataLayer, l, size());
+        } else {
+            QPainter lp(&m_dataLayer);
+            for (const QRect& part : *stale) {
+                lp.setClipRect(part);
+                r.render(lp, l, size(), false);
+            }
         }
         m_growth.drawn(m_model, l, size(), m_columnsId, !stale);
         m_layerValid = true;

@@ -8,10 +8,18 @@
 #include <QPrinter>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace {
+
+/// Fewer reduced points than this are drawn on the window's thread: a thread costs more than it saves.
+constexpr std::size_t kStripPoints = 2000;
+/// Strips are drawn at most this many at a time.
+constexpr unsigned kMostStrips = 4;
 
 double sane(double v, double fallback)
 {
@@ -78,6 +86,87 @@ void ChartRenderer::render(QPainter& p, const ChartLayout& l, QSizeF size, bool 
     if (withCursors)
         paintCursors(p, l);
     p.restore();
+}
+
+int ChartRenderer::plotColumns(const ChartLayout& l)
+{
+    return std::max(1, int(std::ceil(l.front.width())));
+}
+
+int ChartRenderer::renderImage(QImage& image, const ChartLayout& l, QSizeF size) const
+{
+    const ChartColumns& data = m_model.columns();
+    // Reduced here, once: the strips then only read what the columns keep.
+    std::size_t points = 0;
+    for (int s = 0; s < data.seriesCount(); ++s)
+        if (m_model.isSeriesVisible(s))
+            points += data.decimated(s, l.view.x0, l.view.x1, plotColumns(l)).points.size();
+    const double dpr = image.devicePixelRatio();
+    // Whole device pixels from the plot's left edge to the right edge of its back (3D).
+    const int left = int(std::floor(l.front.left() * dpr));
+    const int right = int(std::ceil((l.front.right() + std::max(0.0, l.depth.x())) * dpr)) + 2;
+    const unsigned strips = points < kStripPoints || right - left < 64
+        ? 1
+        : std::min({kMostStrips, std::max(1U, std::thread::hardware_concurrency()), unsigned(right - left) / 32});
+    if (strips < 2) {
+        QPainter p(&image);
+        render(p, l, size, false);
+        return 1;
+    }
+    {
+        QPainter p(&image);
+        p.fillRect(QRectF(QPointF(0, 0), size), m_model.background);
+        if (!m_model.title.isEmpty()) {
+            p.setFont(l.titleFont);
+            p.setPen(Qt::black);
+            p.drawText(l.titleRect, Qt::AlignHCenter | Qt::AlignVCenter, m_model.title);
+        }
+        paintAxes(p, l);
+    }
+    // Each strip paints through an image of its own over the same pixels, clipped to columns no other
+    // strip touches; lines are cut at the image's edges, not the clip's, so each pixel comes out as
+    // one painter would make it. The outer strips reach to the image's edges.
+    uchar* bits = image.bits();
+    const auto paintStrip = [&](unsigned k) {
+        QImage view(bits, image.width(), image.height(), image.bytesPerLine(), image.format());
+        view.setDevicePixelRatio(dpr);
+        const int from = k == 0 ? 0 : left + int((right - left) * qint64(k) / strips);
+        const int to = k + 1 == strips ? image.width() : left + int((right - left) * qint64(k + 1) / strips);
+        QPainter p(&view);
+        p.setClipRect(QRectF(from / dpr, 0, (to - from) / dpr, size.height()));
+        paintData(p, l, true);
+    };
+    std::vector<std::thread> threads;
+    std::vector<std::exception_ptr> failures(strips);
+    for (unsigned k = 1; k < strips; ++k) {
+        try {
+            threads.emplace_back([&, k] {
+                try {
+                    paintStrip(k);
+                } catch (...) {
+                    failures[k] = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: this strip is painted here.
+            threads.emplace_back();
+            paintStrip(k);
+        }
+    }
+    try {
+        paintStrip(0);
+    } catch (...) {
+        failures[0] = std::current_exception();
+    }
+    for (std::thread& t : threads)
+        if (t.joinable())
+            t.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+    QPainter p(&image);
+    paintLegend(p, l);
+    return int(strips);
 }
 
 void ChartRenderer::paintAxes(QPainter& p, const ChartLayout& l) const
@@ -255,11 +344,11 @@ void ChartRenderer::paintAxes(QPainter& p, const ChartLayout& l) const
                       m_model.axis(ChartAxisId::Secondary).title);
 }
 
-void ChartRenderer::paintData(QPainter& p, const ChartLayout& l) const
+void ChartRenderer::paintData(QPainter& p, const ChartLayout& l, bool strip) const
 {
     const ChartColumns& data = m_model.columns();
     const QRectF f = l.front;
-    const int columns = std::max(1, int(std::ceil(f.width())));
+    const int columns = plotColumns(l);
     // Under a clip (a repaint of part of the picture) only the points that can reach it are drawn.
     std::optional<std::pair<double, double>> clipX;
     if (p.hasClipping()) {
@@ -309,7 +398,7 @@ void ChartRenderer::paintData(QPainter& p, const ChartLayout& l) const
         // the first that can reach it on are reduced as the whole series would be there. (Thin
         // lines only: a wide one is stroked in pieces counted from its start.)
         std::optional<DecimatedSeries> end;
-        if (clipX && m_model.threeD && width <= 1 && std::size_t(s) < m_lentValues.size())
+        if (clipX && !strip && m_model.threeD && width <= 1 && std::size_t(s) < m_lentValues.size())
             end = endOfSeries(s, l, columns, l.xMap.toValue(clipX->first - reach));
         const DecimatedSeries& ds = end ? *end : data.decimated(s, l.view.x0, l.view.x1, columns);
         for (std::size_t r = 0; r < ds.runStarts.size(); ++r) {
@@ -432,8 +521,10 @@ void ChartRenderer::paintCursors(QPainter& p, const ChartLayout& l) const
 QImage ChartRenderer::picture(QSize size) const
 {
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    const ChartLayout l = layout(image.size());
+    renderImage(image, l, image.size());
     QPainter p(&image);
-    render(p, image.size(), true);
+    paintCursors(p, l);
     return image;
 }
 

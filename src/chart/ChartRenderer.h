@@ -24,6 +24,10 @@ public:
     void render(QPainter& p, QSizeF size, bool withCursors = true) const;
     /// The same with a layout already worked out for size.
     void render(QPainter& p, const ChartLayout& l, QSizeF size, bool withCursors) const;
+    /// render() without cursors onto image, which is sized for size at its device pixel ratio; long
+    /// series are drawn in vertical strips on threads of their own. The same pixels as render().
+    /// Returns the number of strips.
+    int renderImage(QImage& image, const ChartLayout& l, QSizeF size) const;
     void paintCursors(QPainter& p, const ChartLayout& l) const;
 
     /// The picture at size, cursors included.
@@ -34,7 +38,11 @@ public:
 
 private:
     void paintAxes(QPainter& p, const ChartLayout& l) const;
-    void paintData(QPainter& p, const ChartLayout& l) const;
+    /// strip: the painter's clip is one strip of a whole drawing, so each series is reduced as a
+    /// whole; otherwise a clip is a repaint of the end of grown data.
+    void paintData(QPainter& p, const ChartLayout& l, bool strip = false) const;
+    /// Pixel columns the series are reduced to.
+    static int plotColumns(const ChartLayout& l);
     void paintLegend(QPainter& p, const ChartLayout& l) const;
     /// Series s reduced to the pixel columns of the view from the one before the column of X from.
     std::optional<DecimatedSeries> endOfSeries(int s, const ChartLayout& l, int columns, double from) const;

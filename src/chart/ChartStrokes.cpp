@@ -51,10 +51,14 @@ bool fillOnImage(QPainter& p, const std::vector<QRect>& rects, const QColor& col
 } // namespace
 
 // A wide pen strokes a polyline by filling its outline, which slows down badly with the length of a
-// zigzag line; short pieces keep the cost in proportion to the points. Thin pens draw it whole.
+// zigzag line; short pieces keep the cost in proportion to the points. Thin pens draw it whole. Wide
+// is counted in device pixels: on a screen of two device pixels a pixel, a pen of one is two wide.
 void drawLine(QPainter& p, const QPolygonF& line)
 {
-    if (p.pen().widthF() <= 1 || line.size() <= kLinePiece) {
+    const QPen& pen = p.pen();
+    const QTransform t = p.deviceTransform();
+    const double scale = pen.isCosmetic() ? 1.0 : std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+    if (pen.widthF() * scale <= 1 || line.size() <= kLinePiece) {
         p.drawPolyline(line);
         return;
     }

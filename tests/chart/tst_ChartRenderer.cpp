@@ -1,5 +1,6 @@
 #include "chart/Chart.h"
 #include "chart/ChartRenderer.h"
+#include "chart/ChartStrokes.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -9,11 +10,12 @@
 #include <QTextItem>
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 namespace {
 
 /// A paint device that keeps every text drawn on it with its box in device pixels, so that a test
-/// reads the labels a chart writes and where they land.
+/// reads the labels a chart writes and where they land; and the point count of each polyline.
 class TextRecorder final : public QPaintDevice {
 public:
     struct Text {
@@ -27,6 +29,7 @@ public:
     }
     QPaintEngine* paintEngine() const override { return &m_engine; }
     const QList<Text>& texts() const { return m_texts; }
+    const QList<int>& polylines() const { return m_polylines; }
 
 protected:
     int metric(PaintDeviceMetric m) const override
@@ -65,7 +68,11 @@ private:
         void updateState(const QPaintEngineState&) override { }
         // Shapes leave no trace; the defaults would turn one into another without end.
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { }
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override { }
+        void drawPolygon(const QPointF*, int count, PolygonDrawMode mode) override
+        {
+            if (mode == PolylineMode)
+                m_device->m_polylines.append(count);
+        }
         void drawPath(const QPainterPath&) override { }
         void drawLines(const QLineF*, int) override { }
         void drawRects(const QRectF*, int) override { }
@@ -84,6 +91,7 @@ private:
     QSize m_size;
     mutable Engine m_engine;
     QList<Text> m_texts;
+    QList<int> m_polylines;
 };
 
 } // namespace
@@ -102,6 +110,10 @@ private Q_SLOTS:
     void labelsStayReadable();
     void hugeValueKeepsEverySeriesDrawn();
     void clockLabelsStandApart();
+    void stripsDrawWhatOnePainterDraws_data();
+    void linesWideOnTheDeviceGoInPieces_data();
+    void linesWideOnTheDeviceGoInPieces();
+    void stripsDrawWhatOnePainterDraws();
 
 private:
     /// A sine per series with a gap in the first one; X from 0 by 1.
@@ -319,8 +331,6 @@ void TestChartRenderer::hugeValueKeepsEverySeriesDrawn()
     }
 }
 
-QTEST_MAIN(TestChartRenderer)
-#include "tst_ChartRenderer.moc"
 
 // An axis of seconds written as dates and times: however narrow the chart, its labels do not run into
 // each other.
@@ -360,3 +370,113 @@ void TestChartRenderer::clockLabelsStandApart()
                      qPrintable(QStringLiteral("%1 px: label %2 runs into the one before").arg(width).arg(i)));
     }
 }
+
+void TestChartRenderer::stripsDrawWhatOnePainterDraws_data()
+{
+    QTest::addColumn<bool>("threeD");
+    QTest::addColumn<bool>("cluster");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<bool>("zoomed");
+    QTest::newRow("2D, dense") << false << false << 300000 << 1 << 1.0 << false;
+    QTest::newRow("2D, dense, wide lines") << false << false << 300000 << 3 << 1.0 << false;
+    QTest::newRow("2D, zoomed to a few points a column") << false << false << 300000 << 1 << 1.0 << true;
+    QTest::newRow("3D") << true << false << 300000 << 1 << 1.0 << false;
+    QTest::newRow("3D cluster, wide lines") << true << true << 300000 << 2 << 1.0 << false;
+    QTest::newRow("3D cluster, zoomed") << true << true << 300000 << 1 << 1.0 << true;
+    QTest::newRow("2D, two device pixels a pixel") << false << false << 300000 << 1 << 2.0 << false;
+    QTest::newRow("2D, one and a half device pixels a pixel") << false << false << 300000 << 1 << 1.5 << false;
+}
+
+// Strips painted side by side must not show where they meet: every pixel as one painter draws it.
+void TestChartRenderer::stripsDrawWhatOnePainterDraws()
+{
+    QFETCH(bool, threeD);
+    QFETCH(bool, cluster);
+    QFETCH(int, points);
+    QFETCH(int, width);
+    QFETCH(double, ratio);
+    QFETCH(bool, zoomed);
+    Chart chart;
+    style(chart);
+    chart.resize(1000, 500);
+    chart.setData(waves(points));
+    chart.set3D(threeD);
+    chart.setCluster(cluster);
+    for (int s = 0; s < 3; ++s)
+        chart.setSeriesLineWidth(s, width);
+    if (zoomed)
+        chart.zoomToX(1000, 4000);
+    const ChartRenderer renderer(chart.model(), chart.font(), chart.logicalDpiY());
+    const QSizeF size = chart.size();
+    const ChartLayout l = renderer.layout(size);
+    const auto blank = [&] {
+        QImage image((size * ratio).toSize(), QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::magenta);
+        return image;
+    };
+    QImage whole = blank();
+    {
+        QPainter p(&whole);
+        renderer.render(p, l, size, false);
+    }
+    QImage strips = blank();
+    const int count = renderer.renderImage(strips, l, size);
+    if (std::thread::hardware_concurrency() > 1)
+        QVERIFY(count > 1); // else nothing here was drawn in strips
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x)
+            if (whole.pixel(x, y) != strips.pixel(x, y))
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2 of %3 strips").arg(x).arg(y).arg(count)));
+}
+
+void TestChartRenderer::linesWideOnTheDeviceGoInPieces_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<bool>("cosmetic");
+    QTest::addColumn<bool>("pieces");
+    QTest::newRow("one pixel") << 1.0 << 1.0 << false << false;
+    QTest::newRow("three pixels") << 1.0 << 3.0 << false << true;
+    QTest::newRow("one pixel on two device pixels a pixel") << 2.0 << 1.0 << false << true;
+    QTest::newRow("one pixel, half scale") << 0.5 << 2.0 << false << false;
+    QTest::newRow("cosmetic, on two device pixels a pixel") << 2.0 << 1.0 << true << false;
+}
+
+// Stroking a long zigzag with a pen wider than a device pixel costs far more than its points: such
+// a line must go in pieces (on a high-density screen a 3D chart of a big file took a minute).
+void TestChartRenderer::linesWideOnTheDeviceGoInPieces()
+{
+    QFETCH(double, scale);
+    QFETCH(double, width);
+    QFETCH(bool, cosmetic);
+    QFETCH(bool, pieces);
+    QPolygonF zigzag;
+    for (int k = 0; k < 1000; ++k)
+        zigzag.append(QPointF(k * 0.25, k % 2 ? 10 : 300));
+    TextRecorder device(QSize(800, 800));
+    QPainter p(&device);
+    p.scale(scale, scale);
+    QPen pen(Qt::black, width);
+    pen.setCosmetic(cosmetic);
+    p.setPen(pen);
+    drawLine(p, zigzag);
+    p.end();
+    const QList<int>& drawn = device.polylines();
+    if (!pieces) {
+        QCOMPARE(drawn, QList<int>{1000});
+        return;
+    }
+    QVERIFY(drawn.size() > 1);
+    int points = 0;
+    for (int n : drawn) {
+        QVERIFY(n <= kLinePiece);
+        points += n - 1;
+    }
+    QCOMPARE(points, 999); // every segment once
+}
+
+QTEST_MAIN(TestChartRenderer)
+#include "tst_ChartRenderer.moc"
