@@ -331,7 +331,6 @@ void TestChartRenderer::hugeValueKeepsEverySeriesDrawn()
     }
 }
 
-
 // An axis of seconds written as dates and times: however narrow the chart, its labels do not run into
 // each other.
 void TestChartRenderer::clockLabelsStandApart()
