@@ -185,7 +185,7 @@ LoadResult LoadDataFile(const QString& path, LoadControl* control)
     if (control)
         control->totalBytes = size;
 
-    const qint64 split = secondPartStart(fd, size);
+    const qint64 split = !control || control->alone ? secondPartStart(fd, size) : size;
     std::vector<FilePart> parts{{0, split}};
     if (split < size)
         parts.push_back({split, size});

@@ -15,6 +15,8 @@ struct LoadControl {
     /// Progress: bytes read so far of all the load will read (a file read in parts is read twice).
     std::atomic<qint64> bytesRead{0};
     std::atomic<qint64> totalBytes{0};
+    /// No other load runs beside this one, so a big file may take two threads; set before the load.
+    bool alone = true;
 };
 
 enum class LoadOutcome { Loaded, CannotOpen, ReadFailed, Cancelled };
@@ -29,7 +31,8 @@ struct LoadResult {
 /// Reads the regular file at path in chunks up to the size it had when opened (so a file that
 /// grows while it is read still ends the load), closes it on every path and returns the store, or
 /// nothing with the reason. control (optional) reports progress and asks to stop between chunks.
-/// A file of more than a few chunks is parsed in two parts at once, which gives the same store.
+/// A file of more than a few chunks is parsed in two parts at once, which gives the same store,
+/// unless control says another load runs beside it.
 LoadResult LoadDataFile(const QString& path, LoadControl* control = nullptr);
 
 /// The message a window or the command line shows for a load that did not give a store.

@@ -1,9 +1,13 @@
 #include "viewer/ui/BackgroundLoad.h"
 
 #include <QProgressDialog>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
+#include <cstdint>
+#include <sys/eventfd.h>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -24,61 +28,108 @@ BackgroundLoad::BackgroundLoad(QWidget* window, Loader loader)
     connect(m_delay, &QTimer::timeout, this, &BackgroundLoad::showProgress);
     m_poll->setInterval(kPollMs);
     connect(m_poll, &QTimer::timeout, this, &BackgroundLoad::poll);
+    // Without the wake-up the poll still finds the result, a few milliseconds later.
+    m_wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (m_wakeFd >= 0) {
+        m_wake = new QSocketNotifier(m_wakeFd, QSocketNotifier::Read, this);
+        connect(m_wake, &QSocketNotifier::activated, this, [this] {
+            std::uint64_t count = 0;
+            if (::read(m_wakeFd, &count, sizeof count) < 0) {
+                // Nothing to read: another wake-up took it.
+            }
+            poll();
+        });
+    }
 }
 
 BackgroundLoad::~BackgroundLoad()
 {
-    if (m_worker.joinable()) {
-        m_control->cancel = true;
-        m_worker.join();
-    }
+    drop(m_job);
+    drop(m_next);
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
 }
 
-bool BackgroundLoad::start(const QString& path)
+std::unique_ptr<BackgroundLoad::Job> BackgroundLoad::launch(const QString& path, bool alone)
+{
+    auto job = std::make_unique<Job>();
+    job->path = path;
+    job->control.alone = alone;
+    Job* j = job.get();
+    const auto work = [this, j] {
+        j->result = m_loader(j->path, &j->control);
+        j->loaded.store(true, std::memory_order_release);
+        if (m_wakeFd >= 0) {
+            const std::uint64_t one = 1;
+            if (::write(m_wakeFd, &one, sizeof one) < 0) {
+                // The counter is full of unread wake-ups: the window wakes anyway.
+            }
+        }
+    };
+    try {
+        job->worker = std::thread(work);
+    } catch (const std::system_error&) {
+        // No thread to be had: the window waits for this one file instead. The result still
+        // arrives on the next poll, never inside start().
+        work();
+    }
+    return job;
+}
+
+void BackgroundLoad::drop(std::unique_ptr<Job>& job)
+{
+    if (!job)
+        return;
+    job->control.cancel = true;
+    if (job->worker.joinable())
+        job->worker.join();
+    job.reset();
+}
+
+bool BackgroundLoad::start(const QString& path, const QString& next)
 {
     if (m_running)
         return false;
     m_running = true;
-    m_path = path;
-    m_control = std::make_unique<LoadControl>();
-    m_result = {};
-    m_loaded.store(false, std::memory_order_relaxed);
-    LoadControl* control = m_control.get();
-    try {
-        m_worker = std::thread([this, path, control] {
-            m_result = m_loader(path, control);
-            m_loaded.store(true, std::memory_order_release);
-        });
-    } catch (const std::system_error&) {
-        // No thread to be had: the window waits for this one file instead. The result still
-        // arrives on the next poll, never inside start().
-        m_result = m_loader(path, control);
-        m_loaded.store(true, std::memory_order_release);
-    }
+    if (m_next && m_next->path == path)
+        m_job = std::move(m_next);
+    else
+        drop(m_next);
+    if (!m_job)
+        m_job = launch(path, next.isEmpty());
+    if (!next.isEmpty())
+        m_next = launch(next, false);
     m_pollsSinceProgress = 0;
     m_poll->start();
     m_delay->start();
+    // A file read ahead may be in already; its wake-up went by while it was not the one waited for.
+    if (m_job->loaded.load(std::memory_order_acquire))
+        QTimer::singleShot(0, this, &BackgroundLoad::poll);
     return true;
 }
 
 void BackgroundLoad::cancel()
 {
-    if (m_control)
-        m_control->cancel = true;
+    if (m_job)
+        m_job->control.cancel = true;
+    if (m_next)
+        m_next->control.cancel = true;
 }
 
 void BackgroundLoad::poll()
 {
-    if (m_loaded.load(std::memory_order_acquire)) {
+    if (!m_running)
+        return;
+    if (m_job->loaded.load(std::memory_order_acquire)) {
         done();
         return;
     }
     if (!m_progress || ++m_pollsSinceProgress < kPollsPerProgress)
         return;
     m_pollsSinceProgress = 0;
-    const qint64 total = m_control->totalBytes;
+    const qint64 total = m_job->control.totalBytes;
     if (total > 0)
-        m_progress->setValue(int(double(m_control->bytesRead) / double(total) * (kSteps - 1)));
+        m_progress->setValue(int(double(m_job->control.bytesRead) / double(total) * (kSteps - 1)));
 }
 
 void BackgroundLoad::showProgress()
@@ -101,8 +152,8 @@ void BackgroundLoad::done()
 {
     m_delay->stop();
     m_poll->stop();
-    if (m_worker.joinable())
-        m_worker.join();
+    if (m_job->worker.joinable())
+        m_job->worker.join();
     m_running = false;
     if (m_progress) {
         m_progress->disconnect(this);
@@ -110,7 +161,11 @@ void BackgroundLoad::done()
         m_progress->deleteLater();
         m_progress = nullptr;
     }
-    const LoadResult result = std::move(m_result);
-    m_result = {};
-    emit finished(m_path, result);
+    const std::unique_ptr<Job> job = std::move(m_job);
+    // A cancelled load stops the file read ahead too: nobody will ask for it.
+    if (job->control.cancel)
+        drop(m_next);
+    const QString path = job->path;
+    const LoadResult result = std::move(job->result);
+    emit finished(path, result);
 }

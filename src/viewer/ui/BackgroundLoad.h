@@ -9,12 +9,14 @@
 #include <thread>
 
 class QProgressDialog;
+class QSocketNotifier;
 class QTimer;
 class QWidget;
 
 /// Runs one data file load on a worker thread so the window stays responsive; after half a second
 /// it shows a progress bar with Cancel. The result arrives on the user-interface thread; a
-/// cancelled load builds nothing. Knows nothing of what the window does with the store.
+/// cancelled load builds nothing. Told which file the window will ask for next, it reads that one
+/// meanwhile on a second worker. Knows nothing of what the window does with the store.
 class BackgroundLoad final : public QObject {
     Q_OBJECT
 public:
@@ -24,36 +26,48 @@ public:
     explicit BackgroundLoad(QWidget* window, Loader loader = LoadDataFile);
     ~BackgroundLoad() override;
 
-    /// Starts loading path; false while another load runs.
-    bool start(const QString& path);
+    /// Starts loading path; false while another load runs. next (optional) is the file the window
+    /// will start after this one: it is read at once beside it, and its start then takes over that
+    /// read. A start of another file drops it.
+    bool start(const QString& path, const QString& next = {});
     bool isRunning() const { return m_running; }
-    /// Asks the running load to stop; it ends with LoadOutcome::Cancelled.
+    /// Asks the running load (and a read of the next file) to stop; it ends with LoadOutcome::Cancelled.
     void cancel();
     /// The progress dialog while it is shown (tests press its Cancel).
     QProgressDialog* progressDialog() const { return m_progress; }
 
     static constexpr int kProgressDelayMs = 500;
-    /// How often the window's thread looks whether the load is done.
+    /// How often the window's thread looks at the progress (and whether the load is done, should a
+    /// wake-up get lost).
     static constexpr int kPollMs = 10;
 
 Q_SIGNALS:
     void finished(const QString& path, const LoadResult& result);
 
 private:
+    /// One file being read. The worker writes result, then raises loaded and wakes the window's
+    /// thread, which sees the flag and joins: no signal or event crosses the threads.
+    struct Job {
+        QString path;
+        LoadControl control;
+        std::thread worker;
+        std::atomic<bool> loaded{false};
+        LoadResult result;
+    };
+    std::unique_ptr<Job> launch(const QString& path, bool alone);
+    /// Stops a job and waits for its worker.
+    static void drop(std::unique_ptr<Job>& job);
     void poll();
     void showProgress();
     void done();
 
     QWidget* m_window;
     Loader m_loader;
-    // The worker writes m_result, then raises m_loaded; the window's thread sees the flag on its
-    // poll and joins. No signal or event crosses the threads.
-    std::thread m_worker;
-    std::atomic<bool> m_loaded{false};
+    std::unique_ptr<Job> m_job;  ///< the load the window waits for
+    std::unique_ptr<Job> m_next; ///< the file it will ask for next, read meanwhile
     bool m_running = false;
-    std::unique_ptr<LoadControl> m_control;
-    LoadResult m_result;
-    QString m_path;
+    int m_wakeFd = -1; ///< an eventfd the workers write when a job is loaded
+    QSocketNotifier* m_wake = nullptr;
     QTimer* m_delay;
     QTimer* m_poll;
     int m_pollsSinceProgress = 0;

@@ -507,7 +507,7 @@ void frmGV_Main::OpenDataFile()
 
 void frmGV_Main::loadInBackground(const QString& path)
 {
-    if (!m_load->start(path))
+    if (!m_load->start(path, m_queue.value(0)))
         return;
     m_loadingAdd = false;
     showBanner(QStringLiteral("Data Loading ..."));

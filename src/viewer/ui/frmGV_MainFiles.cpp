@@ -105,7 +105,8 @@ void frmGV_Main::startNextLoad()
 {
     while (!m_queue.isEmpty() && !isLoading()) {
         const QString path = m_queue.takeFirst();
-        if (!m_load->start(path))
+        // The file after it is read meanwhile.
+        if (!m_load->start(path, m_queue.value(0)))
             continue;
         m_loadingAdd = true;
         showBanner(QStringLiteral("Data Loading ..."));
