@@ -74,6 +74,16 @@ void ChartRenderer::render(QPainter& p, QSizeF size, bool withCursors) const
 void ChartRenderer::render(QPainter& p, const ChartLayout& l, QSizeF size, bool withCursors) const
 {
     p.save();
+    paintBackdrop(p, l, size);
+    paintData(p, l);
+    paintLegend(p, l);
+    if (withCursors)
+        paintCursors(p, l);
+    p.restore();
+}
+
+void ChartRenderer::paintBackdrop(QPainter& p, const ChartLayout& l, QSizeF size) const
+{
     p.fillRect(QRectF(QPointF(0, 0), size), m_model.background);
     if (!m_model.title.isEmpty()) {
         p.setFont(l.titleFont);
@@ -81,11 +91,6 @@ void ChartRenderer::render(QPainter& p, const ChartLayout& l, QSizeF size, bool 
         p.drawText(l.titleRect, Qt::AlignHCenter | Qt::AlignVCenter, m_model.title);
     }
     paintAxes(p, l);
-    paintData(p, l);
-    paintLegend(p, l);
-    if (withCursors)
-        paintCursors(p, l);
-    p.restore();
 }
 
 int ChartRenderer::plotColumns(const ChartLayout& l)
@@ -115,13 +120,7 @@ int ChartRenderer::renderImage(QImage& image, const ChartLayout& l, QSizeF size)
     }
     {
         QPainter p(&image);
-        p.fillRect(QRectF(QPointF(0, 0), size), m_model.background);
-        if (!m_model.title.isEmpty()) {
-            p.setFont(l.titleFont);
-            p.setPen(Qt::black);
-            p.drawText(l.titleRect, Qt::AlignHCenter | Qt::AlignVCenter, m_model.title);
-        }
-        paintAxes(p, l);
+        paintBackdrop(p, l, size);
     }
     // Each strip paints through an image of its own over the same pixels, clipped to columns no other
     // strip touches; lines are cut at the image's edges, not the clip's, so each pixel comes out as
@@ -150,7 +149,11 @@ int ChartRenderer::renderImage(QImage& image, const ChartLayout& l, QSizeF size)
         } catch (const std::system_error&) {
             // No thread to be had: this strip is painted here.
             threads.emplace_back();
-            paintStrip(k);
+            try {
+                paintStrip(k);
+            } catch (...) {
+                failures[k] = std::current_exception();
+            }
         }
     }
     try {

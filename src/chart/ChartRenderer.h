@@ -37,6 +37,8 @@ public:
     bool print(QPrinter& printer, QSizeF shown, double top, double bottom, double left, double right) const;
 
 private:
+    /// Everything under the series: background, title, axes.
+    void paintBackdrop(QPainter& p, const ChartLayout& l, QSizeF size) const;
     void paintAxes(QPainter& p, const ChartLayout& l) const;
     /// strip: the painter's clip is one strip of a whole drawing, so each series is reduced as a
     /// whole; otherwise a clip is a repaint of the end of grown data.
