@@ -46,6 +46,8 @@ BackgroundLoad::~BackgroundLoad()
 {
     drop(m_job);
     drop(m_next);
+    // The notifier goes before its descriptor is closed, not after with the other children.
+    delete m_wake;
     if (m_wakeFd >= 0)
         ::close(m_wakeFd);
 }
