@@ -302,3 +302,13 @@ const DecimatedSeries& ChartColumns::decimated(int s, double from, double to, in
     }
     return c.series;
 }
+
+DecimatedSeries ChartColumns::decimatedFrom(int s, double from, double to, int columns, std::size_t first) const
+{
+    const auto k = std::size_t(s);
+    const std::size_t n = m_sn[k];
+    first = std::min(first, n);
+    if (m_sorted[k] && k < m_pyramids.size() && m_pyramids[k] && m_pyramids[k]->size() == n)
+        return m_pyramids[k]->decimate(m_sx[k], m_y[k], n, true, from, to, columns, first);
+    return decimateM4(m_sx[k].from(first), m_y[k] + first, n - first, m_sorted[k], from, to, columns);
+}

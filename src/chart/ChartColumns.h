@@ -42,6 +42,9 @@ public:
     std::optional<std::pair<double, double>> valueExtent(int series) const;
     /// The series reduced to the pixel columns of the X window [from, to]; kept until asked for another.
     const DecimatedSeries& decimated(int series, double from, double to, int columns) const;
+    /// The same from point first on (the first of a pixel column), not kept: a repaint of the end of
+    /// the plot reduces only the points there.
+    DecimatedSeries decimatedFrom(int series, double from, double to, int columns, std::size_t first) const;
 
 private:
     struct Decimation {

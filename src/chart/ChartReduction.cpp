@@ -451,24 +451,29 @@ M4Pyramid::Extremes M4Pyramid::extremes(const double* y, std::size_t from, std::
 }
 
 DecimatedSeries M4Pyramid::decimate(SeriesX series, const double* y, std::size_t n, bool xSorted, double xFrom,
-                                    double xTo, int columns) const
+                                    double xTo, int columns, std::size_t first) const
 {
     const double lo = std::min(xFrom, xTo);
     const double hi = std::max(xFrom, xTo);
     const double perColumn = double(columns) / (hi - lo);
+    first = std::min(first, n);
     if (n != m_n || !xSorted || columns <= 0 || !(hi > lo) || !std::isfinite(lo) || !std::isfinite(perColumn)
         || !(perColumn > 0))
-        return decimateM4(series, y, n, xSorted, xFrom, xTo, columns);
-    return onX(series, [&](const auto& x) { return decimateOn(x, y, n, lo, hi, columns); });
+        return decimateM4(series.from(first), y + first, n - first, xSorted, xFrom, xTo, columns);
+    return onX(series, [&](const auto& x) { return decimateOn(x, y, n, lo, hi, columns, first); });
 }
 
 template <typename X>
-DecimatedSeries M4Pyramid::decimateOn(const X& x, const double* y, std::size_t n, double lo, double hi,
-                                      int columns) const
+DecimatedSeries M4Pyramid::decimateOn(const X& x, const double* y, std::size_t n, double lo, double hi, int columns,
+                                      std::size_t first) const
 {
     const double perColumn = double(columns) / (hi - lo);
     DecimatedSeries out;
-    const auto [begin, end] = visibleIndexes(x, n, lo, hi);
+    // The points from first on, read as a series of their own: their neighbours of the window are
+    // the whole series' unless those lie before first (then first, also when it lies past the window).
+    const auto visible = visibleIndexes(x, n, lo, hi);
+    const std::size_t begin = std::max(visible.first, first);
+    const std::size_t end = std::max(visible.second, std::min(first + 1, n));
     out.points.reserve(std::min<std::size_t>(end - begin, std::size_t(columns) * 4 + 8));
 
     auto gap = std::upper_bound(m_gaps.begin(), m_gaps.end(), begin,

@@ -40,6 +40,8 @@ struct SeriesX {
     {
     }
     bool isNull() const { return !values && !seconds; }
+    /// The same X from point i on.
+    SeriesX from(std::size_t i) const { return values ? SeriesX(values + i) : SeriesX(seconds + i, origin); }
     double operator[](std::size_t i) const { return values ? values[i] : double(seconds[i] - origin); }
     bool operator==(const SeriesX&) const = default;
 };
@@ -69,8 +71,9 @@ public:
     /// Takes in the points after size(): x and y hold the same first size() points as before and
     /// n - size() more. Costs the new points, not the whole series. A shorter n is built anew.
     void extend(SeriesX x, const double* y, std::size_t n);
+    /// Points before first are left out: the same as decimateM4() of the series from first on.
     DecimatedSeries decimate(SeriesX x, const double* y, std::size_t n, bool xSorted, double xFrom, double xTo,
-                             int columns) const;
+                             int columns, std::size_t first = 0) const;
     /// Indices of the first minimum and the first maximum among y[from..to), which holds no gap.
     std::pair<std::size_t, std::size_t> minMax(SeriesX x, const double* y, std::size_t from, std::size_t to) const;
     /// Lowest and highest drawable value of y[0..n); nothing when it holds none.
@@ -105,7 +108,8 @@ private:
     /// Sums up y[0..n), keeping the lowest level's blocks before firstBlock as they are.
     void build(const double* y, std::size_t n, std::size_t firstBlock);
     template <typename X>
-    DecimatedSeries decimateOn(const X& x, const double* y, std::size_t n, double lo, double hi, int columns) const;
+    DecimatedSeries decimateOn(const X& x, const double* y, std::size_t n, double lo, double hi, int columns,
+                               std::size_t first) const;
     /// Adds a finished block to level k and passes it on to the block above it.
     void push(std::size_t k, const Extremes& block, std::vector<Pending>& pending);
     std::size_t m_n = 0;

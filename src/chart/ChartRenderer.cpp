@@ -473,7 +473,7 @@ std::optional<DecimatedSeries> ChartRenderer::endOfSeries(int s, const ChartLayo
     const double first = columnOf(x[reaching]) - 1;
     const std::size_t start = std::size_t(std::partition_point(x, x + n, [&](double v) { return columnOf(v) < first; })
                                           - x);
-    return decimateM4(x + start, m_lentValues[std::size_t(s)] + start, n - start, true, lo, hi, columns);
+    return data.decimatedFrom(s, lo, hi, columns, start);
 }
 
 void ChartRenderer::paintLegend(QPainter& p, const ChartLayout& l) const

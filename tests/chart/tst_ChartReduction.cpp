@@ -198,6 +198,14 @@ void TestChartReduction::pyramidMatchesDirectScan()
     // Unsorted X keeps every drawable point, as the direct scan does.
     QVERIFY(samePoints(pyramid.decimate(x.data(), y.data(), n, false, from, to, columns),
                        decimateM4(x.data(), y.data(), n, false, from, to, columns)));
+    // From a point on (a repaint of the end of the plot): as the direct scan of the points from there,
+    // wherever that point lies, before, inside or past the window.
+    for (const std::size_t first : {std::size_t(1), n / 3, n / 2 + 1, n - std::min<std::size_t>(n, 2), n, n + 5}) {
+        const std::size_t kept = std::min(first, n);
+        QVERIFY2(samePoints(pyramid.decimate(x.data(), y.data(), n, true, from, to, columns, first),
+                            decimateM4(x.data() + kept, y.data() + kept, n - kept, true, from, to, columns)),
+                 qPrintable(QStringLiteral("from point %1").arg(first)));
+    }
 }
 
 void TestChartReduction::pyramidGrownMatchesDirectScan()
