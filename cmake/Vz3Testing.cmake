@@ -1,11 +1,11 @@
 # The tests of the parts that run work on threads of their own: the viewer's loader, its background
-# load and its exports (the window tests), the chart's column sums, the password checks off the
-# window's thread, the MQTT client and its publisher. A VZ3_TSAN build runs just these (label
+# load and its exports (the window tests), the chart's column sums and strips, the shared parallel
+# work, the password checks off the window's thread, the MQTT client and its publisher. A VZ3_TSAN build runs just these (label
 # "threaded", target vz3_threaded_tests). A worker hands its result over by a flag the window's thread
 # polls and a join, both of which the sanitizer sees; a hand-over through Qt's own locks it could not.
 set(VZ3_THREADED_TESTS
     tst_DataFileLoader tst_BackgroundLoad tst_GViewMain tst_ViewerOutputWindows tst_GViewOverlay tst_GViewFollow
-    tst_ChartRenderer tst_PasswordDialogs tst_MosquittoClient tst_Publisher)
+    tst_ChartRenderer tst_PasswordDialogs tst_MosquittoClient tst_Publisher tst_ParallelWork)
 # Window tests that the sanitizer runs on one processor (see tests/one-cpu): Qt Gui then paints with a
 # single pooled thread, whose hand-overs with the window's thread tests/tsan.supp names.
 set(VZ3_TSAN_ONE_CPU_TESTS tst_BackgroundLoad tst_GViewMain tst_ViewerOutputWindows tst_GViewOverlay tst_GViewFollow)

@@ -49,10 +49,7 @@ Chart::~Chart() = default;
 
 ChartRenderer Chart::renderer() const
 {
-    ChartRenderer r(m_model, font(), logicalDpiY(), m_scrollBarOn ? m_scrollBar->sizeHint().height() : 0);
-    if (m_columnsId)
-        r.setLentValues(m_columnsId->values);
-    return r;
+    return ChartRenderer(m_model, font(), logicalDpiY(), m_scrollBarOn ? m_scrollBar->sizeHint().height() : 0);
 }
 
 // ---- data ---------------------------------------------------------------------------------------------

@@ -1,11 +1,10 @@
 #include "ChartColumns.h"
 
+#include "shared/ParallelWork.h"
+
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <exception>
 #include <limits>
-#include <mutex>
 #include <numeric>
 #include <thread>
 
@@ -187,36 +186,18 @@ void ChartColumns::changed(bool grown)
     // Series that only grew take in their new points.
     if (!grown)
         m_pyramids.assign(m_y.size(), std::nullopt);
-    const std::size_t count = m_y.size();
-    std::atomic<std::size_t> next = 0;
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    auto work = [&] {
-        try {
-            for (std::size_t s; (s = next++) < count;)
-                if (!m_sorted[s])
-                    m_pyramids[s].reset();
-                else if (m_pyramids[s])
-                    m_pyramids[s]->extend(m_sx[s], m_y[s], m_sn[s]);
-                else
-                    m_pyramids[s].emplace(m_sx[s], m_y[s], m_sn[s]);
-        } catch (...) {
-            const std::lock_guard lock(failureLock);
-            failure = std::current_exception();
-        }
-    };
-    std::vector<std::thread> helpers;
     std::size_t longest = 0;
     for (std::size_t n : m_sn)
         longest = std::max(longest, n);
-    if (longest >= kParallelPoints && !grown)
-        for (unsigned k = 1; k < std::min<std::size_t>(count, std::thread::hardware_concurrency()); ++k)
-            helpers.emplace_back(work);
-    work();
-    for (std::thread& t : helpers)
-        t.join();
-    if (failure)
-        std::rethrow_exception(failure);
+    const unsigned threads = longest >= kParallelPoints && !grown ? std::thread::hardware_concurrency() : 1;
+    runInParallel(m_y.size(), threads, [&](std::size_t s) {
+        if (!m_sorted[s])
+            m_pyramids[s].reset();
+        else if (m_pyramids[s])
+            m_pyramids[s]->extend(m_sx[s], m_y[s], m_sn[s]);
+        else
+            m_pyramids[s].emplace(m_sx[s], m_y[s], m_sn[s]);
+    });
 }
 
 double ChartColumns::value(int series, int point) const

@@ -2,15 +2,14 @@
 
 #include "ChartStrokes.h"
 #include "ChartTicks.h"
+#include "shared/ParallelWork.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <optional>
-#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -126,7 +125,7 @@ int ChartRenderer::renderImage(QImage& image, const ChartLayout& l, QSizeF size)
     // strip touches; lines are cut at the image's edges, not the clip's, so each pixel comes out as
     // one painter would make it. The outer strips reach to the image's edges.
     uchar* bits = image.bits();
-    const auto paintStrip = [&](unsigned k) {
+    const auto paintStrip = [&](std::size_t k) {
         QImage view(bits, image.width(), image.height(), image.bytesPerLine(), image.format());
         view.setDevicePixelRatio(dpr);
         const int from = k == 0 ? 0 : left + int((right - left) * qint64(k) / strips);
@@ -135,38 +134,7 @@ int ChartRenderer::renderImage(QImage& image, const ChartLayout& l, QSizeF size)
         p.setClipRect(QRectF(from / dpr, 0, (to - from) / dpr, size.height()));
         paintData(p, l, true);
     };
-    std::vector<std::thread> threads;
-    std::vector<std::exception_ptr> failures(strips);
-    for (unsigned k = 1; k < strips; ++k) {
-        try {
-            threads.emplace_back([&, k] {
-                try {
-                    paintStrip(k);
-                } catch (...) {
-                    failures[k] = std::current_exception();
-                }
-            });
-        } catch (const std::system_error&) {
-            // No thread to be had: this strip is painted here.
-            threads.emplace_back();
-            try {
-                paintStrip(k);
-            } catch (...) {
-                failures[k] = std::current_exception();
-            }
-        }
-    }
-    try {
-        paintStrip(0);
-    } catch (...) {
-        failures[0] = std::current_exception();
-    }
-    for (std::thread& t : threads)
-        if (t.joinable())
-            t.join();
-    for (const std::exception_ptr& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
+    runInParallel(strips, strips, paintStrip);
     QPainter p(&image);
     paintLegend(p, l);
     return int(strips);
@@ -397,11 +365,11 @@ void ChartRenderer::paintData(QPainter& p, const ChartLayout& l, bool strip) con
             far = l.depth * (z0 + (z1 - z0) * 0.85);
         }
         const double reach = far.x() + width + 4;
-        // A clip on the right of a 3D plot of lent columns: the points from the pixel column before
+        // A clip on the right of a 3D plot: the points from the pixel column before
         // the first that can reach it on are reduced as the whole series would be there. (Thin
         // lines only: a wide one is stroked in pieces counted from its start.)
         std::optional<DecimatedSeries> end;
-        if (clipX && !strip && m_model.threeD && width <= 1 && std::size_t(s) < m_lentValues.size())
+        if (clipX && !strip && m_model.threeD && width <= 1)
             end = endOfSeries(s, l, columns, l.xMap.toValue(clipX->first - reach));
         const DecimatedSeries& ds = end ? *end : data.decimated(s, l.view.x0, l.view.x1, columns);
         for (std::size_t r = 0; r < ds.runStarts.size(); ++r) {

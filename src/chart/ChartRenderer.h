@@ -4,7 +4,6 @@
 #include <QFont>
 #include <QImage>
 #include <optional>
-#include <vector>
 
 class QPainter;
 class QPrinter;
@@ -17,9 +16,6 @@ public:
                            double reservedBottom = 0);
 
     ChartLayout layout(QSizeF size) const;
-    /// The values of lent columns per series (those of the model's data): a repaint of the end of
-    /// the plot then reduces only the points near it instead of the whole series.
-    void setLentValues(std::vector<const double*> values) { m_lentValues = std::move(values); }
     /// The whole chart as it looks at size, cursors optional.
     void render(QPainter& p, QSizeF size, bool withCursors = true) const;
     /// The same with a layout already worked out for size.
@@ -53,5 +49,4 @@ private:
     QFont m_font;
     double m_dpi;
     double m_reservedBottom;
-    std::vector<const double*> m_lentValues;
 };

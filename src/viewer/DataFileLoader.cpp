@@ -1,14 +1,13 @@
 #include "viewer/DataFileLoader.h"
 
+#include "shared/ParallelWork.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <exception>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -127,36 +126,6 @@ qint64 secondPartStart(int fd, qint64 size)
     return size;
 }
 
-/// Runs first here and second on a thread of its own, and returns when both are done.
-template <typename First, typename Second> void runBoth(First first, Second second)
-{
-    std::exception_ptr failure;
-    std::thread other;
-    try {
-        other = std::thread([&] {
-            try {
-                second();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        });
-    } catch (const std::system_error&) {
-        // No thread to be had: the parts are read one after the other.
-        first();
-        second();
-        return;
-    }
-    try {
-        first();
-    } catch (...) {
-        other.join();
-        throw;
-    }
-    other.join();
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
 /// A file that changed between the count of its lines and their parse is read again as a stream.
 std::unique_ptr<SampleStore> parseAsStream(int fd, FilePart& whole, qsizetype expected, LoadControl* control)
 {
@@ -190,10 +159,7 @@ LoadResult LoadDataFile(const QString& path, LoadControl* control)
     if (split < size)
         parts.push_back({split, size});
     const auto eachPart = [&](const auto& work) {
-        if (parts.size() == 1)
-            work(parts[0]);
-        else
-            runBoth([&] { work(parts[0]); }, [&] { work(parts[1]); });
+        runInParallel(parts.size(), unsigned(parts.size()), [&](std::size_t k) { work(parts[k]); });
     };
     const auto failed = [&] {
         for (const FilePart& part : parts) {

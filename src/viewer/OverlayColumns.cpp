@@ -1,15 +1,13 @@
 #include "viewer/OverlayColumns.h"
 
+#include "shared/ParallelWork.h"
 #include "viewer/TimeStamp.h"
 #include "viewer/ViewerDocument.h"
 #include "viewer/XLabelText.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -104,22 +102,7 @@ std::shared_ptr<const OverlayColumns> OverlayColumns::build(const ViewerDocument
     qsizetype total = 0;
     for (const Work& w : work)
         total += w.count;
-    std::atomic<std::size_t> next = 0;
-    const auto fillAll = [&] {
-        for (std::size_t f; (f = next++) < work.size();)
-            fill(f);
-    };
-    std::thread helper;
-    if (work.size() > 1 && total >= kParallelPoints) {
-        try {
-            helper = std::thread(fillAll);
-        } catch (const std::system_error&) {
-            // No thread to be had: all of them here.
-        }
-    }
-    fillAll();
-    if (helper.joinable())
-        helper.join();
+    runInParallel(work.size(), work.size() > 1 && total >= kParallelPoints ? 2 : 1, fill);
     for (const File& file : c->m_files) {
         if (file.x.empty())
             continue;
